@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// Machine-wide single-instance guard: an abstract-namespace Unix socket bound
+// under the guard's name. The kernel frees the name when the process ends,
+// however it ends, so a crashed instance never blocks the next start.
+class SingleInstanceGuard {
+public:
+    explicit SingleInstanceGuard(const QString &name);
+    ~SingleInstanceGuard();
+    SingleInstanceGuard(const SingleInstanceGuard &) = delete;
+    SingleInstanceGuard &operator=(const SingleInstanceGuard &) = delete;
+
+    // True only when the name is held by another process. Any other failure
+    // to take the name lets the program start.
+    [[nodiscard]] bool AnotherInstanceRunning() const { return m_anotherRunning; }
+
+private:
+    int m_fd = -1;
+    bool m_anotherRunning = false;
+};

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "sheet/cellvalue.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+// The cells of one sheet, held compactly while the workbook is open: 16 bytes
+// per non-empty cell plus its text, never rows x columns. Readers fill it
+// through the Add* calls, then call Finish(); afterwards it is read-only and
+// may be read from any one thread.
+class CellStore {
+public:
+    // Largest sheet a workbook can hold.
+    static constexpr std::uint32_t kMaxRows = 1048576;
+    static constexpr std::uint32_t kMaxColumns = 16384;
+
+    // String pool. Shared-string tables are loaded here first so cells can
+    // refer to them by index without copying.
+    std::uint32_t AddString(QString text);
+    void ReserveStrings(std::size_t count) { m_strings.reserve(count); }
+    [[nodiscard]] std::size_t StringCount() const { return m_strings.size(); }
+    [[nodiscard]] const QString &StringAt(std::uint32_t index) const { return m_strings[index]; }
+
+    // Rows and columns count from 1. Cells outside the sheet's limits are
+    // ignored. A later cell at the same position replaces an earlier one.
+    void AddNumber(std::uint32_t row, std::uint32_t col, double value);
+    void AddDateTime(std::uint32_t row, std::uint32_t col, double serial1900);
+    void AddBoolean(std::uint32_t row, std::uint32_t col, bool value);
+    void AddError(std::uint32_t row, std::uint32_t col, QString code);
+    void AddText(std::uint32_t row, std::uint32_t col, QString text);
+    // Text already in the pool (a shared-string index); an index outside
+    // the pool leaves the cell empty.
+    void AddPooledText(std::uint32_t row, std::uint32_t col, std::uint32_t stringIndex);
+    void Reserve(std::size_t cellCount) { m_cells.reserve(cellCount); }
+
+    // Sorts and removes duplicates; call once after the last Add.
+    void Finish();
+
+    // Anything outside the sheet, or never set, is empty.
+    [[nodiscard]] CellValue Cell(std::uint32_t row, std::uint32_t col) const;
+    [[nodiscard]] std::size_t CellCount() const { return m_cells.size(); }
+    [[nodiscard]] std::uint32_t LastRow() const;
+    [[nodiscard]] std::uint32_t LastColumn() const { return m_lastColumn; }
+
+    // Visits the non-empty cells in row, then column order.
+    template <typename Visitor>
+    void ForEachCell(Visitor &&visit) const
+    {
+        for (const Entry &entry : m_cells)
+            visit(entry.row, std::uint32_t(entry.col), ValueOf(entry));
+    }
+
+private:
+    struct Entry {
+        std::uint32_t row;
+        std::uint16_t col;
+        CellValue::Kind kind;
+        std::uint8_t unused = 0;
+        union {
+            double number;
+            std::uint32_t stringIndex;
+        };
+    };
+    static_assert(sizeof(Entry) == 16);
+
+    void Push(std::uint32_t row, std::uint32_t col, CellValue::Kind kind, double number,
+              std::uint32_t stringIndex);
+    [[nodiscard]] CellValue ValueOf(const Entry &entry) const;
+
+    std::vector<Entry> m_cells;
+    std::vector<QString> m_strings;
+    std::uint32_t m_lastColumn = 0;
+    bool m_sorted = true;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "app/expected.h"
+#include "sheet/cellstore.h"
+#include "sheet/sheeterror.h"
+
+#include <QString>
+
+#include <memory>
+
+// An open workbook: its first sheet (first in the workbook's tab order,
+// hidden or not) read into memory. Closing is destroying.
+class Workbook {
+public:
+    // The format is chosen by content (zip package or OLE2 compound
+    // document), never by the file name.
+    static Expected<std::unique_ptr<Workbook>, SheetError> Open(const QString &path);
+    // Same, from bytes already in memory (fuzzing, tests).
+    static Expected<std::unique_ptr<Workbook>, SheetError> OpenBytes(const char *data, std::size_t size);
+
+    [[nodiscard]] const CellStore &FirstSheet() const { return m_firstSheet; }
+    [[nodiscard]] const QString &FirstSheetName() const { return m_firstSheetName; }
+
+    // Text of one cell (rows and columns from 1), by VariantToText.
+    [[nodiscard]] QString CellText(std::uint32_t row, std::uint32_t col) const;
+
+    Workbook(CellStore sheet, QString sheetName)
+        : m_firstSheet(std::move(sheet)), m_firstSheetName(std::move(sheetName)) {}
+
+private:
+    CellStore m_firstSheet;
+    QString m_firstSheetName;
+};
+
+// What a format reader hands back: the first sheet and its name.
+struct FirstSheet {
+    CellStore cells;
+    QString name;
+};

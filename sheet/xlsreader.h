@@ -1,0 +1,11 @@
+#pragma once
+
+#include "app/expected.h"
+#include "sheet/sheeterror.h"
+#include "sheet/workbook.h"
+
+#include <cstddef>
+
+// Reads the first sheet of a BIFF8 or BIFF5 .xls workbook from an OLE2
+// compound document in memory.
+[[nodiscard]] Expected<FirstSheet, SheetError> ReadXlsFirstSheet(const char *data, std::size_t size);
