@@ -1,0 +1,124 @@
+#include "sheet/cellstore.h"
+
+#include <algorithm>
+
+std::uint32_t CellStore::AddString(QString text)
+{
+    m_strings.push_back(std::move(text));
+    return static_cast<std::uint32_t>(m_strings.size() - 1);
+}
+
+namespace {
+bool InSheet(std::uint32_t row, std::uint32_t col)
+{
+    return row >= 1 && col >= 1 && row <= CellStore::kMaxRows && col <= CellStore::kMaxColumns;
+}
+} // namespace
+
+void CellStore::Push(std::uint32_t row, std::uint32_t col, CellValue::Kind kind, double number,
+                     std::uint32_t stringIndex)
+{
+    if (!InSheet(row, col))
+        return;
+    Entry entry{};
+    entry.row = row;
+    entry.col = static_cast<std::uint16_t>(col);
+    entry.kind = kind;
+    if (kind == CellValue::Kind::Text || kind == CellValue::Kind::Error)
+        entry.stringIndex = stringIndex;
+    else
+        entry.number = number;
+    if (m_sorted && !m_cells.empty()) {
+        const Entry &last = m_cells.back();
+        if (last.row > row || (last.row == row && last.col >= col))
+            m_sorted = false;
+    }
+    m_cells.push_back(entry);
+    m_lastColumn = std::max(m_lastColumn, col);
+}
+
+void CellStore::AddNumber(std::uint32_t row, std::uint32_t col, double value)
+{
+    Push(row, col, CellValue::Kind::Number, value, 0);
+}
+
+void CellStore::AddDateTime(std::uint32_t row, std::uint32_t col, double serial1900)
+{
+    Push(row, col, CellValue::Kind::DateTime, serial1900, 0);
+}
+
+void CellStore::AddBoolean(std::uint32_t row, std::uint32_t col, bool value)
+{
+    Push(row, col, CellValue::Kind::Boolean, value ? 1.0 : 0.0, 0);
+}
+
+void CellStore::AddError(std::uint32_t row, std::uint32_t col, QString code)
+{
+    if (!InSheet(row, col))
+        return;
+    Push(row, col, CellValue::Kind::Error, 0, AddString(std::move(code)));
+}
+
+void CellStore::AddText(std::uint32_t row, std::uint32_t col, QString text)
+{
+    if (!InSheet(row, col))
+        return;
+    Push(row, col, CellValue::Kind::Text, 0, AddString(std::move(text)));
+}
+
+void CellStore::AddPooledText(std::uint32_t row, std::uint32_t col, std::uint32_t stringIndex)
+{
+    if (stringIndex >= m_strings.size())
+        return;
+    Push(row, col, CellValue::Kind::Text, 0, stringIndex);
+}
+
+void CellStore::Finish()
+{
+    if (m_sorted)
+        return;
+    // Stable, so that of two cells at one position the later one is last.
+    std::stable_sort(m_cells.begin(), m_cells.end(), [](const Entry &a, const Entry &b) {
+        return a.row != b.row ? a.row < b.row : a.col < b.col;
+    });
+    std::vector<Entry> unique;
+    unique.reserve(m_cells.size());
+    for (const Entry &entry : m_cells) {
+        if (!unique.empty() && unique.back().row == entry.row && unique.back().col == entry.col)
+            unique.back() = entry;
+        else
+            unique.push_back(entry);
+    }
+    m_cells = std::move(unique);
+    m_sorted = true;
+}
+
+std::uint32_t CellStore::LastRow() const
+{
+    return m_cells.empty() ? 0 : m_cells.back().row;
+}
+
+CellValue CellStore::Cell(std::uint32_t row, std::uint32_t col) const
+{
+    if (!InSheet(row, col))
+        return {};
+    const auto it = std::lower_bound(m_cells.begin(), m_cells.end(), std::pair{row, col},
+                                     [](const Entry &entry, const std::pair<std::uint32_t, std::uint32_t> &key) {
+                                         return entry.row != key.first ? entry.row < key.first
+                                                                       : entry.col < key.second;
+                                     });
+    if (it == m_cells.end() || it->row != row || it->col != col)
+        return {};
+    return ValueOf(*it);
+}
+
+CellValue CellStore::ValueOf(const Entry &entry) const
+{
+    CellValue value;
+    value.kind = entry.kind;
+    if (entry.kind == CellValue::Kind::Text || entry.kind == CellValue::Kind::Error)
+        value.text = m_strings[entry.stringIndex];
+    else
+        value.number = entry.number;
+    return value;
+}

@@ -1,0 +1,99 @@
+#include "sheet/workbook.h"
+
+#include "sheet/varianttotext.h"
+#include "sheet/xlsreader.h"
+#include "sheet/xlsxreader.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstring>
+
+namespace {
+// Far beyond any contact list; keeps a stray disk image from being mapped.
+constexpr qint64 kMaxWorkbookBytes = qint64(1) << 30;
+
+using OpenResult = Expected<std::unique_ptr<Workbook>, SheetError>;
+
+bool StartsWith(const char *data, std::size_t size, const char *magic, std::size_t magicSize)
+{
+    return size >= magicSize && std::memcmp(data, magic, magicSize) == 0;
+}
+
+// A bare BIFF2-4 worksheet stream (no compound document around it) begins
+// with its BOF record: 0x0009, 0x0209, 0x0409 or 0x0809 with an old version.
+bool IsLegacyBiffStream(const char *data, std::size_t size)
+{
+    if (size < 4)
+        return false;
+    const auto lo = static_cast<unsigned char>(data[0]);
+    const auto hi = static_cast<unsigned char>(data[1]);
+    return lo == 0x09 && (hi == 0x00 || hi == 0x02 || hi == 0x04 || hi == 0x08);
+}
+
+OpenResult FromReader(Expected<FirstSheet, SheetError> read)
+{
+    if (!read)
+        return read.Error();
+    FirstSheet sheet = std::move(read).Value();
+    sheet.cells.Finish();
+    return std::make_unique<Workbook>(std::move(sheet.cells), std::move(sheet.name));
+}
+} // namespace
+
+OpenResult Workbook::OpenBytes(const char *data, std::size_t size)
+{
+    static const char kZip[] = {'P', 'K', '\x03', '\x04'};
+    static const char kEmptyZip[] = {'P', 'K', '\x05', '\x06'};
+    static const char kOle2[] = {'\xD0', '\xCF', '\x11', '\xE0', '\xA1', '\xB1', '\x1A', '\xE1'};
+
+    if (size == 0)
+        return SheetError::Make(SheetError::Code::NotAWorkbook, QStringLiteral("The file is empty."));
+    if (StartsWith(data, size, kZip, sizeof kZip) || StartsWith(data, size, kEmptyZip, sizeof kEmptyZip))
+        return FromReader(ReadXlsxFirstSheet(data, size));
+    if (StartsWith(data, size, kOle2, sizeof kOle2))
+        return FromReader(ReadXlsFirstSheet(data, size));
+    if (IsLegacyBiffStream(data, size))
+        return SheetError::Make(SheetError::Code::Unsupported,
+                                QStringLiteral("The workbook is in an old Excel format (version 2 to 4) that is not "
+                                               "supported. Save it as .xlsx and try again."));
+    return SheetError::Make(SheetError::Code::NotAWorkbook,
+                            QStringLiteral("The file is not an Excel workbook (.xls or .xlsx)."));
+}
+
+OpenResult Workbook::Open(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return SheetError::Make(SheetError::Code::MissingFile, QStringLiteral("The file does not exist."));
+    if (info.isDir())
+        return SheetError::Make(SheetError::Code::NotAWorkbook, QStringLiteral("The path is a folder, not a file."));
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return SheetError::Make(SheetError::Code::MissingFile,
+                                QStringLiteral("The file cannot be opened: %1.").arg(file.errorString()));
+    const qint64 size = file.size();
+    if (size > kMaxWorkbookBytes)
+        return SheetError::Make(SheetError::Code::TooLarge,
+                                QStringLiteral("The file is larger than 1 GB, too large to be a workbook we can read."));
+    if (size == 0)
+        return OpenBytes(nullptr, 0);
+
+    // Mapping avoids a copy; the mapping lives only while the reader runs.
+    if (uchar *mapped = file.map(0, size)) {
+        OpenResult result = OpenBytes(reinterpret_cast<const char *>(mapped), std::size_t(size));
+        file.unmap(mapped);
+        return result;
+    }
+    const QByteArray bytes = file.readAll();
+    if (bytes.size() != size)
+        return SheetError::Make(SheetError::Code::MissingFile,
+                                QStringLiteral("The file cannot be read: %1.").arg(file.errorString()));
+    return OpenBytes(bytes.constData(), std::size_t(bytes.size()));
+}
+
+QString Workbook::CellText(std::uint32_t row, std::uint32_t col) const
+{
+    return VariantToText(m_firstSheet.Cell(row, col));
+}
