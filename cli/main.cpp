@@ -1,0 +1,49 @@
+#include "app/appinfo.h"
+#include "cli/cellscommand.h"
+#include "cli/commandline.h"
+
+#include <QCoreApplication>
+
+namespace {
+const char kUsage[] =
+    "Usage: lumora-convert COMMAND [ARGUMENTS]\n"
+    "Turns the contacts of an Excel workbook (.xls or .xlsx) into vCard files.\n"
+    "\n"
+    "Commands:\n"
+    "  cells WORKBOOK   print the first sheet's non-empty cells, one per line:\n"
+    "                   row<TAB>column<TAB>text (rows and columns from 1;\n"
+    "                   backslash, tab, newline and carriage return in the text\n"
+    "                   written as \\\\, \\t, \\n and \\r)\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help       show this help and exit\n"
+    "  -V, --version    show the version and exit\n"
+    "\n"
+    "Exit status: 0 on success, 1 when the workbook cannot be read or the output\n"
+    "cannot be written, 2 on wrong arguments.\n";
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("lumora-convert"));
+    QStringList arguments = QCoreApplication::arguments().mid(1);
+
+    if (arguments.isEmpty()) {
+        WriteText(stderr, QString::fromLatin1(kUsage));
+        return ExitStatus::kUsage;
+    }
+    const QString command = arguments.takeFirst();
+    if (command == QLatin1String("-h") || command == QLatin1String("--help")) {
+        return WriteText(stdout, QString::fromLatin1(kUsage)) ? ExitStatus::kOk : ExitStatus::kFailure;
+    }
+    if (command == QLatin1String("-V") || command == QLatin1String("--version")) {
+        WriteText(stdout, AppInfo::kAppTitle + u'\n');
+        return ExitStatus::kOk;
+    }
+    if (command == QLatin1String("cells"))
+        return RunCellsCommand(arguments);
+
+    ReportError(QStringLiteral("unknown command '%1'; try 'lumora-convert --help'").arg(command));
+    return ExitStatus::kUsage;
+}
