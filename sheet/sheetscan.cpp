@@ -1,0 +1,72 @@
+#include "sheet/sheetscan.h"
+
+#include "sheet/workbook.h"
+
+namespace {
+// A run of this many blank rows ends the records.
+constexpr int kBlankRunEnd = 5;
+
+QString GeneratedColumnName(std::uint32_t column)
+{
+    return QStringLiteral("col %1").arg(column);
+}
+
+QStringList FindColumns(const Workbook &workbook, const SheetScanParams &params)
+{
+    QStringList names;
+    if (!params.advanceMode) {
+        // Ends at the first empty name; past the widest sheet every cell is empty.
+        for (std::uint32_t column = 1;; ++column) {
+            QString name = workbook.CellText(1, column);
+            if (name.isEmpty())
+                break;
+            names.append(std::move(name));
+        }
+        return names;
+    }
+    names.reserve(qsizetype(params.columnCount));
+    for (std::uint32_t column = 1; column <= params.columnCount; ++column) {
+        QString name = params.firstRowHasNames ? workbook.CellText(1, column) : QString();
+        names.append(name.isEmpty() ? GeneratedColumnName(column) : std::move(name));
+    }
+    return names;
+}
+} // namespace
+
+std::uint32_t FirstRecordRow(bool advanceMode, bool firstRowHasNames)
+{
+    return (advanceMode && !firstRowHasNames) ? 1 : 2;
+}
+
+SheetScanResult ScanSheet(const Workbook &workbook, const SheetScanParams &params, SheetScanSink &sink)
+{
+    SheetScanResult result;
+    result.columns = FindColumns(workbook, params);
+    sink.OnColumns(result.columns);
+
+    const auto columnCount = std::uint32_t(result.columns.size());
+    std::int32_t rowsRead = 0;
+    int blankRun = 0;
+    QStringList cells;
+    for (std::uint32_t row = FirstRecordRow(params.advanceMode, params.firstRowHasNames);; ++row) {
+        ++rowsRead;
+        std::uint32_t emptyCells = 0;
+        cells.clear();
+        for (std::uint32_t column = 1; column <= columnCount; ++column) {
+            QString text = workbook.CellText(row, column);
+            if (text.isEmpty())
+                ++emptyCells;
+            else
+                blankRun = 0;
+            cells.append(std::move(text));
+        }
+        if (columnCount > 0)
+            sink.OnRow(cells);
+        if (emptyCells == columnCount && ++blankRun == kBlankRunEnd)
+            break;
+        sink.OnRowsRead(rowsRead);
+    }
+    result.recordCount = rowsRead - kBlankRunEnd;
+    result.rowsRead = columnCount > 0 ? rowsRead : 0;
+    return result;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+class Workbook;
+
+// Widest sheet a workbook can have, and so the largest column count a scan
+// accepts in Advance Mode.
+inline constexpr std::uint32_t kMaxScanColumns = 16384;
+
+// What a scan reads, fixed when it starts so that a change on the page
+// meanwhile cannot reach a scan already running.
+struct SheetScanParams {
+    bool advanceMode = false;
+    bool firstRowHasNames = false;
+    std::uint32_t columnCount = 0; // Advance Mode only
+};
+
+// The first sheet row that holds a record. The scan and the conversion place
+// their records by this one rule.
+[[nodiscard]] std::uint32_t FirstRecordRow(bool advanceMode, bool firstRowHasNames);
+
+// Receives a scan's findings as they are made, on the scanning thread.
+class SheetScanSink {
+public:
+    virtual ~SheetScanSink() = default;
+    // Once, before any row: the column names in sheet order (maybe none).
+    virtual void OnColumns(const QStringList &names) = 0;
+    // Every row read, the closing blank rows included; never called when
+    // there is no column.
+    virtual void OnRow(const QStringList &cells) = 0;
+    // The number of rows read so far, after each row that did not end the scan.
+    virtual void OnRowsRead(std::int32_t rowsRead) = 0;
+};
+
+struct SheetScanResult {
+    QStringList columns;
+    // Rows from the first record row up to the last one before the first run
+    // of five blank rows.
+    std::int32_t recordCount = 0;
+    // Rows handed to OnRow: recordCount + 5, or 0 without columns.
+    std::int32_t rowsRead = 0;
+};
+
+// Finds the columns and the records of the workbook's first sheet.
+SheetScanResult ScanSheet(const Workbook &workbook, const SheetScanParams &params, SheetScanSink &sink);

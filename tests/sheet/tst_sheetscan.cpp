@@ -1,0 +1,186 @@
+#include "sheet/cellstore.h"
+#include "sheet/sheetscan.h"
+#include "sheet/workbook.h"
+
+#include <QTest>
+
+#include <memory>
+
+namespace {
+// A sheet written as one string per row, cells split by '|': "Name||Mail".
+std::unique_ptr<Workbook> MakeWorkbook(const QStringList &rows)
+{
+    CellStore cells;
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        const QStringList texts = rows[r].split(QLatin1Char('|'));
+        for (qsizetype c = 0; c < texts.size(); ++c) {
+            if (!texts[c].isEmpty())
+                cells.AddText(std::uint32_t(r + 1), std::uint32_t(c + 1), texts[c]);
+        }
+    }
+    cells.Finish();
+    return std::make_unique<Workbook>(std::move(cells), QStringLiteral("Sheet1"));
+}
+
+class RecordingSink : public SheetScanSink {
+public:
+    void OnColumns(const QStringList &names) override
+    {
+        ++columnCalls;
+        columns = names;
+        if (!rows.isEmpty())
+            rowBeforeColumns = true;
+    }
+    void OnRow(const QStringList &cells) override { rows.append(cells.join(QLatin1Char('|'))); }
+    void OnRowsRead(std::int32_t rowsRead) override { counts.append(rowsRead); }
+
+    int columnCalls = 0;
+    bool rowBeforeColumns = false;
+    QStringList columns;
+    QStringList rows;
+    QList<std::int32_t> counts;
+};
+
+QStringList Repeat(const QString &row, int times)
+{
+    QStringList rows;
+    for (int i = 0; i < times; ++i)
+        rows.append(row);
+    return rows;
+}
+} // namespace
+
+class tst_SheetScan : public QObject {
+    Q_OBJECT
+
+private slots:
+    void firstRecordRow_data();
+    void firstRecordRow();
+    void scan_data();
+    void scan();
+    void shouldReportRunningCountAfterEveryRowButTheLast();
+    void shouldStopStandardColumnsAtTheWidestSheet();
+};
+
+void tst_SheetScan::firstRecordRow_data()
+{
+    QTest::addColumn<bool>("advanceMode");
+    QTest::addColumn<bool>("firstRowHasNames");
+    QTest::addColumn<int>("row");
+    QTest::newRow("standard") << false << false << 2;
+    QTest::newRow("standard, names flag ignored") << false << true << 2;
+    QTest::newRow("advance with names") << true << true << 2;
+    QTest::newRow("advance without names") << true << false << 1;
+}
+
+void tst_SheetScan::firstRecordRow()
+{
+    QFETCH(bool, advanceMode);
+    QFETCH(bool, firstRowHasNames);
+    QFETCH(int, row);
+    QCOMPARE(FirstRecordRow(advanceMode, firstRowHasNames), std::uint32_t(row));
+}
+
+void tst_SheetScan::scan_data()
+{
+    QTest::addColumn<QStringList>("sheet");
+    QTest::addColumn<bool>("advanceMode");
+    QTest::addColumn<bool>("firstRowHasNames");
+    QTest::addColumn<int>("columnCount");
+    QTest::addColumn<QStringList>("columns");
+    QTest::addColumn<int>("recordCount");
+    QTest::addColumn<QStringList>("preview");
+
+    const QStringList tenRecords = QStringList{"Name|Mail"}
+        + QStringList{"a1|m1", "a2|m2", "a3|m3", "a4|m4", "a5|m5", "a6|m6", "a7|m7", "a8|m8", "a9|m9", "a10|m10"};
+    QTest::newRow("standard, ten records")
+        << tenRecords << false << false << 0 << QStringList{"Name", "Mail"} << 10
+        << tenRecords.mid(1) + Repeat("|", 5);
+
+    QTest::newRow("standard, empty first header cell")
+        << QStringList{"|Mail", "x|y"} << false << false << 0 << QStringList{} << 0 << QStringList{};
+    QTest::newRow("standard, header only")
+        << QStringList{"Name|Mail"} << false << false << 0 << QStringList{"Name", "Mail"} << 0 << Repeat("|", 5);
+    QTest::newRow("standard, columns end at the first empty header")
+        << QStringList{"A||C", "1|2|3"} << false << false << 0 << QStringList{"A"} << 1
+        << QStringList{"1"} + Repeat("", 5);
+    QTest::newRow("empty sheet")
+        << QStringList{} << false << false << 0 << QStringList{} << 0 << QStringList{};
+
+    QTest::newRow("four blank rows inside the data are records")
+        << QStringList{"N", "a", "", "", "", "", "b"} << false << false << 0 << QStringList{"N"} << 6
+        << QStringList{"a", "", "", "", "", "b"} + Repeat("", 5);
+    QTest::newRow("five blank rows end the records")
+        << QStringList{"N", "a", "", "", "", "", "", "b"} << false << false << 0 << QStringList{"N"} << 1
+        << QStringList{"a"} + Repeat("", 5);
+    QTest::newRow("a cell beyond the columns does not make a row non-blank")
+        << QStringList{"N", "a", "|x", "|x", "|x", "|x", "|x", "b"} << false << false << 0 << QStringList{"N"} << 1
+        << QStringList{"a"} + Repeat("", 5);
+    QTest::newRow("a cell of spaces is not empty")
+        << QStringList{"N", " "} << false << false << 0 << QStringList{"N"} << 1 << QStringList{" "} + Repeat("", 5);
+
+    QTest::newRow("advance with names, gap named by number")
+        << QStringList{"Name||Mail", "Ann|x|ann@example.org"} << true << true << 3
+        << QStringList{"Name", "col 2", "Mail"} << 1 << QStringList{"Ann|x|ann@example.org"} + Repeat("||", 5);
+    QTest::newRow("advance without names reads row 1 as a record")
+        << QStringList{"Name|Mail", "Ann|ann@example.org"} << true << false << 2 << QStringList{"col 1", "col 2"}
+        << 2 << QStringList{"Name|Mail", "Ann|ann@example.org"} + Repeat("|", 5);
+    QTest::newRow("advance count beyond the used columns")
+        << QStringList{"A", "1"} << true << true << 3 << QStringList{"A", "col 2", "col 3"} << 1
+        << QStringList{"1||"} + Repeat("||", 5);
+    QTest::newRow("advance count smaller than the sheet")
+        << QStringList{"A|B|C", "1|2|3"} << true << true << 2 << QStringList{"A", "B"} << 1
+        << QStringList{"1|2"} + Repeat("|", 5);
+    QTest::newRow("advance count 0")
+        << QStringList{"A", "1"} << true << true << 0 << QStringList{} << 0 << QStringList{};
+}
+
+void tst_SheetScan::scan()
+{
+    QFETCH(QStringList, sheet);
+    QFETCH(bool, advanceMode);
+    QFETCH(bool, firstRowHasNames);
+    QFETCH(int, columnCount);
+    QFETCH(QStringList, columns);
+    QFETCH(int, recordCount);
+    QFETCH(QStringList, preview);
+
+    const auto workbook = MakeWorkbook(sheet);
+    RecordingSink sink;
+    const SheetScanResult result =
+        ScanSheet(*workbook, SheetScanParams{advanceMode, firstRowHasNames, std::uint32_t(columnCount)}, sink);
+
+    QCOMPARE(sink.columnCalls, 1);
+    QVERIFY(!sink.rowBeforeColumns);
+    QCOMPARE(sink.columns, columns);
+    QCOMPARE(result.columns, columns);
+    QCOMPARE(result.recordCount, recordCount);
+    QCOMPARE(sink.rows, preview);
+    QCOMPARE(result.rowsRead, std::int32_t(preview.size()));
+}
+
+void tst_SheetScan::shouldReportRunningCountAfterEveryRowButTheLast()
+{
+    const auto workbook = MakeWorkbook({"N", "a", "b", "", "c"});
+    RecordingSink sink;
+    const SheetScanResult result = ScanSheet(*workbook, SheetScanParams{}, sink);
+    QCOMPARE(result.recordCount, 4);
+    // Nine rows read: four records and five blank ones; the ninth ends the scan.
+    QCOMPARE(sink.counts, (QList<std::int32_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+}
+
+void tst_SheetScan::shouldStopStandardColumnsAtTheWidestSheet()
+{
+    CellStore cells;
+    for (std::uint32_t column = 1; column <= CellStore::kMaxColumns; ++column)
+        cells.AddText(1, column, QStringLiteral("h"));
+    cells.Finish();
+    const Workbook workbook(std::move(cells), QStringLiteral("Sheet1"));
+    RecordingSink sink;
+    const SheetScanResult result = ScanSheet(workbook, SheetScanParams{}, sink);
+    QCOMPARE(result.columns.size(), qsizetype(kMaxScanColumns));
+    QCOMPARE(result.recordCount, 0);
+}
+
+QTEST_APPLESS_MAIN(tst_SheetScan)
+#include "tst_sheetscan.moc"
