@@ -1,0 +1,13 @@
+#include "vcard/vcardcomposer.h"
+
+#include "vcard/vcardencoding.h"
+#include "vcard/vcardlines.h"
+
+QByteArray ComposeVCard(const ContactRecord &contact, VCardVersion version, const AnsiEncoder &ansi)
+{
+    QByteArray entry;
+    entry.reserve(1024);
+    for (const VCardLine &line : ComposeLines(contact, version))
+        entry += EncodeLine(line, version, ansi);
+    return entry;
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QByteArray>
+
+#include "vcard/vcardline.h"
+#include "vcard/vcardversion.h"
+
+class AnsiEncoder;
+
+// One property line as the bytes written to the file, CR LF included. Every
+// byte-level rule of the output (escaping, quoted-printable, line breaks,
+// character sets) lives behind this function.
+[[nodiscard]] QByteArray EncodeLine(const VCardLine &line, VCardVersion version, const AnsiEncoder &ansi);

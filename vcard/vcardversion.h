@@ -1,0 +1,3 @@
+#pragma once
+
+enum class VCardVersion { V21, V30, V40 };
