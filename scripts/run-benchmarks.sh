@@ -1,0 +1,22 @@
+#!/bin/sh
+# Generates the benchmark workbooks (once) and runs every benchmark of a
+# release build. Usage: run-benchmarks.sh BUILD_DIR
+set -eu
+BUILD_DIR=${1:?usage: run-benchmarks.sh BUILD_DIR}
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+DATA="$BUILD_DIR/bench-data"
+mkdir -p "$DATA"
+
+if [ ! -f "$DATA/contacts-200k.xlsx" ]; then
+  "$BUILD_DIR/bin/make_contacts_xlsx" "$DATA/contacts-200k.xlsx" 200000
+fi
+if [ ! -f "$DATA/contacts-65k.xls" ]; then
+  "$ROOT/scripts/install-fixture-tools.sh"
+  /usr/bin/python3 "$ROOT/bench/make_contacts_xls.py" "$DATA/contacts-65k.xls" 65000
+fi
+
+"$BUILD_DIR/bin/bench_read" xlsx "$DATA/contacts-200k.xlsx"
+"$BUILD_DIR/bin/bench_read" xls "$DATA/contacts-65k.xls"
+for extra in "$BUILD_DIR"/bin/bench_scan_gui; do
+  if [ -x "$extra" ]; then QT_QPA_PLATFORM=offscreen "$extra" "$DATA/contacts-200k.xlsx"; fi
+done
