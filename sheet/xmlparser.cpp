@@ -1,0 +1,211 @@
+#include "sheet/xmlparser.h"
+
+#include "sheet/zipreader.h"
+
+#include <QString>
+
+#include <cstring>
+
+namespace {
+
+constexpr char kSeparator = '\x01';
+constexpr int kChunkSize = 256 * 1024;
+
+struct ParserDeleter {
+    void operator()(XML_ParserStruct *parser) const { XML_ParserFree(parser); }
+};
+
+struct KnownNamespace {
+    std::string_view uri;
+    XmlNamespace ns;
+};
+
+constexpr KnownNamespace kKnownNamespaces[] = {
+    {"http://schemas.openxmlformats.org/spreadsheetml/2006/main", XmlNamespace::Spreadsheet},
+    {"http://purl.oclc.org/ooxml/spreadsheetml/main", XmlNamespace::Spreadsheet},
+    {"http://schemas.openxmlformats.org/officeDocument/2006/relationships", XmlNamespace::OfficeRelationships},
+    {"http://purl.oclc.org/ooxml/officeDocument/relationships", XmlNamespace::OfficeRelationships},
+    {"http://schemas.openxmlformats.org/package/2006/relationships", XmlNamespace::PackageRelationships},
+    {"http://schemas.openxmlformats.org/package/2006/content-types", XmlNamespace::ContentTypes},
+    {"http://schemas.openxmlformats.org/markup-compatibility/2006", XmlNamespace::MarkupCompatibility},
+};
+
+XmlName SplitName(const char *name)
+{
+    const char *separator = std::strrchr(name, kSeparator);
+    if (!separator)
+        return {XmlNamespace::None, name};
+    const std::string_view uri(name, std::size_t(separator - name));
+    XmlName result{XmlNamespace::Other, separator + 1};
+    for (const KnownNamespace &known : kKnownNamespaces) {
+        if (known.uri == uri) {
+            result.ns = known.ns;
+            break;
+        }
+    }
+    return result;
+}
+
+// Parse state shared with the expat callbacks.
+struct Session {
+    XmlHandler *handler = nullptr;
+    XML_Parser parser = nullptr;
+    int depth = 0;
+    // While > 0, elements are being skipped down to this depth.
+    int skipUntilDepth = 0;
+    bool sawDoctype = false;
+};
+
+} // namespace
+
+void XmlHandler::Fail(SheetError error)
+{
+    if (!m_failure)
+        m_failure = std::move(error);
+    XML_StopParser(m_parser, XML_FALSE);
+}
+
+void XmlHandler::StopEarly()
+{
+    m_stoppedEarly = true;
+    XML_StopParser(m_parser, XML_FALSE);
+}
+
+const char *XmlAttribute(const char **attributes, std::string_view name)
+{
+    for (; *attributes; attributes += 2) {
+        if (name == attributes[0])
+            return attributes[1];
+    }
+    return nullptr;
+}
+
+const char *XmlRelationshipId(const char **attributes)
+{
+    for (; *attributes; attributes += 2) {
+        const XmlName name = SplitName(attributes[0]);
+        if (name.ns == XmlNamespace::OfficeRelationships && name.local == "id")
+            return attributes[1];
+    }
+    return nullptr;
+}
+
+namespace {
+
+void OnStart(void *userData, const XML_Char *rawName, const XML_Char **attributes)
+{
+    auto *session = static_cast<Session *>(userData);
+    ++session->depth;
+    if (session->skipUntilDepth)
+        return;
+    const XmlName name = SplitName(rawName);
+    if (session->depth > 1) {
+        if (name.ns == XmlNamespace::Other || (name.ns == XmlNamespace::MarkupCompatibility && name.local == "Choice")) {
+            session->skipUntilDepth = session->depth;
+            return;
+        }
+        if (name.ns == XmlNamespace::MarkupCompatibility)
+            return;
+    }
+    session->handler->StartElement(name, attributes);
+}
+
+void OnEnd(void *userData, const XML_Char *rawName)
+{
+    auto *session = static_cast<Session *>(userData);
+    const int depth = session->depth--;
+    if (session->skipUntilDepth) {
+        if (depth == session->skipUntilDepth)
+            session->skipUntilDepth = 0;
+        return;
+    }
+    const XmlName name = SplitName(rawName);
+    if (depth > 1 && name.ns == XmlNamespace::MarkupCompatibility)
+        return;
+    session->handler->EndElement(name);
+}
+
+void OnCharacters(void *userData, const XML_Char *text, int length)
+{
+    auto *session = static_cast<Session *>(userData);
+    if (!session->skipUntilDepth)
+        session->handler->Characters(text, length);
+}
+
+void OnDoctype(void *userData, const XML_Char *, const XML_Char *, const XML_Char *, int)
+{
+    // Workbook parts never carry a DTD; one here is an entity-expansion or
+    // external-entity attack, refused before expat reads its declarations.
+    auto *session = static_cast<Session *>(userData);
+    session->sawDoctype = true;
+    XML_StopParser(session->parser, XML_FALSE);
+}
+
+} // namespace
+
+std::optional<SheetError> XmlParser::Parse(ZipEntryStream &stream, XmlHandler &handler)
+{
+    const QString part = QString::fromStdString(stream.PartName());
+    std::unique_ptr<XML_ParserStruct, ParserDeleter> parser(XML_ParserCreateNS(nullptr, kSeparator));
+    if (!parser)
+        return SheetError::Make(SheetError::Code::TooLarge,
+                                QStringLiteral("The workbook is too large to read in the memory available."));
+    Session session;
+    session.handler = &handler;
+    session.parser = parser.get();
+    handler.m_parser = parser.get();
+    handler.m_failure.reset();
+    handler.m_stoppedEarly = false;
+
+    XML_SetParamEntityParsing(parser.get(), XML_PARAM_ENTITY_PARSING_NEVER);
+    XML_SetBillionLaughsAttackProtectionMaximumAmplification(parser.get(), 100.0f);
+    XML_SetBillionLaughsAttackProtectionActivationThreshold(parser.get(), 8 * 1024 * 1024);
+    XML_SetUserData(parser.get(), &session);
+    XML_SetElementHandler(parser.get(), OnStart, OnEnd);
+    XML_SetCharacterDataHandler(parser.get(), OnCharacters);
+    XML_SetStartDoctypeDeclHandler(parser.get(), OnDoctype);
+
+    for (;;) {
+        void *buffer = XML_GetBuffer(parser.get(), kChunkSize);
+        if (!buffer)
+            return SheetError::Make(SheetError::Code::TooLarge,
+                                    QStringLiteral("The workbook is too large to read in the memory available."));
+        auto got = stream.Read(static_cast<char *>(buffer), kChunkSize);
+        if (!got)
+            return got.Error();
+        const bool last = got.Value() == 0;
+        if (XML_ParseBuffer(parser.get(), int(got.Value()), last) != XML_STATUS_ERROR) {
+            if (last)
+                return std::nullopt;
+            continue;
+        }
+        if (handler.m_failure)
+            return handler.m_failure;
+        if (handler.m_stoppedEarly)
+            return std::nullopt;
+        if (session.sawDoctype)
+            return SheetError::Make(SheetError::Code::Corrupt,
+                                    QStringLiteral("The workbook is damaged: the part %1 contains a document type "
+                                                   "declaration, which workbooks never have.")
+                                        .arg(part));
+        const XML_Error code = XML_GetErrorCode(parser.get());
+        if (code == XML_ERROR_AMPLIFICATION_LIMIT_BREACH)
+            return SheetError::Make(SheetError::Code::TooLarge,
+                                    QStringLiteral("The workbook is too large: the part %1 expands its entities "
+                                                   "beyond any real workbook.")
+                                        .arg(part));
+        return SheetError::Make(SheetError::Code::Corrupt,
+                                QStringLiteral("The workbook is damaged: the part %1 is not well-formed XML (line %2).")
+                                    .arg(part)
+                                    .arg(qulonglong(XML_GetCurrentLineNumber(parser.get()))));
+    }
+}
+
+std::optional<SheetError> XmlParser::ParsePart(const ZipReader &zip, std::string_view partName, std::uint64_t maxSize,
+                                               XmlHandler &handler)
+{
+    auto stream = zip.OpenPart(partName, maxSize);
+    if (!stream)
+        return stream.Error();
+    return Parse(stream.Value(), handler);
+}

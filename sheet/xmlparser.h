@@ -1,0 +1,71 @@
+#pragma once
+
+#include "sheet/sheeterror.h"
+
+#include <expat.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+class ZipEntryStream;
+class ZipReader;
+
+// Which namespace an element belongs to; transitional and ISO strict
+// spellings map to the same value.
+enum class XmlNamespace : unsigned char {
+    None,
+    Spreadsheet,
+    OfficeRelationships,
+    PackageRelationships,
+    ContentTypes,
+    MarkupCompatibility,
+    Other,
+};
+
+struct XmlName {
+    XmlNamespace ns = XmlNamespace::None;
+    std::string_view local;
+};
+
+// Receives the document's elements. Elements of namespaces we do not know
+// (extensions) are skipped with their content, and markup-compatibility
+// wrappers are resolved to their fallback, so handlers see plain
+// SpreadsheetML. The root element is always reported.
+class XmlHandler {
+public:
+    virtual ~XmlHandler() = default;
+    virtual void StartElement(const XmlName &name, const char **attributes) = 0;
+    virtual void EndElement(const XmlName &name) = 0;
+    virtual void Characters(const char *text, int length) = 0;
+
+protected:
+    // Ends the parse; the parse then fails with this error.
+    void Fail(SheetError error);
+    // Ends the parse early as a success: the rest of the part is not needed.
+    void StopEarly();
+
+private:
+    friend class XmlParser;
+    XML_Parser m_parser = nullptr;
+    std::optional<SheetError> m_failure;
+    bool m_stoppedEarly = false;
+};
+
+// Value of an attribute without namespace, or nullptr.
+[[nodiscard]] const char *XmlAttribute(const char **attributes, std::string_view name);
+// Value of the relationship id attribute (r:id), or nullptr.
+[[nodiscard]] const char *XmlRelationshipId(const char **attributes);
+
+// A namespace-aware expat parser that never loads anything from outside
+// the document: no DTD, no external entities, entity expansion bounded.
+class XmlParser {
+public:
+    // Parses one part as it inflates. Errors name the part and, for XML
+    // faults, the line.
+    [[nodiscard]] static std::optional<SheetError> Parse(ZipEntryStream &stream, XmlHandler &handler);
+    // Same for a part found by name; a missing part is damage.
+    [[nodiscard]] static std::optional<SheetError> ParsePart(const ZipReader &zip, std::string_view partName,
+                                                             std::uint64_t maxSize, XmlHandler &handler);
+};
