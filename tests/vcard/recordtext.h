@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+#include "app/expected.h"
+#include "vcard/contactrecord.h"
+
+// A contact record written as text, the form of the golden records and of
+// table cases: one field per line, "<catalogue index or name><TAB><value>",
+// with \n \r \t \0 and \\ escapes in the value. Blank lines and lines starting
+// with "#" are skipped.
+[[nodiscard]] Expected<ContactRecord, QString> ParseRecordText(const QString &text);
