@@ -1,0 +1,22 @@
+#pragma once
+
+#include "pages/wizarddialog.h"
+
+class QLabel;
+class QPushButton;
+
+// The about box: the application title and the maker's contacts.
+class CTessmarkAboutDlg : public WizardDialog {
+    Q_OBJECT
+
+public:
+    static const Look kLook;
+
+    explicit CTessmarkAboutDlg(QWidget *owner);
+
+private:
+    void OnInitDialog();
+
+    QLabel *m_labelTitle = nullptr;  // 1027
+    QLabel *m_labelNotice = nullptr; // 1026
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+inline const QString kHelpFileName = QStringLiteral("Tessmark Lumora.html");
+
+// Where the help guide is looked for, in order: the executable's folder,
+// then the installed data folder.
+[[nodiscard]] QStringList HelpFileFolders();
+// Test seam: look only in these folders; an empty list restores the default.
+void SetHelpFileFoldersForTesting(const QStringList &folders);
+// The first existing guide in those folders, or empty.
+[[nodiscard]] QString FindHelpFile();
+// Opens the guide in the browser, or tells the user that it is missing.
+void OpenHelpFile();

@@ -1,0 +1,28 @@
+#include "pages/homepage.h"
+
+#include <QUrl>
+
+#include "pages/helpfile.h"
+#include "pages/productsettings.h"
+#include "pages/userprompts.h"
+
+namespace {
+QUrl HomepageUrl()
+{
+    return QUrl(QString::fromUtf8(ProductSettings::kHomepageUrl));
+}
+} // namespace
+
+void OpenHomepageOnExit()
+{
+    if (!HomepageUrl().isEmpty())
+        Prompts::OpenUrl(HomepageUrl());
+}
+
+void OpenSoftwareHomepage()
+{
+    if (HomepageUrl().isEmpty())
+        OpenHelpFile();
+    else
+        Prompts::OpenUrl(HomepageUrl());
+}

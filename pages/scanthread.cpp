@@ -1,0 +1,76 @@
+#include "pages/scanthread.h"
+
+#include <QElapsedTimer>
+
+#include "sheet/workbook.h"
+
+namespace {
+// The count box and the preview are refreshed at most this often while a
+// scan runs, so the page's thread never queues more than it can draw.
+constexpr qint64 kRefreshMs = 40;
+// The clock is read only every so many rows.
+constexpr int kRowsPerClockCheck = 64;
+
+class BatchingSink final : public SheetScanSink {
+public:
+    explicit BatchingSink(ScanReporter *reporter) : m_reporter(reporter) { m_clock.start(); }
+
+    void OnColumns(const QStringList &names) override
+    {
+        m_columnCount = int(names.size());
+        m_batch = PreviewBatch(m_columnCount);
+        emit m_reporter->columnsFound(names);
+    }
+
+    void OnRow(const QStringList &cells) override { m_batch.AppendRow(cells); }
+
+    void OnRowsRead(std::int32_t rowsRead) override
+    {
+        m_rowsRead = rowsRead;
+        if (++m_sinceClockCheck < kRowsPerClockCheck)
+            return;
+        m_sinceClockCheck = 0;
+        if (m_clock.elapsed() >= kRefreshMs)
+            Flush();
+    }
+
+    void Flush()
+    {
+        m_clock.restart();
+        if (m_batch.IsEmpty() && m_rowsRead == m_reportedRowsRead)
+            return;
+        emit m_reporter->rowsRead(m_batch, m_rowsRead);
+        m_reportedRowsRead = m_rowsRead;
+        m_batch = PreviewBatch(m_columnCount);
+    }
+
+private:
+    ScanReporter *m_reporter;
+    PreviewBatch m_batch;
+    QElapsedTimer m_clock;
+    int m_columnCount = 0;
+    int m_sinceClockCheck = 0;
+    std::int32_t m_rowsRead = 0;
+    std::int32_t m_reportedRowsRead = 0;
+};
+} // namespace
+
+int ScanThreadProc(ScanReporter *reporter, const ScanJob &job)
+{
+    emit reporter->scanStarted();
+    if (job.holdAtStart)
+        job.holdAtStart();
+
+    auto opened = Workbook::Open(job.path);
+    if (!opened) {
+        emit reporter->scanFailed(opened.Error().message);
+        return 1;
+    }
+    std::unique_ptr<Workbook> workbook = std::move(opened).Value();
+    BatchingSink sink(reporter);
+    const SheetScanResult result = ScanSheet(*workbook, job.params, sink);
+    sink.Flush();
+    workbook.reset();
+    emit reporter->scanFinished(result.recordCount);
+    return 1;
+}

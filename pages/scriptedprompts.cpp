@@ -1,0 +1,57 @@
+#include "pages/scriptedprompts.h"
+
+ScriptedPrompts::ScriptedPrompts()
+{
+    Prompts::SetBackend(this);
+}
+
+ScriptedPrompts::~ScriptedPrompts()
+{
+    Prompts::SetBackend(nullptr);
+}
+
+QStringList ScriptedPrompts::MessageTexts() const
+{
+    QStringList texts;
+    for (const Prompts::Message &message : m_messages)
+        texts.append(message.text);
+    return texts;
+}
+
+void ScriptedPrompts::Clear()
+{
+    m_answers.clear();
+    m_files.clear();
+    m_folders.clear();
+    m_messages.clear();
+    m_fileFilters.clear();
+    m_openedUrls.clear();
+    m_folderRequests.clear();
+}
+
+Prompts::Answer ScriptedPrompts::ShowMessage(const Prompts::Message &message)
+{
+    m_messages.append(message);
+    if (onMessage)
+        onMessage(message);
+    if (message.buttons == Prompts::Buttons::Ok)
+        return Prompts::Answer::Ok;
+    return m_answers.isEmpty() ? Prompts::Answer::No : m_answers.takeFirst();
+}
+
+QString ScriptedPrompts::ChooseOpenFile(QWidget *, const QString &filter)
+{
+    m_fileFilters.append(filter);
+    return m_files.isEmpty() ? QString() : m_files.takeFirst();
+}
+
+QString ScriptedPrompts::ChooseFolder(QWidget *, const QString &title, const QString &startFolder)
+{
+    m_folderRequests.append({title, startFolder});
+    return m_folders.isEmpty() ? QString() : m_folders.takeFirst();
+}
+
+void ScriptedPrompts::OpenUrl(const QUrl &url)
+{
+    m_openedUrls.append(url);
+}

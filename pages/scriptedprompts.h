@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QStringList>
+#include <QUrl>
+
+#include <functional>
+
+#include "pages/userprompts.h"
+
+// Answers the wizard's prompts from a script and records them, for tests,
+// benchmarks and screenshots. Installed while it lives.
+class ScriptedPrompts final : public Prompts::Backend {
+public:
+    ScriptedPrompts();
+    ~ScriptedPrompts() override;
+    ScriptedPrompts(const ScriptedPrompts &) = delete;
+    ScriptedPrompts &operator=(const ScriptedPrompts &) = delete;
+
+    // Answers for the next Yes/No questions, in order; an unscripted
+    // question is answered No.
+    void AnswerNext(Prompts::Answer answer) { m_answers.append(answer); }
+    // The next open-file chooser returns this path; empty means cancel.
+    void ChooseNextFile(const QString &path) { m_files.append(path); }
+    void ChooseNextFolder(const QString &path) { m_folders.append(path); }
+
+    [[nodiscard]] const QList<Prompts::Message> &Messages() const { return m_messages; }
+    [[nodiscard]] QStringList MessageTexts() const;
+    [[nodiscard]] const QStringList &FileFilters() const { return m_fileFilters; }
+    [[nodiscard]] const QList<QUrl> &OpenedUrls() const { return m_openedUrls; }
+    // Title and start folder of every folder chooser shown.
+    [[nodiscard]] const QList<QPair<QString, QString>> &FolderRequests() const { return m_folderRequests; }
+    void Clear();
+
+    // Runs inside each message, before it is answered: what a user would see
+    // while the box is open.
+    std::function<void(const Prompts::Message &)> onMessage;
+
+    Prompts::Answer ShowMessage(const Prompts::Message &message) override;
+    QString ChooseOpenFile(QWidget *owner, const QString &filter) override;
+    QString ChooseFolder(QWidget *owner, const QString &title, const QString &startFolder) override;
+    void OpenUrl(const QUrl &url) override;
+
+private:
+    QList<Prompts::Answer> m_answers;
+    QStringList m_files;
+    QStringList m_folders;
+    QList<Prompts::Message> m_messages;
+    QStringList m_fileFilters;
+    QList<QUrl> m_openedUrls;
+    QList<QPair<QString, QString>> m_folderRequests;
+};

@@ -1,0 +1,433 @@
+#include "pages/sourcepage.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "app/appinfo.h"
+#include "app/cquillmoorapp.h"
+#include "app/fieldcatalogue.h"
+#include "pages/aboutbox.h"
+#include "pages/cutofftipdelegate.h"
+#include "pages/helpfile.h"
+#include "pages/homepage.h"
+#include "pages/previewmodel.h"
+#include "pages/scanthread.h"
+#include "pages/userprompts.h"
+
+namespace {
+const QString kStatusSelectFile = QStringLiteral("Select excel file to continue the process.");
+constexpr int kPreviewColumnWidth = 50;
+
+QLineEdit *MakeTextBox(QWidget *parent, const QString &id, bool bordered)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(id);
+    box->setReadOnly(true);
+    if (!bordered) {
+        box->setFrame(false);
+        box->setFocusPolicy(Qt::NoFocus);
+        QPalette palette = box->palette();
+        palette.setColor(QPalette::Base, Qt::transparent);
+        box->setPalette(palette);
+    }
+    return box;
+}
+
+// The leading digits of the column count box, saturated just past the limit.
+std::uint32_t ColumnCountOf(const QString &text)
+{
+    std::uint32_t count = 0;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            break;
+        count = std::min<std::uint32_t>(count * 10 + std::uint32_t(c.unicode() - '0'), kMaxScanColumns + 1);
+    }
+    return count;
+}
+} // namespace
+
+CquillmoorDlg::CquillmoorDlg(QWidget *owner)
+    : WizardDialog(owner, kPageLook), m_preview(new PreviewModel(this)), m_scanReporter(new ScanReporter(this))
+{
+    setObjectName(QStringLiteral("102"));
+    BuildControls();
+
+    connect(m_scanReporter, &ScanReporter::scanStarted, this, &CquillmoorDlg::OnScanStarted, Qt::QueuedConnection);
+    connect(m_scanReporter, &ScanReporter::columnsFound, this, &CquillmoorDlg::OnScanColumns, Qt::QueuedConnection);
+    connect(m_scanReporter, &ScanReporter::rowsRead, this, &CquillmoorDlg::OnScanRows, Qt::QueuedConnection);
+    connect(m_scanReporter, &ScanReporter::scanFinished, this, &CquillmoorDlg::OnScanFinished, Qt::QueuedConnection);
+    connect(m_scanReporter, &ScanReporter::scanFailed, this, &CquillmoorDlg::OnScanFailed, Qt::QueuedConnection);
+
+    OnInitDialog();
+}
+
+CquillmoorDlg::~CquillmoorDlg() = default;
+
+void CquillmoorDlg::BuildControls()
+{
+    // The workbook, the mode and the Advance Mode options.
+    auto *source = new QGroupBox(QStringLiteral("Select Excel file:"), this);
+    m_editPath = MakeTextBox(source, QStringLiteral("1009"), true);
+    m_btnBrowse = new QPushButton(QStringLiteral("..."), source);
+    m_btnBrowse->setObjectName(QStringLiteral("1000"));
+    m_btnBrowse->setAutoDefault(false);
+    m_btnBrowse->setFixedWidth(40);
+    m_radioStandard = new QRadioButton(QStringLiteral("Standard Mode"), source);
+    m_radioStandard->setObjectName(QStringLiteral("1017"));
+    m_radioAdvance = new QRadioButton(QStringLiteral("Advance Mode"), source);
+    m_radioAdvance->setObjectName(QStringLiteral("1018"));
+    // Each is a group of its own: the handlers keep them exclusive.
+    m_radioStandard->setAutoExclusive(false);
+    m_radioAdvance->setAutoExclusive(false);
+
+    auto *options = new QGroupBox(source);
+    auto *columnsLabel = new QLabel(QStringLiteral("Enter Number of Columns in sheet:"), options);
+    m_editColumnCount = new QLineEdit(QStringLiteral("1"), options);
+    m_editColumnCount->setObjectName(QStringLiteral("1019"));
+    m_editColumnCount->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_editColumnCount));
+    m_editColumnCount->setMaxLength(9);
+    m_editColumnCount->setFixedWidth(64);
+    columnsLabel->setBuddy(m_editColumnCount);
+    m_checkFirstRowNames = new QCheckBox(QStringLiteral("First row contain Outlook Contact Field Names"), options);
+    m_checkFirstRowNames->setObjectName(QStringLiteral("1020"));
+    auto *note = new QLabel(QStringLiteral("* uncheck box if sheet does not contain contact field names"), options);
+    QPalette notePalette = note->palette();
+    notePalette.setColor(QPalette::WindowText, notePalette.color(QPalette::PlaceholderText));
+    note->setPalette(notePalette);
+
+    auto *optionsLayout = new QGridLayout(options);
+    optionsLayout->setContentsMargins(10, 6, 10, 6);
+    optionsLayout->setVerticalSpacing(4);
+    optionsLayout->addWidget(columnsLabel, 0, 0);
+    optionsLayout->addWidget(m_editColumnCount, 0, 1);
+    optionsLayout->setColumnStretch(2, 1);
+    optionsLayout->addWidget(m_checkFirstRowNames, 1, 0, 1, 3);
+    optionsLayout->addWidget(note, 2, 0, 1, 3);
+
+    m_btnProcessFile = MakePictureButton(source, QStringLiteral("1021"), QStringLiteral("Process File"),
+                                         QStringLiteral(":/pictures/process.svg"),
+                                         QStringLiteral("Click process to see preview for selected sheet."));
+    m_btnProcessFile->setMinimumWidth(120);
+
+    auto *modes = new QVBoxLayout;
+    modes->setSpacing(10);
+    modes->addStretch();
+    modes->addWidget(m_radioStandard);
+    modes->addWidget(m_radioAdvance);
+    modes->addStretch();
+
+    auto *sourceLayout = new QGridLayout(source);
+    sourceLayout->setContentsMargins(10, 8, 10, 8);
+    sourceLayout->setHorizontalSpacing(12);
+    sourceLayout->setVerticalSpacing(8);
+    auto *pathRow = new QHBoxLayout;
+    pathRow->setSpacing(6);
+    pathRow->addWidget(m_editPath);
+    pathRow->addWidget(m_btnBrowse);
+    sourceLayout->addLayout(pathRow, 0, 0, 1, 3);
+    sourceLayout->addLayout(modes, 1, 0);
+    sourceLayout->addWidget(options, 1, 1);
+    sourceLayout->addWidget(m_btnProcessFile, 1, 2, Qt::AlignBottom);
+    sourceLayout->setColumnStretch(1, 1);
+
+    // The preview list.
+    m_listPreview = new QTableView(this);
+    m_listPreview->setObjectName(QStringLiteral("1001"));
+    m_listPreview->setModel(m_preview);
+    m_listPreview->setItemDelegate(new CutOffTipDelegate(m_listPreview));
+
+    // The record count and the scan's activity.
+    auto *recordsLabel = new QLabel(QStringLiteral("Number of Records Found :"), this);
+    recordsLabel->setObjectName(QStringLiteral("1004"));
+    m_editRecordCount = MakeTextBox(this, QStringLiteral("1008"), false);
+    m_editRecordCount->setFixedWidth(110);
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("1015"));
+    m_progress->setTextVisible(false);
+    m_progress->setFixedSize(240, 16);
+    QSizePolicy keepPlace = m_progress->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    m_progress->setSizePolicy(keepPlace);
+    auto *countRow = new QHBoxLayout;
+    countRow->setSpacing(6);
+    countRow->addWidget(recordsLabel);
+    countRow->addWidget(m_editRecordCount);
+    countRow->addStretch();
+    countRow->addWidget(m_progress);
+
+    // Help, the status line, Next and Exit.
+    m_btnHelp = MakeHelpButton(QStringLiteral("1010"));
+    m_editStatus = MakeTextBox(this, QStringLiteral("1023"), false);
+    m_btnNext = MakePictureButton(this, QStringLiteral("1002"), QStringLiteral("Next"),
+                                  QStringLiteral(":/pictures/next.svg"), QStringLiteral("Next"));
+    m_btnExit = MakePictureButton(this, QStringLiteral("1"), QStringLiteral("Exit"),
+                                  QStringLiteral(":/pictures/exit.svg"), QStringLiteral("Close the application"));
+    m_btnExit->setDefault(true);
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("2"));
+    cancel->setAutoDefault(false);
+    cancel->hide();
+    auto *buttonRow = new QHBoxLayout;
+    buttonRow->setSpacing(8);
+    buttonRow->addWidget(m_btnHelp);
+    buttonRow->addSpacing(6);
+    buttonRow->addWidget(m_editStatus, 1);
+    buttonRow->addWidget(m_btnNext);
+    buttonRow->addWidget(m_btnExit);
+
+    QVBoxLayout *body = BodyLayout();
+    body->addWidget(source);
+    body->addWidget(m_listPreview, 1);
+    body->addLayout(countRow);
+    body->addLayout(buttonRow);
+
+    connect(m_btnBrowse, &QPushButton::clicked, this, &CquillmoorDlg::OnBrowse);
+    connect(m_radioStandard, &QRadioButton::clicked, this, &CquillmoorDlg::OnStandardMode);
+    connect(m_radioAdvance, &QRadioButton::clicked, this, &CquillmoorDlg::OnAdvanceMode);
+    connect(m_checkFirstRowNames, &QCheckBox::clicked, this, &CquillmoorDlg::OnFirstRowNames);
+    connect(m_btnProcessFile, &QPushButton::clicked, this, &CquillmoorDlg::OnProcessFile);
+    connect(m_btnNext, &QPushButton::clicked, this, &CquillmoorDlg::OnNext);
+    connect(m_btnExit, &QPushButton::clicked, this, &CquillmoorDlg::OnExit);
+    connect(cancel, &QPushButton::clicked, this, &CquillmoorDlg::reject);
+}
+
+void CquillmoorDlg::OnInitDialog()
+{
+    m_listPreview->setShowGrid(true);
+    m_listPreview->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_listPreview->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_listPreview->setWordWrap(false);
+    m_listPreview->verticalHeader()->hide();
+    // Uniform rows keep a million of them cheap to lay out.
+    m_listPreview->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_listPreview->verticalHeader()->setDefaultSectionSize(m_listPreview->fontMetrics().height() + 6);
+    QHeaderView *header = m_listPreview->horizontalHeader();
+    header->setFont(ArialFont(13, QFont::Bold));
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header->setDefaultSectionSize(kPreviewColumnWidth);
+    header->setMinimumSectionSize(10);
+    header->setHighlightSections(false);
+
+    m_progress->setRange(0, 1);
+    m_progress->setValue(0);
+    m_progress->hide();
+
+    setWindowTitle(AppInfo::kAppTitle);
+    m_editStatus->setText(kStatusSelectFile);
+    m_pMappingDlg = nullptr;
+    m_btnProcessFile->setEnabled(false);
+    m_btnNext->setEnabled(false);
+    OnStandardMode();
+    m_editColumnCount->setText(QStringLiteral("1"));
+    FillCatalogue();
+}
+
+void CquillmoorDlg::FillCatalogue()
+{
+    ::FillCatalogue(CquillmoorApp::instance()->m_vcardFields);
+}
+
+bool CquillmoorDlg::OnCancelCommand()
+{
+    FillCatalogue();
+    return false;
+}
+
+void CquillmoorDlg::OnBrowse()
+{
+    CquillmoorApp *app = CquillmoorApp::instance();
+    if (app->m_bBusy) {
+        Prompts::ShowMessage(this, AppInfo::kWaitMessage);
+        return;
+    }
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString path = Prompts::ChooseOpenFile(this, kExcelFilter);
+    if (!path.isEmpty()) {
+        m_editPath->setText(path);
+        app->m_strExcelPath = path;
+        m_btnProcessFile->setEnabled(true);
+    } else {
+        m_btnProcessFile->setEnabled(false);
+    }
+    QGuiApplication::restoreOverrideCursor();
+}
+
+void CquillmoorDlg::OnStandardMode()
+{
+    m_radioStandard->setChecked(true);
+    m_radioAdvance->setChecked(false);
+    m_editColumnCount->setEnabled(false);
+    m_checkFirstRowNames->setEnabled(false);
+    CquillmoorApp::instance()->m_bAdvanceMode = 0;
+}
+
+void CquillmoorDlg::OnAdvanceMode()
+{
+    m_radioStandard->setChecked(false);
+    m_radioAdvance->setChecked(true);
+    m_editColumnCount->setEnabled(true);
+    m_checkFirstRowNames->setEnabled(true);
+    CquillmoorApp::instance()->m_bAdvanceMode = 1;
+}
+
+void CquillmoorDlg::OnFirstRowNames()
+{
+    CquillmoorApp::instance()->m_bFirstRowHasNames = m_checkFirstRowNames->isChecked() ? 1 : 0;
+}
+
+void CquillmoorDlg::OnProcessFile()
+{
+    CquillmoorApp *app = CquillmoorApp::instance();
+    if (app->m_bBusy) {
+        Prompts::ShowMessage(this, AppInfo::kWaitMessage);
+        return;
+    }
+    app->m_excelFields.clear();
+    if (app->m_bAdvanceMode) {
+        const QString text = m_editColumnCount->text();
+        if (text.isEmpty()) {
+            Prompts::ShowMessage(this, QStringLiteral("Please enter total number of column in sheet"));
+            return;
+        }
+        const std::uint32_t count = ColumnCountOf(text);
+        if (count > kMaxScanColumns) {
+            Prompts::ShowMessage(this, QStringLiteral("The number of columns cannot be more than 16384."));
+            return;
+        }
+        app->m_nColumnCount = count;
+    }
+
+    // Set here, not by the worker, so that a second press before the worker
+    // has started is refused too.
+    app->m_bBusy = 1;
+    ScanJob job{app->m_strExcelPath,
+                SheetScanParams{app->m_bAdvanceMode != 0, app->m_bFirstRowHasNames != 0, app->m_nColumnCount},
+                m_scanHold};
+    if (m_scanThread.joinable())
+        m_scanThread.join();
+    m_scanThread = std::jthread([reporter = m_scanReporter, job = std::move(job)] { ScanThreadProc(reporter, job); });
+}
+
+void CquillmoorDlg::OnNext()
+{
+    if (CquillmoorApp::instance()->m_bBusy) {
+        Prompts::ShowMessage(this, AppInfo::kWaitMessage);
+        return;
+    }
+    if (!QFileInfo::exists(m_editPath->text())) {
+        Prompts::ShowMessage(this, QStringLiteral("Please select excel file path to continue the conversion process."));
+        return;
+    }
+    if (m_preview->rowCount() == 0) {
+        Prompts::ShowMessage(this, QStringLiteral("No data is present in list to continue the process\n please select another ."));
+        return;
+    }
+    // The mapping page opens from here once it exists.
+}
+
+void CquillmoorDlg::OnExit()
+{
+    if (CquillmoorApp::instance()->m_bBusy) {
+        Prompts::ShowMessage(this, AppInfo::kWaitMessage);
+        return;
+    }
+    const Prompts::Answer answer = Prompts::ShowMessage(this, QStringLiteral("Do you want to close the application?"),
+                                                        Prompts::Icon::Question, Prompts::Buttons::YesNo);
+    if (answer != Prompts::Answer::Yes)
+        return;
+    OpenHomepageOnExit();
+    accept();
+}
+
+void CquillmoorDlg::OnHelpMenu(HelpCommand command)
+{
+    switch (command) {
+    case HelpCommand::Help:
+        OpenHelpFile();
+        break;
+    case HelpCommand::SoftwareHomepage:
+        OpenSoftwareHomepage();
+        break;
+    case HelpCommand::About:
+        ShowAboutBox();
+        break;
+    }
+}
+
+void CquillmoorDlg::ShowAboutBox()
+{
+    if (!m_pAboutDlg)
+        m_pAboutDlg = new CTessmarkAboutDlg(this);
+    m_pAboutDlg->exec();
+}
+
+void CquillmoorDlg::StopProgress()
+{
+    m_progress->setRange(0, 1);
+    m_progress->setValue(0);
+    m_progress->hide();
+}
+
+void CquillmoorDlg::OnScanStarted()
+{
+    m_progress->setRange(0, 0);
+    m_progress->show();
+    m_preview->Clear();
+    m_btnBrowse->setEnabled(false);
+    m_btnExit->setEnabled(false);
+}
+
+void CquillmoorDlg::OnScanColumns(const QStringList &names)
+{
+    m_preview->SetColumns(names);
+    FieldList &excelFields = CquillmoorApp::instance()->m_excelFields;
+    for (const QString &name : names)
+        excelFields.append(FieldEntry{name, 0});
+}
+
+void CquillmoorDlg::OnScanRows(const PreviewBatch &rows, int rowsReadSoFar)
+{
+    m_preview->AppendRows(rows);
+    m_editRecordCount->setText(QString::number(rowsReadSoFar));
+}
+
+void CquillmoorDlg::OnScanFinished(int recordCount)
+{
+    CquillmoorApp *app = CquillmoorApp::instance();
+    app->m_nRecordCount = recordCount;
+    m_editRecordCount->setText(QString::number(recordCount));
+    m_btnNext->setEnabled(true);
+    m_btnExit->setEnabled(true);
+    m_btnBrowse->setEnabled(true);
+    StopProgress();
+    m_editStatus->setText(QStringLiteral("Click next to continue the process."));
+    app->m_bBusy = 0;
+    Prompts::ShowMessage(this, m_preview->rowCount() == 0
+                              ? QStringLiteral("Select another mode to continue the conversion process.")
+                              : QStringLiteral("Scanning for selected excel file completed successfully."));
+}
+
+void CquillmoorDlg::OnScanFailed(const QString &reason)
+{
+    Prompts::ShowMessage(this, QStringLiteral("The selected excel file cannot be read.\n") + reason);
+    CquillmoorApp::instance()->m_bBusy = 0;
+    StopProgress();
+    m_btnBrowse->setEnabled(true);
+    m_btnExit->setEnabled(true);
+    m_btnNext->setEnabled(false);
+    m_editStatus->setText(kStatusSelectFile);
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <thread>
+
+#include "pages/wizarddialog.h"
+
+class CTessmarkAboutDlg;
+class PreviewBatch;
+class PreviewModel;
+class QCheckBox;
+class QLineEdit;
+class QProgressBar;
+class QRadioButton;
+class QTableView;
+class ScanReporter;
+class mappingclassDlg;
+
+// The first page and the program's main window: the user picks a workbook,
+// chooses the mode, scans the sheet into the preview and goes on.
+class CquillmoorDlg : public WizardDialog {
+    Q_OBJECT
+
+public:
+    inline static const QString kExcelFilter = QStringLiteral("Excel Files (*.xls *.xlsx)");
+
+    explicit CquillmoorDlg(QWidget *owner = nullptr);
+    ~CquillmoorDlg() override;
+
+    // The catalogue fill: 60 unmapped entries in m_vcardFields.
+    void FillCatalogue();
+
+    [[nodiscard]] const PreviewModel &Preview() const { return *m_preview; }
+
+    // Test seam: runs on the scan worker after the scan has reported its
+    // start and before it opens the workbook, so a test can hold it there.
+    void SetScanHoldForTesting(std::function<void()> hold) { m_scanHold = std::move(hold); }
+
+    // The mapping page this page created, or none.
+    mappingclassDlg *m_pMappingDlg = nullptr;
+
+public slots:
+    void OnBrowse();
+    void OnStandardMode();
+    void OnAdvanceMode();
+    void OnFirstRowNames();
+    void OnProcessFile();
+    void OnNext();
+    void OnExit();
+
+protected:
+    void OnHelpMenu(HelpCommand command) override;
+    bool OnCancelCommand() override;
+
+private:
+    void BuildControls();
+    void OnInitDialog();
+    void ShowAboutBox();
+    void StopProgress();
+
+    // The scan's reports, on this page's thread.
+    void OnScanStarted();
+    void OnScanColumns(const QStringList &names);
+    void OnScanRows(const PreviewBatch &rows, int rowsReadSoFar);
+    void OnScanFinished(int recordCount);
+    void OnScanFailed(const QString &reason);
+
+    QLineEdit *m_editPath = nullptr;             // 1009
+    QPushButton *m_btnBrowse = nullptr;          // 1000
+    QRadioButton *m_radioStandard = nullptr;     // 1017
+    QRadioButton *m_radioAdvance = nullptr;      // 1018
+    QLineEdit *m_editColumnCount = nullptr;      // 1019
+    QCheckBox *m_checkFirstRowNames = nullptr;   // 1020
+    QPushButton *m_btnProcessFile = nullptr;     // 1021
+    QTableView *m_listPreview = nullptr;         // 1001
+    QLineEdit *m_editRecordCount = nullptr;      // 1008
+    QProgressBar *m_progress = nullptr;          // 1015
+    QPushButton *m_btnHelp = nullptr;            // 1010
+    QLineEdit *m_editStatus = nullptr;           // 1023
+    QPushButton *m_btnNext = nullptr;            // 1002
+    QPushButton *m_btnExit = nullptr;            // 1
+    PreviewModel *m_preview = nullptr;
+    CTessmarkAboutDlg *m_pAboutDlg = nullptr;
+
+    ScanReporter *m_scanReporter = nullptr;
+    std::function<void()> m_scanHold;
+    // Declared last, so destroyed first: the worker is joined before anything
+    // it reports to goes.
+    std::jthread m_scanThread;
+};

@@ -1,0 +1,98 @@
+#include "pages/userprompts.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QUrl>
+
+#include <cstdio>
+
+#include "app/appinfo.h"
+#include "pages/openfiledialog.h"
+
+namespace {
+
+class DesktopBackend final : public Prompts::Backend {
+public:
+    Prompts::Answer ShowMessage(const Prompts::Message &message) override
+    {
+        QMessageBox box(message.icon == Prompts::Icon::Question ? QMessageBox::Question : QMessageBox::Information,
+                        AppInfo::kAppTitle, message.text,
+                        message.buttons == Prompts::Buttons::YesNo ? QMessageBox::Yes | QMessageBox::No
+                                                                   : QMessageBox::Ok,
+                        message.owner);
+        const int chosen = box.exec();
+        if (message.buttons == Prompts::Buttons::Ok)
+            return Prompts::Answer::Ok;
+        return chosen == QMessageBox::Yes ? Prompts::Answer::Yes : Prompts::Answer::No;
+    }
+
+    QString ChooseOpenFile(QWidget *owner, const QString &filter) override
+    {
+        OpenFileDialog dialog(owner, filter);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return {};
+        return dialog.selectedFiles().constFirst();
+    }
+
+    QString ChooseFolder(QWidget *owner, const QString &title, const QString &startFolder) override
+    {
+        return QFileDialog::getExistingDirectory(owner, title, startFolder);
+    }
+
+    void OpenUrl(const QUrl &url) override { QDesktopServices::openUrl(url); }
+};
+
+class StderrBackend final : public Prompts::Backend {
+public:
+    Prompts::Answer ShowMessage(const Prompts::Message &message) override
+    {
+        std::fprintf(stderr, "%s\n", message.text.toLocal8Bit().constData());
+        return message.buttons == Prompts::Buttons::YesNo ? Prompts::Answer::Yes : Prompts::Answer::Ok;
+    }
+    QString ChooseOpenFile(QWidget *, const QString &) override { return {}; }
+    QString ChooseFolder(QWidget *, const QString &, const QString &) override { return {}; }
+    void OpenUrl(const QUrl &url) override
+    {
+        std::fprintf(stderr, "open %s\n", url.toString().toLocal8Bit().constData());
+    }
+};
+
+Prompts::Backend *g_backend = nullptr;
+
+Prompts::Backend &CurrentBackend()
+{
+    if (g_backend)
+        return *g_backend;
+    static DesktopBackend desktop;
+    static StderrBackend toStderr;
+    static const bool useStderr = qEnvironmentVariable("LUMORA_PROMPTS") == QLatin1String("stderr");
+    return useStderr ? static_cast<Prompts::Backend &>(toStderr) : desktop;
+}
+
+} // namespace
+
+Prompts::Answer Prompts::ShowMessage(QWidget *owner, const QString &text, Icon icon, Buttons buttons)
+{
+    return CurrentBackend().ShowMessage(Message{owner, text, icon, buttons});
+}
+
+QString Prompts::ChooseOpenFile(QWidget *owner, const QString &filter)
+{
+    return CurrentBackend().ChooseOpenFile(owner, filter);
+}
+
+QString Prompts::ChooseFolder(QWidget *owner, const QString &title, const QString &startFolder)
+{
+    return CurrentBackend().ChooseFolder(owner, title, startFolder);
+}
+
+void Prompts::OpenUrl(const QUrl &url)
+{
+    CurrentBackend().OpenUrl(url);
+}
+
+void Prompts::SetBackend(Backend *backend)
+{
+    g_backend = backend;
+}

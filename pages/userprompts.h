@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+
+class QUrl;
+class QWidget;
+
+// Every message, question, chooser and opened address of the wizard goes
+// through here, so that tests can answer them and no real modal box ever
+// blocks a test.
+//
+// Without a backend set, the desktop is used. LUMORA_PROMPTS=stderr in the
+// environment makes a run non-interactive instead: each message is printed to
+// standard error and answered with its default button (OK, or Yes), choosers
+// return nothing and addresses are printed instead of opened.
+namespace Prompts {
+
+enum class Icon { Information, Question };
+enum class Buttons { Ok, YesNo };
+enum class Answer { Ok, Yes, No };
+
+struct Message {
+    QWidget *owner = nullptr;
+    QString text;
+    Icon icon = Icon::Information;
+    Buttons buttons = Buttons::Ok;
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual Answer ShowMessage(const Message &message) = 0;
+    // The chosen file's full path, or empty when the user cancelled.
+    virtual QString ChooseOpenFile(QWidget *owner, const QString &filter) = 0;
+    // The chosen folder, or empty when the user cancelled.
+    virtual QString ChooseFolder(QWidget *owner, const QString &title, const QString &startFolder) = 0;
+    virtual void OpenUrl(const QUrl &url) = 0;
+};
+
+// The caption is always the application title.
+Answer ShowMessage(QWidget *owner, const QString &text, Icon icon = Icon::Information,
+                   Buttons buttons = Buttons::Ok);
+QString ChooseOpenFile(QWidget *owner, const QString &filter);
+QString ChooseFolder(QWidget *owner, const QString &title, const QString &startFolder);
+void OpenUrl(const QUrl &url);
+
+// Not owned; nullptr goes back to the default.
+void SetBackend(Backend *backend);
+
+} // namespace Prompts

@@ -1,0 +1,173 @@
+#include "pages/wizarddialog.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QSvgRenderer>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include "app/appinfo.h"
+
+namespace {
+constexpr int kBorder = 1;
+constexpr int kMargin = 12;
+constexpr QSize kPictureSize(20, 20);
+
+bool IsDiscardedKey(const QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+        return false;
+    const int key = static_cast<const QKeyEvent *>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
+}
+} // namespace
+
+const WizardDialog::Look WizardDialog::kPageLook{QSize(770, 496), QStringLiteral(":/pictures/banner.svg"), 81,
+                                                 WizardDialog::Frame::Frameless};
+
+WizardDialog::WizardDialog(QWidget *owner, const Look &look)
+    : QDialog(owner), m_look(look), m_banner(new QSvgRenderer(look.bannerPicture, this))
+{
+    if (look.frame == Frame::Frameless)
+        setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    else
+        setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(AppInfo::kAppTitle);
+    setWindowIcon(QIcon(QStringLiteral(":/icons/tessmark-lumora.svg")));
+    setFixedSize(look.size);
+
+    const int border = look.frame == Frame::Frameless ? kBorder : 0;
+    m_bodyLayout = new QVBoxLayout(this);
+    m_bodyLayout->setContentsMargins(border + kMargin, look.bannerHeight + 10, border + kMargin, border + 10);
+    m_bodyLayout->setSpacing(8);
+
+    // Seen before any control of this window, as the keyboard filter of the
+    // original dialogs was.
+    qApp->installEventFilter(this);
+}
+
+WizardDialog::~WizardDialog() = default;
+
+QPushButton *WizardDialog::MakeHelpButton(const QString &id)
+{
+    QPushButton *button = MakePictureButton(this, id, QStringLiteral("Help"), QStringLiteral(":/pictures/help.svg"), QStringLiteral("Help"));
+    auto *menu = new QMenu(button);
+    menu->setObjectName(QStringLiteral("144"));
+    const std::pair<HelpCommand, QString> items[] = {
+        {HelpCommand::Help, QStringLiteral("Help")},
+        {HelpCommand::SoftwareHomepage, QStringLiteral("Software Homepage")},
+        {HelpCommand::About, QStringLiteral("About")},
+    };
+    for (const auto &[command, text] : items) {
+        QAction *action = menu->addAction(text);
+        action->setObjectName(QString::number(int(command)));
+        connect(action, &QAction::triggered, this, [this, command = command] { OnHelpMenu(command); });
+    }
+    button->setMenu(menu);
+    return button;
+}
+
+void WizardDialog::OnHelpMenu(HelpCommand)
+{
+}
+
+bool WizardDialog::OnCancelCommand()
+{
+    return true;
+}
+
+void WizardDialog::reject()
+{
+    if (OnCancelCommand())
+        QDialog::reject();
+}
+
+bool WizardDialog::IsFreeSurface(const QWidget *widget) const
+{
+    if (widget == this)
+        return true;
+    if (const auto *label = qobject_cast<const QLabel *>(widget))
+        return !(label->textInteractionFlags() & Qt::LinksAccessibleByMouse);
+    if (const auto *group = qobject_cast<const QGroupBox *>(widget))
+        return !group->isCheckable();
+    // Plain containers that only hold a layout.
+    return widget->metaObject() == &QWidget::staticMetaObject;
+}
+
+bool WizardDialog::FilterDrag(QEvent *event)
+{
+    auto *mouse = static_cast<QMouseEvent *>(event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (mouse->button() != Qt::LeftButton)
+            return false;
+        if (windowHandle() && windowHandle()->startSystemMove())
+            return true;
+        m_dragging = true;
+        m_dragOffset = mouse->globalPosition().toPoint() - pos();
+        return true;
+    case QEvent::MouseMove:
+        if (!m_dragging)
+            return false;
+        move(mouse->globalPosition().toPoint() - m_dragOffset);
+        return true;
+    case QEvent::MouseButtonRelease:
+        if (!m_dragging)
+            return false;
+        m_dragging = false;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool WizardDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || widget->window() != this)
+        return QDialog::eventFilter(watched, event);
+    if (IsDiscardedKey(event))
+        return true;
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease)
+        && (m_dragging || IsFreeSurface(widget)))
+        return FilterDrag(event);
+    return QDialog::eventFilter(watched, event);
+}
+
+void WizardDialog::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    m_banner->render(&painter, QRectF(0, 0, width(), m_look.bannerHeight));
+    if (m_look.frame == Frame::Frameless) {
+        painter.setPen(palette().color(QPalette::Dark));
+        painter.drawRect(rect().adjusted(0, 0, -kBorder, -kBorder));
+    }
+}
+
+QPushButton *MakePictureButton(QWidget *parent, const QString &id, const QString &text, const QString &picture,
+                               const QString &toolTip)
+{
+    auto *button = new QPushButton(QIcon(picture), text, parent);
+    button->setObjectName(id);
+    button->setIconSize(kPictureSize);
+    button->setToolTip(toolTip);
+    button->setAutoDefault(false);
+    button->setMinimumSize(96, 30);
+    return button;
+}
+
+QFont ArialFont(int pixelSize, QFont::Weight weight)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixelSize);
+    font.setWeight(weight);
+    return font;
+}

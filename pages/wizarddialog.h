@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QDialog>
+#include <QFont>
+#include <QPoint>
+#include <QSize>
+#include <QString>
+
+class QPushButton;
+class QSvgRenderer;
+class QVBoxLayout;
+
+// Commands of help menu 144.
+enum class HelpCommand { Help = 32771, SoftwareHomepage = 32774, About = 32775 };
+
+// What every dialog of the wizard shares: a top-level window with its own
+// task-bar entry and the application title, a banner over its top, a thin
+// border when it has no caption, dragging by any point that no control
+// covers, and Enter and Escape discarded before any control sees them.
+class WizardDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    enum class Frame { Frameless, Captioned };
+    struct Look {
+        QSize size;
+        QString bannerPicture;
+        int bannerHeight = 0;
+        Frame frame = Frame::Frameless;
+    };
+    // The three pages of the wizard.
+    static const Look kPageLook;
+
+    WizardDialog(QWidget *owner, const Look &look);
+    ~WizardDialog() override;
+
+protected:
+    // Where the dialog lays out its controls: below the banner, inside the border.
+    [[nodiscard]] QVBoxLayout *BodyLayout() const { return m_bodyLayout; }
+    // The Help button with menu 144 dropping down from it; a chosen item
+    // reaches OnHelpMenu.
+    QPushButton *MakeHelpButton(const QString &id);
+    virtual void OnHelpMenu(HelpCommand command);
+    // The close request, the dialog's cancel command. True lets it close.
+    virtual bool OnCancelCommand();
+
+    void reject() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    [[nodiscard]] bool IsFreeSurface(const QWidget *widget) const;
+    [[nodiscard]] bool FilterDrag(QEvent *event);
+
+    Look m_look;
+    QSvgRenderer *m_banner = nullptr;
+    QVBoxLayout *m_bodyLayout = nullptr;
+    // Used only where the window system cannot move the window itself.
+    bool m_dragging = false;
+    QPoint m_dragOffset;
+};
+
+// A push button with its picture and tooltip; its objectName is its id.
+QPushButton *MakePictureButton(QWidget *parent, const QString &id, const QString &text, const QString &picture,
+                               const QString &toolTip);
+// An "Arial" font (a metric-compatible sans where Arial is missing).
+[[nodiscard]] QFont ArialFont(int pixelSize, QFont::Weight weight);

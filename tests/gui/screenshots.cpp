@@ -1,0 +1,130 @@
+// Renders every page of the wizard to PNG files, offscreen:
+//   lumora-screenshots OUTDIR [--scale 2] [--workbook FILE]
+// A scale other than 1 adds "@<scale>x" to the file names.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QTest>
+
+#include <cstdio>
+
+#include "app/cquillmoorapp.h"
+#include "pages/aboutbox.h"
+#include "pages/scriptedprompts.h"
+#include "pages/sourcepage.h"
+
+namespace {
+struct Options {
+    QString outDir;
+    QByteArray scale = "1";
+    QString workbook = QStringLiteral(LUMORA_SOURCE_DIR "/tests/gui/fixtures/contacts.xlsx");
+};
+
+bool ParseOptions(int argc, char **argv, Options &options)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg = argv[i];
+        if (arg == "--scale" && i + 1 < argc)
+            options.scale = argv[++i];
+        else if (arg == "--workbook" && i + 1 < argc)
+            options.workbook = QString::fromLocal8Bit(argv[++i]);
+        else if (options.outDir.isEmpty() && !arg.startsWith("--"))
+            options.outDir = QString::fromLocal8Bit(arg);
+        else
+            return false;
+    }
+    return !options.outDir.isEmpty();
+}
+
+class Shooter {
+public:
+    explicit Shooter(const Options &options) : m_options(options) {}
+
+    bool Save(const QPixmap &pixmap, const QString &name)
+    {
+        const QString suffix = m_options.scale == "1" ? QString() : QStringLiteral("@%1x").arg(m_options.scale);
+        const QString path = QDir(m_options.outDir).filePath(name + suffix + QStringLiteral(".png"));
+        if (!pixmap.save(path)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            return false;
+        }
+        std::printf("%s\n", qPrintable(path));
+        return true;
+    }
+
+private:
+    const Options &m_options;
+};
+
+// The page with its help menu dropped down, as one picture.
+QPixmap GrabWithMenu(QWidget *page, QPushButton *button)
+{
+    QMenu *menu = button->menu();
+    menu->popup(button->mapToGlobal(QPoint(0, 0)));
+    menu->move(button->mapToGlobal(QPoint(0, -menu->sizeHint().height())));
+    QTest::qWait(50);
+    QPixmap picture = page->grab();
+    QPainter painter(&picture);
+    painter.drawPixmap(button->mapTo(page, QPoint(0, -menu->height())), menu->grab());
+    painter.end();
+    menu->hide();
+    return picture;
+}
+
+bool WaitForScan(CquillmoorApp &app)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (app.m_bBusy && clock.elapsed() < 30000)
+        QTest::qWait(20);
+    return !app.m_bBusy;
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    Options options;
+    if (!ParseOptions(argc, argv, options)) {
+        std::fprintf(stderr, "usage: lumora-screenshots OUTDIR [--scale N] [--workbook FILE]\n");
+        return 2;
+    }
+    qputenv("QT_SCALE_FACTOR", options.scale);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    CquillmoorApp app(argc, argv);
+    QDir().mkpath(options.outDir);
+
+    ScriptedPrompts prompts;
+    Shooter shooter(options);
+    bool ok = true;
+
+    CquillmoorDlg page;
+    page.show();
+    QTest::qWait(50);
+    ok &= shooter.Save(page.grab(), QStringLiteral("source-page"));
+
+    prompts.ChooseNextFile(options.workbook);
+    page.OnBrowse();
+    page.OnProcessFile();
+    if (!WaitForScan(app) || !prompts.MessageTexts().contains(
+                                 QStringLiteral("Scanning for selected excel file completed successfully."))) {
+        std::fprintf(stderr, "the scan of %s did not succeed: %s\n", qPrintable(options.workbook),
+                     qPrintable(prompts.MessageTexts().join(QLatin1Char(' '))));
+        return 1;
+    }
+    QTest::qWait(50);
+    ok &= shooter.Save(page.grab(), QStringLiteral("source-page-preview"));
+
+    page.OnAdvanceMode();
+    QTest::qWait(20);
+    ok &= shooter.Save(GrabWithMenu(&page, page.findChild<QPushButton *>(QStringLiteral("1010"))),
+                       QStringLiteral("source-page-help-menu"));
+
+    CTessmarkAboutDlg about(&page);
+    about.show();
+    QTest::qWait(50);
+    ok &= shooter.Save(about.grab(), QStringLiteral("about-box"));
+    return ok ? 0 : 1;
+}
