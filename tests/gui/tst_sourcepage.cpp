@@ -1,0 +1,688 @@
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSemaphore>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+#include "app/appinfo.h"
+#include "app/cquillmoorapp.h"
+#include "app/fieldcatalogue.h"
+#include "guitestmain.h"
+#include "pages/aboutbox.h"
+#include "pages/helpfile.h"
+#include "pages/previewmodel.h"
+#include "pages/productsettings.h"
+#include "pages/scriptedprompts.h"
+#include "pages/sourcepage.h"
+#include "pagetestsupport.h"
+
+namespace {
+const QString kScanDone = QStringLiteral("Scanning for selected excel file completed successfully.");
+const QString kScanEmpty = QStringLiteral("Select another mode to continue the conversion process.");
+const QString kStatusSelect = QStringLiteral("Select excel file to continue the process.");
+const QString kStatusNext = QStringLiteral("Click next to continue the process.");
+const QString kCannotRead = QStringLiteral("The selected excel file cannot be read.\n");
+
+QStringList Names(const FieldList &fields)
+{
+    QStringList names;
+    for (const FieldEntry &field : fields)
+        names.append(field.strName);
+    return names;
+}
+
+QString RowText(const PreviewModel &model, int row)
+{
+    QStringList cells;
+    for (int column = 0; column < model.columnCount(); ++column)
+        cells.append(model.index(row, column).data().toString());
+    return cells.join(QLatin1Char('|'));
+}
+} // namespace
+
+class tst_SourcePage : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void shouldOpenAsTheControlsTableSays();
+    void modeButtonsShouldSwitchTheOptionsAndTheState();
+    void browseShouldTakeTheChosenWorkbook();
+    void cancelledBrowseShouldDisableProcessFileAndKeepThePath();
+    void scan_data();
+    void scan();
+    void scanShouldReplaceThePreviousScan();
+    void choosingAnotherWorkbookShouldKeepThePreview();
+    void unreadableWorkbookShouldEndTheScanCleanly_data();
+    void unreadableWorkbookShouldEndTheScanCleanly();
+    void columnCountRefusals_data();
+    void columnCountRefusals();
+    void columnCountBoxShouldTakeDigitsOnly();
+    void handlersShouldRefuseWhileAScanRuns();
+    void quickSecondPressShouldBeRefused();
+    void scanShouldKeepTheOptionsItStartedWith();
+    void nextRefusals_data();
+    void nextRefusals();
+    void enterAndEscapeShouldDoNothing_data();
+    void enterAndEscapeShouldDoNothing();
+    void closeRequestShouldKeepThePageAndRefillTheCatalogue();
+    void exit_data();
+    void exit();
+    void helpMenu_data();
+    void helpMenu();
+    void aboutBoxShouldOpenAnyNumberOfTimes();
+    void aboutBoxShouldIgnoreEnterAndEscapeAndCloseByItsCloseBox();
+    void pressOnAFreePointShouldDragThePage();
+
+private:
+    template <typename T>
+    T *Control(const char *id) const
+    {
+        T *control = m_page->findChild<T *>(QLatin1String(id));
+        if (!control)
+            qFatal("no control %s", id);
+        return control;
+    }
+    void Click(const char *id) { QTest::mouseClick(Control<QWidget>(id), Qt::LeftButton); }
+    void Choose(const QString &path);
+    bool WaitForMessages(int count);
+    void ScanFixture(const QString &name);
+
+    CquillmoorApp *m_app = nullptr;
+    std::unique_ptr<ScriptedPrompts> m_prompts;
+    CquillmoorDlg *m_page = nullptr;
+};
+
+void tst_SourcePage::init()
+{
+    m_app = CquillmoorApp::instance();
+    m_app->ResetToStart();
+    m_app->m_vcardFields.clear();
+    m_prompts = std::make_unique<ScriptedPrompts>();
+    m_page = new CquillmoorDlg;
+    m_page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_page));
+}
+
+void tst_SourcePage::cleanup()
+{
+    delete m_page;
+    m_page = nullptr;
+    m_prompts.reset();
+    SetHelpFileFoldersForTesting({});
+    const QStringList left = LeftOverWindows();
+    QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1String(", "))));
+}
+
+void tst_SourcePage::Choose(const QString &path)
+{
+    m_prompts->ChooseNextFile(path);
+    Click("1000");
+}
+
+bool tst_SourcePage::WaitForMessages(int count)
+{
+    return QTest::qWaitFor([&] { return m_prompts->Messages().size() >= count; }, 10000)
+        && m_prompts->Messages().size() == count;
+}
+
+void tst_SourcePage::ScanFixture(const QString &name)
+{
+    Choose(FixturePath(name));
+    const qsizetype before = m_prompts->Messages().size();
+    Click("1021");
+    QVERIFY(WaitForMessages(int(before) + 1));
+}
+
+void tst_SourcePage::shouldOpenAsTheControlsTableSays()
+{
+    QCOMPARE(m_page->windowTitle(), AppInfo::kAppTitle);
+    QVERIFY(m_page->windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(m_page->size(), QSize(770, 496));
+
+    const struct {
+        const char *id;
+        const char *text;
+        bool enabled;
+    } buttons[] = {
+        {"1000", "...", true}, {"1021", "Process File", false}, {"1010", "Help", true},
+        {"1002", "Next", false}, {"1", "Exit", true},
+    };
+    for (const auto &button : buttons) {
+        QCOMPARE(Control<QPushButton>(button.id)->text(), QLatin1String(button.text));
+        QCOMPARE(Control<QPushButton>(button.id)->isEnabled(), button.enabled);
+    }
+    QCOMPARE(Control<QPushButton>("1021")->toolTip(), QStringLiteral("Click process to see preview for selected sheet."));
+    QCOMPARE(Control<QPushButton>("1")->toolTip(), QStringLiteral("Close the application"));
+    QVERIFY(Control<QPushButton>("1")->isDefault());
+    QVERIFY(!Control<QPushButton>("2")->isVisible());
+
+    QVERIFY(Control<QLineEdit>("1009")->isReadOnly());
+    QVERIFY(Control<QLineEdit>("1009")->text().isEmpty());
+    QVERIFY(Control<QRadioButton>("1017")->isChecked());
+    QVERIFY(!Control<QRadioButton>("1018")->isChecked());
+    QCOMPARE(Control<QLineEdit>("1019")->text(), QStringLiteral("1"));
+    QVERIFY(!Control<QLineEdit>("1019")->isEnabled());
+    QCOMPARE(Control<QCheckBox>("1020")->text(), QStringLiteral("First row contain Outlook Contact Field Names"));
+    QVERIFY(!Control<QCheckBox>("1020")->isChecked());
+    QVERIFY(!Control<QCheckBox>("1020")->isEnabled());
+    QCOMPARE(Control<QLabel>("1004")->text(), QStringLiteral("Number of Records Found :"));
+    QVERIFY(Control<QLineEdit>("1008")->text().isEmpty());
+    QVERIFY(!Control<QProgressBar>("1015")->isVisible());
+    QCOMPARE(Control<QLineEdit>("1023")->text(), kStatusSelect);
+    QCOMPARE(m_page->Preview().columnCount(), 0);
+    QCOMPARE(m_page->Preview().rowCount(), 0);
+
+    QCOMPARE(m_app->m_vcardFields.size(), FieldCatalogue::kFieldCount);
+    QCOMPARE(m_app->m_vcardFields.constFirst().strName, QStringLiteral("FirstName"));
+    QCOMPARE(m_app->m_vcardFields.constLast().strName, QStringLiteral("Notes"));
+    QVERIFY(m_app->m_excelFields.isEmpty());
+    QCOMPARE(m_app->m_bAdvanceMode, 0);
+    QCOMPARE(m_app->m_bBusy.load(), 0);
+    QVERIFY(m_page->m_pMappingDlg == nullptr);
+    QVERIFY(m_prompts->Messages().isEmpty());
+}
+
+void tst_SourcePage::modeButtonsShouldSwitchTheOptionsAndTheState()
+{
+    Click("1018");
+    QVERIFY(Control<QRadioButton>("1018")->isChecked());
+    QVERIFY(!Control<QRadioButton>("1017")->isChecked());
+    QVERIFY(Control<QLineEdit>("1019")->isEnabled());
+    QVERIFY(Control<QCheckBox>("1020")->isEnabled());
+    QCOMPARE(m_app->m_bAdvanceMode, 1);
+
+    // A second click on the selected mode keeps it selected.
+    Click("1018");
+    QVERIFY(Control<QRadioButton>("1018")->isChecked());
+
+    Click("1020");
+    QCOMPARE(m_app->m_bFirstRowHasNames, 1);
+    Click("1020");
+    QCOMPARE(m_app->m_bFirstRowHasNames, 0);
+
+    Click("1017");
+    QVERIFY(Control<QRadioButton>("1017")->isChecked());
+    QVERIFY(!Control<QRadioButton>("1018")->isChecked());
+    QVERIFY(!Control<QLineEdit>("1019")->isEnabled());
+    QVERIFY(!Control<QCheckBox>("1020")->isEnabled());
+    QCOMPARE(m_app->m_bAdvanceMode, 0);
+}
+
+void tst_SourcePage::browseShouldTakeTheChosenWorkbook()
+{
+    const QString path = FixturePath(QStringLiteral("contacts.xlsx"));
+    Choose(path);
+    QCOMPARE(m_prompts->FileFilters(), QStringList{QStringLiteral("Excel Files (*.xls *.xlsx)")});
+    QCOMPARE(Control<QLineEdit>("1009")->text(), path);
+    QCOMPARE(m_app->m_strExcelPath, path);
+    QVERIFY(Control<QPushButton>("1021")->isEnabled());
+    QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+void tst_SourcePage::cancelledBrowseShouldDisableProcessFileAndKeepThePath()
+{
+    const QString path = FixturePath(QStringLiteral("contacts.xlsx"));
+    Choose(path);
+    Choose(QString());
+    QVERIFY(!Control<QPushButton>("1021")->isEnabled());
+    QCOMPARE(Control<QLineEdit>("1009")->text(), path);
+    QCOMPARE(m_app->m_strExcelPath, path);
+}
+
+void tst_SourcePage::scan_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<bool>("advanceMode");
+    QTest::addColumn<bool>("firstRowHasNames");
+    QTest::addColumn<QString>("columnCount");
+    QTest::addColumn<QStringList>("columns");
+    QTest::addColumn<int>("recordCount");
+    QTest::addColumn<QString>("firstRow");
+    QTest::addColumn<QString>("message");
+
+    const QStringList contactColumns{"First Name", "Last Name", "E-mail Address", "Mobile Phone", "Company", "City"};
+    const QString ada = QStringLiteral("Ada|Lovelace|ada@example.org|+44 20 7946 0101|Analytical Engines|London");
+    QTest::newRow("standard, xlsx") << "contacts.xlsx" << false << false << "" << contactColumns << 12 << ada
+                                    << kScanDone;
+    QTest::newRow("standard, xls") << "contacts.xls" << false << false << "" << contactColumns << 12 << ada
+                                   << kScanDone;
+    QTest::newRow("standard, empty first cell")
+        << "empty_first_cell.xlsx" << false << false << "" << QStringList{} << 0 << QString() << kScanEmpty;
+    QTest::newRow("standard, header only")
+        << "header_only.xlsx" << false << false << "" << QStringList{"Name", "Mail"} << 0 << "|" << kScanDone;
+    QTest::newRow("four blank rows are records") << "four_blank_rows.xlsx" << false << false << ""
+                                                 << QStringList{"Name", "Mail"} << 6 << "Ann|ann@example.org"
+                                                 << kScanDone;
+    QTest::newRow("five blank rows end the records") << "five_blank_rows.xlsx" << false << false << ""
+                                                     << QStringList{"Name", "Mail"} << 1 << "Ann|ann@example.org"
+                                                     << kScanDone;
+    QTest::newRow("advance with names") << "gap_in_header.xlsx" << true << true << "3"
+                                        << QStringList{"Name", "col 2", "Mail"} << 2 << "Ann|x|ann@example.org"
+                                        << kScanDone;
+    QTest::newRow("advance without names") << "gap_in_header.xlsx" << true << false << "2"
+                                           << QStringList{"col 1", "col 2"} << 3 << "Name|" << kScanDone;
+    QTest::newRow("advance, count 0") << "contacts.xlsx" << true << true << "0" << QStringList{} << 0 << QString()
+                                      << kScanEmpty;
+    QTest::newRow("advance, leading zeros") << "gap_in_header.xlsx" << true << true << "003"
+                                            << QStringList{"Name", "col 2", "Mail"} << 2 << "Ann|x|ann@example.org"
+                                            << kScanDone;
+}
+
+void tst_SourcePage::scan()
+{
+    QFETCH(QString, fixture);
+    QFETCH(bool, advanceMode);
+    QFETCH(bool, firstRowHasNames);
+    QFETCH(QString, columnCount);
+    QFETCH(QStringList, columns);
+    QFETCH(int, recordCount);
+    QFETCH(QString, firstRow);
+    QFETCH(QString, message);
+
+    if (advanceMode) {
+        Click("1018");
+        if (firstRowHasNames)
+            Click("1020");
+        QLineEdit *count = Control<QLineEdit>("1019");
+        count->clear();
+        QTest::keyClicks(count, columnCount);
+    }
+    ScanFixture(fixture);
+
+    QCOMPARE(m_prompts->MessageTexts(), QStringList{message});
+    QCOMPARE(m_prompts->Messages().constFirst().owner, m_page);
+    const PreviewModel &preview = m_page->Preview();
+    QCOMPARE(preview.Columns(), columns);
+    QCOMPARE(Names(m_app->m_excelFields), columns);
+    QCOMPARE(m_app->m_nRecordCount, recordCount);
+    QCOMPARE(Control<QLineEdit>("1008")->text(), QString::number(recordCount));
+    // Every row read stays, the five closing blank ones included.
+    QCOMPARE(preview.rowCount(), columns.isEmpty() ? 0 : recordCount + 5);
+    if (!columns.isEmpty()) {
+        QCOMPARE(RowText(preview, 0), firstRow);
+        QCOMPARE(RowText(preview, preview.rowCount() - 1), QString(columns.size() - 1, QLatin1Char('|')));
+    }
+    QCOMPARE(Control<QLineEdit>("1023")->text(), kStatusNext);
+    QCOMPARE(m_app->m_bBusy.load(), 0);
+    QVERIFY(!Control<QProgressBar>("1015")->isVisible());
+    QVERIFY(Control<QPushButton>("1002")->isEnabled());
+    QVERIFY(Control<QPushButton>("1")->isEnabled());
+    QVERIFY(Control<QPushButton>("1000")->isEnabled());
+}
+
+void tst_SourcePage::scanShouldReplaceThePreviousScan()
+{
+    ScanFixture(QStringLiteral("contacts.xlsx"));
+    ScanFixture(QStringLiteral("header_only.xlsx"));
+    QCOMPARE(m_page->Preview().Columns(), (QStringList{"Name", "Mail"}));
+    QCOMPARE(Names(m_app->m_excelFields), (QStringList{"Name", "Mail"}));
+    QCOMPARE(m_page->Preview().rowCount(), 5);
+    QCOMPARE(m_app->m_nRecordCount, 0);
+}
+
+void tst_SourcePage::choosingAnotherWorkbookShouldKeepThePreview()
+{
+    ScanFixture(QStringLiteral("contacts.xlsx"));
+    Choose(FixturePath(QStringLiteral("header_only.xlsx")));
+    QCOMPARE(m_page->Preview().rowCount(), 17);
+    QCOMPARE(m_app->m_excelFields.size(), 6);
+    QCOMPARE(m_app->m_nRecordCount, 12);
+    QCOMPARE(Control<QLineEdit>("1008")->text(), QStringLiteral("12"));
+}
+
+void tst_SourcePage::unreadableWorkbookShouldEndTheScanCleanly_data()
+{
+    QTest::addColumn<QByteArray>("content"); // null: the file is gone by the time of the scan
+    QTest::newRow("missing") << QByteArray();
+    QTest::newRow("not a workbook") << QByteArray("Name,Mail\nAnn,ann@example.org\n");
+    QTest::newRow("empty file") << QByteArray("");
+    QTest::newRow("truncated zip") << QByteArray("PK\x03\x04\x14\x00\x00\x00\x08\x00", 10);
+}
+
+void tst_SourcePage::unreadableWorkbookShouldEndTheScanCleanly()
+{
+    QFETCH(QByteArray, content);
+    ScanFixture(QStringLiteral("contacts.xlsx"));
+    m_prompts->Clear();
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("contacts.xlsx"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    file.close();
+    Choose(path);
+    if (content.isNull())
+        QVERIFY(QFile::remove(path));
+    Click("1021");
+    QVERIFY(WaitForMessages(1));
+
+    const QString text = m_prompts->MessageTexts().constFirst();
+    QVERIFY2(text.startsWith(kCannotRead) && text.size() > kCannotRead.size(), qPrintable(text));
+    QCOMPARE(m_app->m_bBusy.load(), 0);
+    QVERIFY(!Control<QProgressBar>("1015")->isVisible());
+    QVERIFY(Control<QPushButton>("1000")->isEnabled());
+    QVERIFY(Control<QPushButton>("1")->isEnabled());
+    QVERIFY(!Control<QPushButton>("1002")->isEnabled());
+    QCOMPARE(Control<QLineEdit>("1023")->text(), kStatusSelect);
+    QCOMPARE(m_page->Preview().rowCount(), 0);
+    QVERIFY(m_app->m_excelFields.isEmpty());
+}
+
+void tst_SourcePage::columnCountRefusals_data()
+{
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty") << "" << "Please enter total number of column in sheet";
+    QTest::newRow("one past the widest sheet") << "16385" << "The number of columns cannot be more than 16384.";
+    QTest::newRow("far past it") << "999999999" << "The number of columns cannot be more than 16384.";
+}
+
+void tst_SourcePage::columnCountRefusals()
+{
+    QFETCH(QString, count);
+    QFETCH(QString, message);
+    ScanFixture(QStringLiteral("contacts.xlsx"));
+    m_prompts->Clear();
+
+    Click("1018");
+    QLineEdit *box = Control<QLineEdit>("1019");
+    box->clear();
+    QTest::keyClicks(box, count);
+    Click("1021");
+    QCOMPARE(m_prompts->MessageTexts(), QStringList{message});
+    // No scan starts: the preview stays; only the column list is emptied.
+    QTest::qWait(100);
+    QCOMPARE(m_prompts->Messages().size(), 1);
+    QCOMPARE(m_app->m_bBusy.load(), 0);
+    QCOMPARE(m_page->Preview().rowCount(), 17);
+    QVERIFY(m_app->m_excelFields.isEmpty());
+}
+
+void tst_SourcePage::columnCountBoxShouldTakeDigitsOnly()
+{
+    Click("1018");
+    QLineEdit *box = Control<QLineEdit>("1019");
+    box->clear();
+    QTest::keyClicks(box, QStringLiteral("1a2-3 4"));
+    QCOMPARE(box->text(), QStringLiteral("1234"));
+}
+
+void tst_SourcePage::handlersShouldRefuseWhileAScanRuns()
+{
+    ScanFixture(QStringLiteral("contacts.xlsx"));
+    m_prompts->Clear();
+    QSemaphore entered;
+    QSemaphore release;
+    m_page->SetScanHoldForTesting([&] {
+        entered.release();
+        release.acquire();
+    });
+    Click("1021");
+    QVERIFY(entered.tryAcquire(1, 10000));
+    QTRY_VERIFY(Control<QProgressBar>("1015")->isVisible());
+    QVERIFY(!Control<QPushButton>("1000")->isEnabled());
+    QVERIFY(!Control<QPushButton>("1")->isEnabled());
+
+    Click("1021");
+    Click("1002");
+    m_page->OnBrowse();
+    m_page->OnExit();
+    QCOMPARE(m_prompts->MessageTexts(), QStringList(4, AppInfo::kWaitMessage));
+    QVERIFY(m_prompts->FileFilters().isEmpty());
+    QVERIFY(m_page->isVisible());
+
+    release.release();
+    QVERIFY(WaitForMessages(5));
+    QCOMPARE(m_prompts->MessageTexts().constLast(), kScanDone);
+    QCOMPARE(m_app->m_excelFields.size(), 6);
+}
+
+void tst_SourcePage::quickSecondPressShouldBeRefused()
+{
+    Choose(FixturePath(QStringLiteral("contacts.xlsx")));
+    Click("1021");
+    Click("1021");
+    QVERIFY(WaitForMessages(2));
+    QCOMPARE(m_prompts->MessageTexts(), (QStringList{AppInfo::kWaitMessage, kScanDone}));
+    QCOMPARE(m_app->m_excelFields.size(), 6);
+}
+
+void tst_SourcePage::scanShouldKeepTheOptionsItStartedWith()
+{
+    QSemaphore entered;
+    QSemaphore release;
+    m_page->SetScanHoldForTesting([&] {
+        entered.release();
+        release.acquire();
+    });
+    Choose(FixturePath(QStringLiteral("contacts.xlsx")));
+    Click("1021");
+    QVERIFY(entered.tryAcquire(1, 10000));
+    // Not guarded: the mode, the check box and the count may change meanwhile.
+    Click("1018");
+    Click("1020");
+    release.release();
+    QVERIFY(WaitForMessages(1));
+    QCOMPARE(m_page->Preview().columnCount(), 6);
+    QCOMPARE(m_app->m_nRecordCount, 12);
+    QCOMPARE(m_app->m_bAdvanceMode, 1);
+}
+
+void tst_SourcePage::nextRefusals_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<bool>("deleteWorkbook");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("workbook gone since the scan")
+        << "contacts.xlsx" << true << "Please select excel file path to continue the conversion process.";
+    QTest::newRow("scan found no column")
+        << "empty_first_cell.xlsx" << false << "No data is present in list to continue the process\n please select another .";
+}
+
+void tst_SourcePage::nextRefusals()
+{
+    QFETCH(QString, fixture);
+    QFETCH(bool, deleteWorkbook);
+    QFETCH(QString, message);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(fixture);
+    QVERIFY(QFile::copy(FixturePath(fixture), path));
+    Choose(path);
+    Click("1021");
+    QVERIFY(WaitForMessages(1));
+    if (deleteWorkbook)
+        QVERIFY(QFile::remove(path));
+    m_prompts->Clear();
+
+    Click("1002");
+    QCOMPARE(m_prompts->MessageTexts(), QStringList{message});
+    QCOMPARE(m_prompts->Messages().constFirst().owner, m_page);
+    QVERIFY(m_page->isVisible());
+    QVERIFY(m_page->m_pMappingDlg == nullptr);
+}
+
+void tst_SourcePage::enterAndEscapeShouldDoNothing_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QByteArray>("focus");
+    QTest::newRow("Return on Exit") << int(Qt::Key_Return) << QByteArray("1");
+    QTest::newRow("Enter on Exit") << int(Qt::Key_Enter) << QByteArray("1");
+    QTest::newRow("Return on ...") << int(Qt::Key_Return) << QByteArray("1000");
+    QTest::newRow("Escape on Exit") << int(Qt::Key_Escape) << QByteArray("1");
+    QTest::newRow("Escape on the preview") << int(Qt::Key_Escape) << QByteArray("1001");
+}
+
+void tst_SourcePage::enterAndEscapeShouldDoNothing()
+{
+    QFETCH(int, key);
+    QFETCH(QByteArray, focus);
+    m_app->m_vcardFields[0].bMapped = 1;
+    QWidget *target = Control<QWidget>(focus.constData());
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key(key));
+    QTest::qWait(20);
+    QVERIFY(m_page->isVisible());
+    QVERIFY(m_prompts->Messages().isEmpty());
+    QVERIFY(m_prompts->FileFilters().isEmpty());
+    // The cancel command did not run either: it would have refilled the catalogue.
+    QCOMPARE(m_app->m_vcardFields[0].bMapped, 1);
+}
+
+void tst_SourcePage::closeRequestShouldKeepThePageAndRefillTheCatalogue()
+{
+    for (int i = 0; i < 3; ++i) {
+        m_app->m_vcardFields[5].bMapped = 1;
+        QVERIFY(!m_page->close());
+        QVERIFY(m_page->isVisible());
+        QCOMPARE(m_app->m_vcardFields.size(), FieldCatalogue::kFieldCount);
+        QCOMPARE(m_app->m_vcardFields[5].bMapped, 0);
+    }
+    QVERIFY(m_prompts->Messages().isEmpty());
+}
+
+void tst_SourcePage::exit_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("No") << false;
+    QTest::newRow("Yes") << true;
+}
+
+void tst_SourcePage::exit()
+{
+    QFETCH(bool, yes);
+    m_prompts->AnswerNext(yes ? Prompts::Answer::Yes : Prompts::Answer::No);
+    Click("1");
+
+    QCOMPARE(m_prompts->MessageTexts(), QStringList{QStringLiteral("Do you want to close the application?")});
+    const Prompts::Message &question = m_prompts->Messages().constFirst();
+    QCOMPARE(question.owner, m_page);
+    QCOMPARE(question.icon, Prompts::Icon::Question);
+    QCOMPARE(question.buttons, Prompts::Buttons::YesNo);
+    QCOMPARE(m_page->isVisible(), !yes);
+    if (!yes) {
+        QVERIFY(m_prompts->OpenedUrls().isEmpty());
+        return;
+    }
+    QCOMPARE(m_page->result(), int(QDialog::Accepted));
+    const QString homepage = QString::fromUtf8(ProductSettings::kHomepageUrl);
+    QCOMPARE(m_prompts->OpenedUrls(), homepage.isEmpty() ? QList<QUrl>{} : QList<QUrl>{QUrl(homepage)});
+}
+
+void tst_SourcePage::helpMenu_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("helpFilePresent");
+    QTest::newRow("Help, guide present") << "32771" << true;
+    QTest::newRow("Help, guide missing") << "32771" << false;
+    QTest::newRow("Software Homepage, guide present") << "32774" << true;
+    QTest::newRow("Software Homepage, guide missing") << "32774" << false;
+}
+
+void tst_SourcePage::helpMenu()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, helpFilePresent);
+    QTemporaryDir appDir;
+    QTemporaryDir dataDir;
+    SetHelpFileFoldersForTesting({appDir.path(), dataDir.path()});
+    const QString guide = QDir(dataDir.path()).filePath(kHelpFileName);
+    if (helpFilePresent)
+        QVERIFY(QFile::copy(QStringLiteral(LUMORA_SOURCE_DIR "/res/help/Tessmark Lumora.html"), guide));
+
+    QAction *action = m_page->findChild<QAction *>(command);
+    QVERIFY(action);
+    action->trigger();
+
+    const QString homepage = QString::fromUtf8(ProductSettings::kHomepageUrl);
+    if (command == QLatin1String("32774") && !homepage.isEmpty()) {
+        QCOMPARE(m_prompts->OpenedUrls(), QList<QUrl>{QUrl(homepage)});
+        return;
+    }
+    if (helpFilePresent) {
+        QVERIFY(m_prompts->Messages().isEmpty());
+        QCOMPARE(m_prompts->OpenedUrls(), QList<QUrl>{QUrl::fromLocalFile(guide)});
+    } else {
+        QVERIFY(m_prompts->OpenedUrls().isEmpty());
+        QCOMPARE(m_prompts->MessageTexts(),
+                 QStringList{QStringLiteral("Tessmark Lumora help file not found, please re-install the software.")});
+        QCOMPARE(m_prompts->Messages().constFirst().owner, nullptr);
+    }
+}
+
+void tst_SourcePage::aboutBoxShouldOpenAnyNumberOfTimes()
+{
+    QAction *about = m_page->findChild<QAction *>(QStringLiteral("32775"));
+    QVERIFY(about);
+    for (int i = 0; i < 2; ++i) {
+        bool seen = false;
+        OnNextModal([&](QWidget *modal) {
+            auto *box = qobject_cast<CTessmarkAboutDlg *>(modal);
+            if (!box)
+                return;
+            seen = box->windowTitle() == AppInfo::kAppTitle
+                && box->findChild<QLabel *>(QStringLiteral("1027"))->text() == AppInfo::kAppTitle
+                && box->size() == QSize(395, 270) && box->parentWidget() == m_page;
+            QTest::mouseClick(box->findChild<QPushButton *>(QStringLiteral("1")), Qt::LeftButton);
+        });
+        about->trigger();
+        QVERIFY2(seen, qPrintable(QStringLiteral("showing %1").arg(i + 1)));
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+    QCOMPARE(m_page->findChildren<CTessmarkAboutDlg *>().size(), 1);
+}
+
+void tst_SourcePage::aboutBoxShouldIgnoreEnterAndEscapeAndCloseByItsCloseBox()
+{
+    QAction *about = m_page->findChild<QAction *>(QStringLiteral("32775"));
+    bool stayedOpen = false;
+    OnNextModal([&](QWidget *modal) {
+        QWidget *ok = modal->findChild<QPushButton *>(QStringLiteral("1"));
+        ok->setFocus();
+        QTest::keyClick(ok, Qt::Key_Return);
+        QTest::keyClick(ok, Qt::Key_Escape);
+        QTest::keyClick(modal, Qt::Key_Enter);
+        stayedOpen = modal->isVisible();
+        modal->close();
+    });
+    about->trigger();
+    QVERIFY(stayedOpen);
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void tst_SourcePage::pressOnAFreePointShouldDragThePage()
+{
+    // Offscreen the window system cannot move windows, so the page moves
+    // itself; a press on a control is the control's.
+    const QPoint start = m_page->pos();
+    QWidget *label = Control<QLabel>("1004");
+    QTest::mousePress(label, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseMove(label, QPoint(45, 25));
+    QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(45, 25));
+    QTRY_COMPARE(m_page->pos(), start + QPoint(40, 20));
+
+    QWidget *browse = Control<QPushButton>("1000");
+    m_prompts->ChooseNextFile(QString());
+    QTest::mousePress(browse, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseMove(browse, QPoint(25, 15));
+    QTest::mouseRelease(browse, Qt::LeftButton, {}, QPoint(25, 15));
+    QCOMPARE(m_page->pos(), start + QPoint(40, 20));
+    QCOMPARE(m_prompts->FileFilters().size(), 1);
+}
+
+LUMORA_GUI_TEST_MAIN(tst_SourcePage)
+#include "tst_sourcepage.moc"
