@@ -102,7 +102,7 @@ public:
             m_inSheets = true;
         } else if (name.local == "sheet" && m_inSheets && !m_sheetFound) {
             const char *sheetName = XmlAttribute(attributes, "name");
-            const char *id = XmlRelationshipId(attributes);
+            const char *id = RelationshipId(attributes);
             m_sheetFound = true;
             m_sheetName = QString::fromUtf8(sheetName ? sheetName : "");
             m_relationshipId = id ? id : "";

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr char kSeparator = '\x01';
 constexpr int kChunkSize = 256 * 1024;
 
 struct ParserDeleter {
@@ -30,26 +29,28 @@ constexpr KnownNamespace kKnownNamespaces[] = {
     {"http://schemas.openxmlformats.org/markup-compatibility/2006", XmlNamespace::MarkupCompatibility},
 };
 
-XmlName SplitName(const char *name)
+XmlNamespace NamespaceOf(std::string_view uri)
 {
-    const char *separator = std::strrchr(name, kSeparator);
-    if (!separator)
-        return {XmlNamespace::None, name};
-    const std::string_view uri(name, std::size_t(separator - name));
-    XmlName result{XmlNamespace::Other, separator + 1};
+    if (uri.empty())
+        return XmlNamespace::None;
     for (const KnownNamespace &known : kKnownNamespaces) {
-        if (known.uri == uri) {
-            result.ns = known.ns;
-            break;
-        }
+        if (known.uri == uri)
+            return known.ns;
     }
-    return result;
+    return XmlNamespace::Other;
+}
+
+// Whether attribute is exactly name, without measuring it first.
+bool SameName(const char *attribute, std::string_view name)
+{
+    return std::strncmp(attribute, name.data(), name.size()) == 0 && attribute[name.size()] == '\0';
 }
 
 // Parse state shared with the expat callbacks.
 struct Session {
     XmlHandler *handler = nullptr;
     XML_Parser parser = nullptr;
+    XmlNamespaceScope scope;
     int depth = 0;
     // While > 0, elements are being skipped down to this depth.
     int skipUntilDepth = 0;
@@ -57,6 +58,55 @@ struct Session {
 };
 
 } // namespace
+
+void XmlNamespaceScope::Enter(int depth, const char **attributes)
+{
+    for (; *attributes; attributes += 2) {
+        const char *name = attributes[0];
+        if (name[0] != 'x' || std::strncmp(name, "xmlns", 5) != 0)
+            continue;
+        if (name[5] == '\0') {
+            m_bindings.push_back({std::string(), NamespaceOf(attributes[1]), depth});
+            m_default = m_bindings.back().ns;
+        } else if (name[5] == ':') {
+            m_bindings.push_back({std::string(name + 6), NamespaceOf(attributes[1]), depth});
+        }
+    }
+}
+
+void XmlNamespaceScope::Leave(int depth)
+{
+    bool changed = false;
+    while (!m_bindings.empty() && m_bindings.back().depth >= depth) {
+        m_bindings.pop_back();
+        changed = true;
+    }
+    if (changed)
+        m_default = Lookup({});
+}
+
+XmlNamespace XmlNamespaceScope::Lookup(std::string_view prefix) const
+{
+    for (auto it = m_bindings.rbegin(); it != m_bindings.rend(); ++it) {
+        if (it->prefix == prefix)
+            return it->ns;
+    }
+    return prefix.empty() ? XmlNamespace::None : XmlNamespace::Other;
+}
+
+XmlName XmlNamespaceScope::Resolve(const char *qualifiedName) const
+{
+    const char *colon = nullptr;
+    const char *end = qualifiedName;
+    for (; *end; ++end) {
+        if (*end == ':')
+            colon = end;
+    }
+    if (!colon)
+        return {m_default, std::string_view(qualifiedName, std::size_t(end - qualifiedName))};
+    return {Lookup(std::string_view(qualifiedName, std::size_t(colon - qualifiedName))),
+            std::string_view(colon + 1, std::size_t(end - colon - 1))};
+}
 
 void XmlHandler::Fail(SheetError error)
 {
@@ -71,20 +121,22 @@ void XmlHandler::StopEarly()
     XML_StopParser(m_parser, XML_FALSE);
 }
 
-const char *XmlAttribute(const char **attributes, std::string_view name)
+const char *XmlHandler::RelationshipId(const char **attributes) const
 {
     for (; *attributes; attributes += 2) {
-        if (name == attributes[0])
+        if (!std::strchr(attributes[0], ':'))
+            continue;
+        const XmlName name = m_scope->Resolve(attributes[0]);
+        if (name.ns == XmlNamespace::OfficeRelationships && name.local == "id")
             return attributes[1];
     }
     return nullptr;
 }
 
-const char *XmlRelationshipId(const char **attributes)
+const char *XmlAttribute(const char **attributes, std::string_view name)
 {
     for (; *attributes; attributes += 2) {
-        const XmlName name = SplitName(attributes[0]);
-        if (name.ns == XmlNamespace::OfficeRelationships && name.local == "id")
+        if (SameName(attributes[0], name))
             return attributes[1];
     }
     return nullptr;
@@ -95,13 +147,15 @@ namespace {
 void OnStart(void *userData, const XML_Char *rawName, const XML_Char **attributes)
 {
     auto *session = static_cast<Session *>(userData);
-    ++session->depth;
+    const int depth = ++session->depth;
     if (session->skipUntilDepth)
         return;
-    const XmlName name = SplitName(rawName);
-    if (session->depth > 1) {
+    session->scope.Enter(depth, attributes);
+    const XmlName name = session->scope.Resolve(rawName);
+    if (depth > 1) {
         if (name.ns == XmlNamespace::Other || (name.ns == XmlNamespace::MarkupCompatibility && name.local == "Choice")) {
-            session->skipUntilDepth = session->depth;
+            session->skipUntilDepth = depth;
+            session->scope.Leave(depth);
             return;
         }
         if (name.ns == XmlNamespace::MarkupCompatibility)
@@ -119,10 +173,10 @@ void OnEnd(void *userData, const XML_Char *rawName)
             session->skipUntilDepth = 0;
         return;
     }
-    const XmlName name = SplitName(rawName);
-    if (depth > 1 && name.ns == XmlNamespace::MarkupCompatibility)
-        return;
-    session->handler->EndElement(name);
+    const XmlName name = session->scope.Resolve(rawName);
+    if (depth == 1 || name.ns != XmlNamespace::MarkupCompatibility)
+        session->handler->EndElement(name);
+    session->scope.Leave(depth);
 }
 
 void OnCharacters(void *userData, const XML_Char *text, int length)
@@ -146,7 +200,7 @@ void OnDoctype(void *userData, const XML_Char *, const XML_Char *, const XML_Cha
 std::optional<SheetError> XmlParser::Parse(ZipEntryStream &stream, XmlHandler &handler)
 {
     const QString part = QString::fromStdString(stream.PartName());
-    std::unique_ptr<XML_ParserStruct, ParserDeleter> parser(XML_ParserCreateNS(nullptr, kSeparator));
+    std::unique_ptr<XML_ParserStruct, ParserDeleter> parser(XML_ParserCreate(nullptr));
     if (!parser)
         return SheetError::Make(SheetError::Code::TooLarge,
                                 QStringLiteral("The workbook is too large to read in the memory available."));
@@ -154,6 +208,7 @@ std::optional<SheetError> XmlParser::Parse(ZipEntryStream &stream, XmlHandler &h
     session.handler = &handler;
     session.parser = parser.get();
     handler.m_parser = parser.get();
+    handler.m_scope = &session.scope;
     handler.m_failure.reset();
     handler.m_stoppedEarly = false;
 

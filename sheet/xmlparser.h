@@ -5,15 +5,16 @@
 #include <expat.h>
 
 #include <cstdint>
-#include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 class ZipEntryStream;
 class ZipReader;
 
-// Which namespace an element belongs to; transitional and ISO strict
-// spellings map to the same value.
+// Which namespace a name belongs to; transitional and ISO strict spellings
+// map to the same value.
 enum class XmlNamespace : unsigned char {
     None,
     Spreadsheet,
@@ -27,6 +28,28 @@ enum class XmlNamespace : unsigned char {
 struct XmlName {
     XmlNamespace ns = XmlNamespace::None;
     std::string_view local;
+};
+
+// The namespace prefixes in scope. Resolving them ourselves over expat's
+// plain mode costs far less per element than expat's namespace mode, which
+// builds every name as "URI + local name".
+class XmlNamespaceScope {
+public:
+    // Takes the xmlns declarations among an element's attributes.
+    void Enter(int depth, const char **attributes);
+    void Leave(int depth);
+    [[nodiscard]] XmlName Resolve(const char *qualifiedName) const;
+
+private:
+    struct Binding {
+        std::string prefix;
+        XmlNamespace ns;
+        int depth;
+    };
+    [[nodiscard]] XmlNamespace Lookup(std::string_view prefix) const;
+
+    std::vector<Binding> m_bindings;
+    XmlNamespace m_default = XmlNamespace::None;
 };
 
 // Receives the document's elements. Elements of namespaces we do not know
@@ -45,21 +68,22 @@ protected:
     void Fail(SheetError error);
     // Ends the parse early as a success: the rest of the part is not needed.
     void StopEarly();
+    // Value of the relationship id attribute (r:id, by namespace), or nullptr.
+    [[nodiscard]] const char *RelationshipId(const char **attributes) const;
 
 private:
     friend class XmlParser;
     XML_Parser m_parser = nullptr;
+    const XmlNamespaceScope *m_scope = nullptr;
     std::optional<SheetError> m_failure;
     bool m_stoppedEarly = false;
 };
 
-// Value of an attribute without namespace, or nullptr.
+// Value of an attribute without namespace prefix, or nullptr.
 [[nodiscard]] const char *XmlAttribute(const char **attributes, std::string_view name);
-// Value of the relationship id attribute (r:id), or nullptr.
-[[nodiscard]] const char *XmlRelationshipId(const char **attributes);
 
-// A namespace-aware expat parser that never loads anything from outside
-// the document: no DTD, no external entities, entity expansion bounded.
+// An expat parser that never loads anything from outside the document: no
+// DTD, no external entities, entity expansion bounded.
 class XmlParser {
 public:
     // Parses one part as it inflates. Errors name the part and, for XML
