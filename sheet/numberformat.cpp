@@ -8,22 +8,6 @@ bool IsBuiltInDateTime(int id)
     return (id >= 14 && id <= 22) || (id >= 45 && id <= 47) || (id >= 27 && id <= 36) ||
            (id >= 50 && id <= 58);
 }
-
-// Elapsed-time brackets such as [h], [mm] or [ss] make a time format;
-// colours, conditions and locale tags ([Red], [>100], [$-409]) do not.
-bool IsElapsedTimeBracket(QStringView inside)
-{
-    if (inside.isEmpty())
-        return false;
-    const QChar first = inside.front().toLower();
-    if (first != u'h' && first != u'm' && first != u's')
-        return false;
-    for (QChar c : inside) {
-        if (c.toLower() != first)
-            return false;
-    }
-    return true;
-}
 } // namespace
 
 bool IsDateTimeFormat(int numFmtId, QStringView formatCode)
@@ -47,11 +31,11 @@ bool IsDateTimeFormat(int numFmtId, QStringView formatCode)
             ++i;
             break;
         case u'[': {
+            // Colours, conditions, locale tags and bare elapsed counts such
+            // as [h] or [ss]: none of them alone makes a date.
             const qsizetype close = formatCode.indexOf(u']', i + 1);
             if (close < 0)
                 return false;
-            if (IsElapsedTimeBracket(formatCode.mid(i + 1, close - i - 1)))
-                return true;
             i = close;
             break;
         }

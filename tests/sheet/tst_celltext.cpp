@@ -94,7 +94,9 @@ void TestCellText::dateTimeFormats_data()
     QTest::newRow("custom iso") << 164 << "yyyy-mm-dd" << true;
     QTest::newRow("custom upper") << 165 << "DD/MM/YYYY" << true;
     QTest::newRow("custom time") << 166 << "hh:mm:ss AM/PM" << true;
-    QTest::newRow("elapsed hours") << 167 << "[h]:mm" << true;
+    QTest::newRow("elapsed hours and minutes") << 167 << "[h]:mm" << true;
+    QTest::newRow("bare elapsed count") << 167 << "[HH]" << false;
+    QTest::newRow("one-letter day code") << 167 << "D" << true;
     QTest::newRow("locale tag and date") << 168 << "[$-409]mmmm d, yyyy;@" << true;
     QTest::newRow("currency with locale tag") << 169 << "[$\u20AC-2] #,##0.00" << false;
     QTest::newRow("colour") << 170 << "[Red]0.00" << false;
