@@ -6,8 +6,8 @@
 QByteArray ComposeVCard(const ContactRecord &contact, VCardVersion version, const AnsiEncoder &ansi)
 {
     QByteArray entry;
-    entry.reserve(1024);
+    entry.reserve(2048);
     for (const VCardLine &line : ComposeLines(contact, version))
-        entry += EncodeLine(line, version, ansi);
+        AppendLine(entry, line, version, ansi);
     return entry;
 }

@@ -1,85 +1,113 @@
 #include "vcard/vcardencoding.h"
 
+#include <QStringEncoder>
+
 #include "vcard/ansiencoder.h"
 
 // How the rules meet, per version and kind of value:
 //
 // 3.0 and 4.0: a text-form value ("CHARSET=utf-8" lines and the note) is
-//   escaped as RFC 2426/6350 text ("\" "," ";" take a backslash), then every
+//   escaped as RFC 2426/6350 text ("\" "," ";" take a backslash) and every
 //   line break becomes "\n". ADR, LABEL and NOTE declare no quoted-printable,
-//   so "=" stays. Telephone and date values are not text: no escaping, line
-//   breaks still become "\n" so they cannot split the line.
-// 2.1: only a ";" inside a component of N, ORG or ADR is escaped ("\;"); on
-//   the lines that declare QUOTED-PRINTABLE (ADR, LABEL, NOTE) "=" becomes
-//   "=3D" before streets, labels and notes get the "=0D=0A=" break, whose own
-//   "=" must stay; every other line break becomes one space.
+//   so "=" stays. Telephone and date values are not text: no escaping, but
+//   line breaks still become "\n" so they cannot split the line.
+// 2.1: only a ";" inside a component of N, ORG or ADR is escaped ("\;"), the
+//   full name standing alone in N included; on the lines that declare
+//   QUOTED-PRINTABLE (ADR, LABEL, NOTE) "=" becomes "=3D", while the
+//   "=0D=0A=" break of streets, labels and notes keeps its own "="; every
+//   other line break becomes one space.
 // Any version: CR LF and a lone CR count as one line break; the commas of the
 //   family name arrive here as separate components, so the ";" between them
-//   is bare; a value ends at a NUL, as the system's string conversions stop there.
+//   is bare; a value ends at a NUL, as the system's string conversions stop
+//   there.
 
 namespace {
 const QByteArray kCrLf = QByteArrayLiteral("\r\n");
-const QString kQuotedPrintableBreak = QStringLiteral("=0D=0A=\n");
-const QString kEscapedBreak = QStringLiteral("\\n");
-const QString kSpace = QStringLiteral(" ");
 
-void AppendWithLineBreaks(QString &out, QStringView text, const QString &lineBreak)
+struct ValueRules {
+    bool bEscapeText = false;      // "\" "," ";" take a backslash
+    bool bEscapeSemicolon = false; // ";" alone takes a backslash
+    bool bQuotedPrintable = false; // "=" becomes "=3D"
+};
+
+// Appends one component with the rules applied in a single pass, so the
+// characters a replacement brings in are never escaped again. Returns false
+// when a NUL ended the value.
+bool AppendComponent(QString &out, QStringView text, const ValueRules &rules, QStringView lineBreak)
 {
+    qsizetype runStart = 0;
+    const auto replace = [&](qsizetype at, qsizetype length, QStringView replacement) {
+        out.append(text.sliced(runStart, at - runStart));
+        out.append(replacement);
+        runStart = at + length;
+    };
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == u'\r') {
-            if (i + 1 < text.size() && text[i + 1] == u'\n')
+        const char16_t c = text[i].unicode();
+        switch (c) {
+        case u'\0':
+            out.append(text.sliced(runStart, i - runStart));
+            return false;
+        case u'\r':
+            if (i + 1 < text.size() && text[i + 1] == u'\n') {
+                replace(i, 2, lineBreak);
                 ++i;
-            out += lineBreak;
-        } else if (c == u'\n') {
-            out += lineBreak;
-        } else {
-            out += c;
+            } else {
+                replace(i, 1, lineBreak);
+            }
+            break;
+        case u'\n': replace(i, 1, lineBreak); break;
+        case u'\\':
+        case u',':
+            if (rules.bEscapeText)
+                replace(i, 1, c == u',' ? u"\\," : u"\\\\");
+            break;
+        case u';':
+            if (rules.bEscapeText || rules.bEscapeSemicolon)
+                replace(i, 1, u"\\;");
+            break;
+        case u'=':
+            if (rules.bQuotedPrintable)
+                replace(i, 1, u"=3D");
+            break;
+        default: break;
         }
     }
-}
-
-QString EscapeForVersion(const QString &text, ValueForm form, bool bStructured, bool bQuotedPrintable,
-                         VCardVersion version)
-{
-    QString escaped;
-    escaped.reserve(text.size() + 8);
-    for (QChar c : text) {
-        if (version != VCardVersion::V21 && form == ValueForm::Text && (c == u'\\' || c == u',' || c == u';'))
-            escaped += u'\\';
-        else if (version == VCardVersion::V21 && bStructured && c == u';')
-            escaped += u'\\';
-        if (bQuotedPrintable && c == u'=')
-            escaped += QStringLiteral("=3D");
-        else
-            escaped += c;
-    }
-    return escaped;
+    out.append(text.sliced(runStart));
+    return true;
 }
 } // namespace
 
-QByteArray EncodeLine(const VCardLine &line, VCardVersion version, const AnsiEncoder &ansi)
+void AppendLine(QByteArray &out, const VCardLine &line, VCardVersion version, const AnsiEncoder &ansi)
 {
-    const bool bQuotedPrintable = line.prefix.contains("ENCODING=QUOTED-PRINTABLE");
     const bool b21 = version == VCardVersion::V21;
+    ValueRules rules;
+    rules.bEscapeText = !b21 && line.form == ValueForm::Text;
+    rules.bEscapeSemicolon = b21 && line.bStructured;
+    rules.bQuotedPrintable = line.prefix.contains("ENCODING=QUOTED-PRINTABLE");
 
-    QString value;
+    // Reused line after line; resize(0) keeps the buffer.
+    thread_local QString value;
+    value.resize(0);
     for (qsizetype i = 0; i < line.components.size(); ++i) {
         const VCardComponent &component = line.components[i];
         if (i > 0)
             value += u';';
-        const QString &lineBreak =
-            b21 ? (component.bKeepsLineBreaks ? kQuotedPrintableBreak : kSpace) : kEscapedBreak;
-        AppendWithLineBreaks(
-            value, EscapeForVersion(component.strText, line.form, line.bStructured, bQuotedPrintable, version),
-            lineBreak);
+        const QStringView lineBreak = !b21 ? QStringView(u"\\n")
+                                      : component.bKeepsLineBreaks ? QStringView(u"=0D=0A=\n")
+                                                                   : QStringView(u" ");
+        if (!AppendComponent(value, component.strText, rules, lineBreak))
+            break;
     }
-    const qsizetype nul = value.indexOf(QChar(u'\0'));
-    if (nul >= 0)
-        value.truncate(nul);
 
-    QByteArray bytes = line.prefix;
-    bytes += line.form == ValueForm::Text ? value.toUtf8() : ansi.Encode(value);
-    bytes += kCrLf;
-    return bytes;
+    out += line.prefix;
+    if (line.form == ValueForm::Text) {
+        QStringEncoder toUtf8(QStringEncoder::Utf8);
+        const qsizetype start = out.size();
+        out.resize(start + toUtf8.requiredSpace(value.size()));
+        char *end = toUtf8.appendToBuffer(out.data() + start, value);
+        out.truncate(end - out.constData());
+    } else {
+        out += ansi.Encode(value);
+    }
+    out += kCrLf;
 }

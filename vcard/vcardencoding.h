@@ -7,7 +7,7 @@
 
 class AnsiEncoder;
 
-// One property line as the bytes written to the file, CR LF included. Every
-// byte-level rule of the output (escaping, quoted-printable, line breaks,
-// character sets) lives behind this function.
-[[nodiscard]] QByteArray EncodeLine(const VCardLine &line, VCardVersion version, const AnsiEncoder &ansi);
+// Appends one property line to out as the bytes written to the file, CR LF
+// included. Every byte-level rule of the output (escaping, quoted-printable,
+// line breaks, character sets) lives behind this function.
+void AppendLine(QByteArray &out, const VCardLine &line, VCardVersion version, const AnsiEncoder &ansi);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QByteArray>
-#include <QList>
 #include <QString>
+#include <QVarLengthArray>
 
 // What a value is, which decides its character set and escaping.
 enum class ValueForm {
@@ -24,5 +24,5 @@ struct VCardLine {
     ValueForm form = ValueForm::Text;
     // N, ORG and ADR: the components are joined by bare ';'.
     bool bStructured = false;
-    QList<VCardComponent> components;
+    QVarLengthArray<VCardComponent, 7> components;
 };

@@ -8,58 +8,70 @@
 namespace {
 using Member = QString ContactRecord::*;
 
+// Prefixes are static text: lines point at them instead of copying.
+QByteArray Prefix(const char *text)
+{
+    return QByteArray::fromRawData(text, qstrlen(text));
+}
+
 struct TelephoneLine {
-    const char *type; // the prefix without its ':' or 4.0 value type
+    const char *prefix;   // 2.1 and 3.0
+    const char *prefix40; // 4.0
     Member member;
 };
 
 constexpr std::array<TelephoneLine, 19> kTelephoneLines = {{
-    {"TEL;TYPE=work,fax", &ContactRecord::m_strBusinessFax},
-    {"TEL;TYPE=work,voice", &ContactRecord::m_strBusinessPhone},
-    {"TEL;TYPE=work,voice", &ContactRecord::m_strBusinessPhone2},
-    {"TEL;TYPE=car,voice", &ContactRecord::m_strCarPhone},
-    {"TEL;TYPE=home,fax", &ContactRecord::m_strHomeFax},
-    {"TEL;TYPE=home,voice", &ContactRecord::m_strHomePhone},
-    {"TEL;TYPE=home,voice", &ContactRecord::m_strHomePhone2},
-    {"TEL;TYPE=isdn", &ContactRecord::m_strIsdn},
-    {"TEL;TYPE=cell,voice", &ContactRecord::m_strMobilePhone},
-    {"TEL;TYPE=msg", &ContactRecord::m_strOtherPhone},
-    {"TEL;TYPE=pager", &ContactRecord::m_strPager},
-    {"TEL;TYPE=fax,pref", &ContactRecord::m_strOtherFax},
-    {"TEL;TYPE=phone,pref", &ContactRecord::m_strPrimaryPhone},
-    {"TEL;VOICE;RADIO", &ContactRecord::m_strRadioPhone},
-    {"EMAIL;TLX", &ContactRecord::m_strTelex},
-    {"TEL;TTYTDD", &ContactRecord::m_strTtyTddPhone},
-    {"TEL;VOICE;CALLBACK", &ContactRecord::m_strCallbackPhone},
-    {"TEL;VOICE;COMPANY", &ContactRecord::m_strCompanyPhone},
-    {"TEL;VOICE;ASSISTANT", &ContactRecord::m_strAssistantPhone},
+    {"TEL;TYPE=work,fax:", "TEL;TYPE=work,fax;VALUE=uri:", &ContactRecord::m_strBusinessFax},
+    {"TEL;TYPE=work,voice:", "TEL;TYPE=work,voice;VALUE=uri:", &ContactRecord::m_strBusinessPhone},
+    {"TEL;TYPE=work,voice:", "TEL;TYPE=work,voice;VALUE=uri:", &ContactRecord::m_strBusinessPhone2},
+    {"TEL;TYPE=car,voice:", "TEL;TYPE=car,voice;VALUE=uri:", &ContactRecord::m_strCarPhone},
+    {"TEL;TYPE=home,fax:", "TEL;TYPE=home,fax;VALUE=uri:", &ContactRecord::m_strHomeFax},
+    {"TEL;TYPE=home,voice:", "TEL;TYPE=home,voice;VALUE=uri:", &ContactRecord::m_strHomePhone},
+    {"TEL;TYPE=home,voice:", "TEL;TYPE=home,voice;VALUE=uri:", &ContactRecord::m_strHomePhone2},
+    {"TEL;TYPE=isdn:", "TEL;TYPE=isdn;VALUE=uri:", &ContactRecord::m_strIsdn},
+    {"TEL;TYPE=cell,voice:", "TEL;TYPE=cell,voice;VALUE=uri:", &ContactRecord::m_strMobilePhone},
+    {"TEL;TYPE=msg:", "TEL;TYPE=msg;VALUE=uri:", &ContactRecord::m_strOtherPhone},
+    {"TEL;TYPE=pager:", "TEL;TYPE=pager;VALUE=uri:", &ContactRecord::m_strPager},
+    {"TEL;TYPE=fax,pref:", "TEL;TYPE=fax,pref;VALUE=uri:", &ContactRecord::m_strOtherFax},
+    {"TEL;TYPE=phone,pref:", "TEL;TYPE=phone,pref;VALUE=uri:", &ContactRecord::m_strPrimaryPhone},
+    {"TEL;VOICE;RADIO:", "TEL;VOICE;RADIO;VALUE=uri:", &ContactRecord::m_strRadioPhone},
+    {"EMAIL;TLX:", "EMAIL;TLX;VALUE=uri:", &ContactRecord::m_strTelex},
+    {"TEL;TTYTDD:", "TEL;TTYTDD;VALUE=uri:", &ContactRecord::m_strTtyTddPhone},
+    {"TEL;VOICE;CALLBACK:", "TEL;VOICE;CALLBACK;VALUE=uri:", &ContactRecord::m_strCallbackPhone},
+    {"TEL;VOICE;COMPANY:", "TEL;VOICE;COMPANY;VALUE=uri:", &ContactRecord::m_strCompanyPhone},
+    {"TEL;VOICE;ASSISTANT:", "TEL;VOICE;ASSISTANT;VALUE=uri:", &ContactRecord::m_strAssistantPhone},
 }};
 
 struct TextLine {
-    const char *name; // the prefix before "CHARSET=utf-8:"
+    const char *prefix;
     Member member;
 };
 
 constexpr std::array<TextLine, 4> kLeadingTextLines = {{
-    {"NICKNAME;", &ContactRecord::m_strNickName},
-    {"EMAIL;", &ContactRecord::m_strEmail1},
-    {"EMAIL;", &ContactRecord::m_strEmail2},
-    {"EMAIL;", &ContactRecord::m_strEmail3},
+    {"NICKNAME;CHARSET=utf-8:", &ContactRecord::m_strNickName},
+    {"EMAIL;CHARSET=utf-8:", &ContactRecord::m_strEmail1},
+    {"EMAIL;CHARSET=utf-8:", &ContactRecord::m_strEmail2},
+    {"EMAIL;CHARSET=utf-8:", &ContactRecord::m_strEmail3},
 }};
 
 constexpr std::array<TextLine, 7> kTrailingTextLines = {{
-    {"TITLE;", &ContactRecord::m_strJobTitle},
-    {"ROLE;", &ContactRecord::m_strProfession},
-    {"URL;WORK;", &ContactRecord::m_strWebPage},
-    {"X-MS-ASSISTANT;", &ContactRecord::m_strAssistantName},
-    {"X-MS-MANAGER;", &ContactRecord::m_strManagerName},
-    {"X-MS-SPOUSE;", &ContactRecord::m_strSpouse},
-    {"X-MS-IMADDRESS;", &ContactRecord::m_strIMAddress},
+    {"TITLE;CHARSET=utf-8:", &ContactRecord::m_strJobTitle},
+    {"ROLE;CHARSET=utf-8:", &ContactRecord::m_strProfession},
+    {"URL;WORK;CHARSET=utf-8:", &ContactRecord::m_strWebPage},
+    {"X-MS-ASSISTANT;CHARSET=utf-8:", &ContactRecord::m_strAssistantName},
+    {"X-MS-MANAGER;CHARSET=utf-8:", &ContactRecord::m_strManagerName},
+    {"X-MS-SPOUSE;CHARSET=utf-8:", &ContactRecord::m_strSpouse},
+    {"X-MS-IMADDRESS;CHARSET=utf-8:", &ContactRecord::m_strIMAddress},
 }};
 
+// Quoted-printable is a 2.1 encoding: 3.0 and 4.0 do not allow it, and
+// readers that honour it there join an address's lines.
 struct PostalLines {
-    const char *type;
-    Member extended; // nullptr: always empty
+    const char *adrPrefix;     // 2.1
+    const char *adrPrefix30;   // 3.0 and 4.0
+    const char *labelPrefix;   // 2.1
+    const char *labelPrefix30; // 3.0 and 4.0
+    Member extended;           // nullptr: always empty
     Member street;
     Member locality;
     Member region;
@@ -69,29 +81,32 @@ struct PostalLines {
 };
 
 constexpr std::array<PostalLines, 3> kPostalLines = {{
-    {"home", nullptr, &ContactRecord::m_strHomeStreet, &ContactRecord::m_strHomeCity,
-     &ContactRecord::m_strHomeState, &ContactRecord::m_strHomePostalCode, &ContactRecord::m_strHomeCountry,
-     &ContactRecord::m_strHomeAddress},
-    {"work", &ContactRecord::m_strOfficeAddress, &ContactRecord::m_strBusinessStreet,
-     &ContactRecord::m_strBusinessCity, &ContactRecord::m_strBusinessState,
-     &ContactRecord::m_strBusinessPostalCode, &ContactRecord::m_strBusinessCountry,
-     &ContactRecord::m_strBusinessAddress},
-    {"postal", nullptr, &ContactRecord::m_strOtherStreet, &ContactRecord::m_strOtherCity,
-     &ContactRecord::m_strOtherState, &ContactRecord::m_strOtherPostalCode, &ContactRecord::m_strOtherCountry,
-     &ContactRecord::m_strOtherAddress},
+    {"ADR;TYPE=home;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:", "ADR;TYPE=home;CHARSET=utf-8:",
+     "LABEL;TYPE=home;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:", "LABEL;TYPE=home;CHARSET=utf-8:", nullptr,
+     &ContactRecord::m_strHomeStreet, &ContactRecord::m_strHomeCity, &ContactRecord::m_strHomeState,
+     &ContactRecord::m_strHomePostalCode, &ContactRecord::m_strHomeCountry, &ContactRecord::m_strHomeAddress},
+    {"ADR;TYPE=work;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:", "ADR;TYPE=work;CHARSET=utf-8:",
+     "LABEL;TYPE=work;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:", "LABEL;TYPE=work;CHARSET=utf-8:",
+     &ContactRecord::m_strOfficeAddress, &ContactRecord::m_strBusinessStreet, &ContactRecord::m_strBusinessCity,
+     &ContactRecord::m_strBusinessState, &ContactRecord::m_strBusinessPostalCode,
+     &ContactRecord::m_strBusinessCountry, &ContactRecord::m_strBusinessAddress},
+    {"ADR;TYPE=postal;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:", "ADR;TYPE=postal;CHARSET=utf-8:",
+     "LABEL;TYPE=postal;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:", "LABEL;TYPE=postal;CHARSET=utf-8:", nullptr,
+     &ContactRecord::m_strOtherStreet, &ContactRecord::m_strOtherCity, &ContactRecord::m_strOtherState,
+     &ContactRecord::m_strOtherPostalCode, &ContactRecord::m_strOtherCountry, &ContactRecord::m_strOtherAddress},
 }};
 
-const QByteArray kCharset = QByteArrayLiteral("CHARSET=utf-8:");
-const QByteArray kQuotedPrintable = QByteArrayLiteral("ENCODING=QUOTED-PRINTABLE;");
-
-VCardLine BareLine(const char *text)
+VCardLine Line(const char *prefix, ValueForm form = ValueForm::Text, bool bStructured = false)
 {
-    return VCardLine{QByteArray(text), ValueForm::Text, false, {}};
+    return VCardLine{Prefix(prefix), form, bStructured, {}};
 }
 
-VCardLine TextFormLine(const QByteArray &name, const QString &value, bool bKeepsLineBreaks = false)
+VCardLine SingleValueLine(const char *prefix, const QString &value, ValueForm form = ValueForm::Text,
+                          bool bKeepsLineBreaks = false)
 {
-    return VCardLine{name + kCharset, ValueForm::Text, false, {VCardComponent{value, bKeepsLineBreaks}}};
+    VCardLine line = Line(prefix, form);
+    line.components.append(VCardComponent{value, bKeepsLineBreaks});
+    return line;
 }
 
 template <std::size_t N>
@@ -100,13 +115,13 @@ void AddTextLines(const ContactRecord &contact, const std::array<TextLine, N> &t
     for (const TextLine &text : table) {
         const QString &value = contact.*text.member;
         if (!value.isEmpty())
-            lines.append(TextFormLine(text.name, value));
+            lines.append(SingleValueLine(text.prefix, value));
     }
 }
 
 void AddNameLines(const ContactRecord &contact, QList<VCardLine> &lines)
 {
-    VCardLine n{"N;" + kCharset, ValueForm::Text, true, {}};
+    VCardLine n = Line("N;CHARSET=utf-8:", ValueForm::Text, true);
     QString fn;
     if (!contact.m_strFirstName.isEmpty() || !contact.m_strLastName.isEmpty()) {
         // Commas split the family name into components: the separators they
@@ -128,18 +143,15 @@ void AddNameLines(const ContactRecord &contact, QList<VCardLine> &lines)
     } else {
         return;
     }
-    lines.append(n);
-    lines.append(TextFormLine("FN;", fn));
+    lines.append(std::move(n));
+    lines.append(SingleValueLine("FN;CHARSET=utf-8:", fn));
 }
 
 void AddPostalLines(const ContactRecord &contact, VCardVersion version, QList<VCardLine> &lines)
 {
-    // Quoted-printable is a 2.1 encoding; 3.0 and 4.0 readers that honour it
-    // join an address's lines.
-    const QByteArray encoding = version == VCardVersion::V21 ? kQuotedPrintable : QByteArray();
+    const bool b21 = version == VCardVersion::V21;
     for (const PostalLines &postal : kPostalLines) {
-        const QByteArray type = QByteArray("TYPE=") + postal.type + ';';
-        VCardLine adr{"ADR;" + type + encoding + kCharset, ValueForm::Text, true, {}};
+        VCardLine adr = Line(b21 ? postal.adrPrefix : postal.adrPrefix30, ValueForm::Text, true);
         adr.components = {
             VCardComponent{},
             VCardComponent{postal.extended ? contact.*postal.extended : QString()},
@@ -149,27 +161,30 @@ void AddPostalLines(const ContactRecord &contact, VCardVersion version, QList<VC
             VCardComponent{contact.*postal.postalCode},
             VCardComponent{contact.*postal.country},
         };
-        lines.append(adr);
+        lines.append(std::move(adr));
         const QString &label = contact.*postal.label;
-        if (!label.isEmpty())
-            lines.append(TextFormLine("LABEL;" + type + encoding, label, true));
+        if (!label.isEmpty()) {
+            lines.append(
+                SingleValueLine(b21 ? postal.labelPrefix : postal.labelPrefix30, label, ValueForm::Text, true));
+        }
     }
 }
 
 void AddTelephoneLines(const ContactRecord &contact, VCardVersion version, QList<VCardLine> &lines)
 {
-    const QByteArray end = version == VCardVersion::V40 ? QByteArrayLiteral(";VALUE=uri:") : QByteArrayLiteral(":");
     for (const TelephoneLine &telephone : kTelephoneLines) {
         const QString &value = contact.*telephone.member;
-        if (!value.isEmpty())
-            lines.append(VCardLine{telephone.type + end, ValueForm::Telephone, false, {VCardComponent{value}}});
+        if (!value.isEmpty()) {
+            lines.append(SingleValueLine(version == VCardVersion::V40 ? telephone.prefix40 : telephone.prefix, value,
+                                         ValueForm::Telephone));
+        }
     }
 }
 
 void AddDateLine(const char *prefix, const QString &value, QList<VCardLine> &lines)
 {
     if (!value.isEmpty())
-        lines.append(VCardLine{prefix, ValueForm::Date, false, {VCardComponent{ConvertDate(value)}}});
+        lines.append(SingleValueLine(prefix, ConvertDate(value), ValueForm::Date));
 }
 } // namespace
 
@@ -177,17 +192,18 @@ QList<VCardLine> ComposeLines(const ContactRecord &contact, VCardVersion version
 {
     QList<VCardLine> lines;
     lines.reserve(48);
-    lines.append(BareLine("BEGIN:VCARD"));
+    lines.append(Line("BEGIN:VCARD"));
     switch (version) {
-    case VCardVersion::V21: lines.append(BareLine("VERSION:2.1")); break;
-    case VCardVersion::V30: lines.append(BareLine("VERSION:3.0")); break;
-    case VCardVersion::V40: lines.append(BareLine("VERSION:4.0")); break;
+    case VCardVersion::V21: lines.append(Line("VERSION:2.1")); break;
+    case VCardVersion::V30: lines.append(Line("VERSION:3.0")); break;
+    case VCardVersion::V40: lines.append(Line("VERSION:4.0")); break;
     }
 
     AddNameLines(contact, lines);
     if (!contact.m_strCompany.isEmpty()) {
-        lines.append(VCardLine{"ORG;" + kCharset, ValueForm::Text, true,
-                               {VCardComponent{contact.m_strCompany}, VCardComponent{contact.m_strDepartment}}});
+        VCardLine org = Line("ORG;CHARSET=utf-8:", ValueForm::Text, true);
+        org.components = {VCardComponent{contact.m_strCompany}, VCardComponent{contact.m_strDepartment}};
+        lines.append(std::move(org));
     }
     AddTextLines(contact, kLeadingTextLines, lines);
     AddPostalLines(contact, version, lines);
@@ -196,10 +212,10 @@ QList<VCardLine> ComposeLines(const ContactRecord &contact, VCardVersion version
     AddDateLine("BDAY:", contact.m_strBirthday, lines);
     AddDateLine("X-MS-ANNIVERSARY:", contact.m_strAnniversary, lines);
     if (!contact.m_strNotes.isEmpty()) {
-        lines.append(VCardLine{version == VCardVersion::V21 ? "NOTE;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:"
-                                                            : "NOTE;CHARSET=utf-8:",
-                               ValueForm::Text, false, {VCardComponent{contact.m_strNotes, true}}});
+        lines.append(SingleValueLine(version == VCardVersion::V21 ? "NOTE;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:"
+                                                                  : "NOTE;CHARSET=utf-8:",
+                                     contact.m_strNotes, ValueForm::Text, true));
     }
-    lines.append(BareLine("END:VCARD"));
+    lines.append(Line("END:VCARD"));
     return lines;
 }

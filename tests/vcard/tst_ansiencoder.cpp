@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -39,7 +40,8 @@ void TestAnsiEncoder::shouldEncodeInNamedCharset_data()
     QTest::newRow("latin-1 surrogate pair is one ?")
         << QByteArray("ISO-8859-1") << QString::fromUtf8("a😀b") << QByteArray("a?b");
     QTest::newRow("latin-1 lone surrogate") << QByteArray("ISO-8859-1") << QString(QChar(0xD800)) << QByteArray("?");
-    QTest::newRow("windows-1252 euro") << QByteArray("WINDOWS-1252") << QString::fromUtf8("€5") << QByteArray("\x80" "5");
+    QTest::newRow("windows-1252 euro")
+        << QByteArray("WINDOWS-1252") << QString::fromUtf8("€5") << QByteArray("\x80" "5");
     QTest::newRow("shift_jis two bytes")
         << QByteArray("SHIFT_JIS") << QString::fromUtf8("中x") << QByteArray("\x92\x86x");
     // A stateful set: the "?" must follow the shift back to ASCII.
@@ -101,7 +103,9 @@ void TestAnsiEncoder::shouldTakeLocaleCharset()
     QProcess compile;
     compile.start(localedef, {QStringLiteral("-i"), QStringLiteral("en_US"), QStringLiteral("-f"),
                               QStringLiteral("ISO-8859-1"), localeDir.filePath(QStringLiteral("en_US.ISO-8859-1"))});
-    if (!compile.waitForFinished(60000) || compile.exitStatus() != QProcess::NormalExit || compile.exitCode() > 1)
+    // localedef exits with 1 for mere warnings; the compiled locale is what counts.
+    const QString compiled = localeDir.filePath(QStringLiteral("en_US.ISO-8859-1/LC_CTYPE"));
+    if (!compile.waitForFinished(60000) || !QFile::exists(compiled))
         QSKIP("the en_US locale source is not installed");
 
     qputenv("LOCPATH", localeDir.path().toLocal8Bit());
