@@ -95,7 +95,7 @@ Expected<AnsiEncoder, QString> AnsiEncoder::ForCharset(const QByteArray &charset
     pConverter->handle = std::move(handle);
     AnsiEncoder encoder(charsetName, std::move(pConverter));
     const QByteArray probe = QByteArrayLiteral("Az09 ?+-");
-    const bool bCompatible = encoder.Encode(QString::fromLatin1(probe)) == probe;
+    const bool bCompatible = encoder.ToAnsi(QString::fromLatin1(probe)) == probe;
     encoder.m_pConverter->bAsciiCompatible = bCompatible;
     return encoder;
 }
@@ -117,7 +117,7 @@ AnsiEncoder AnsiEncoder::FromLocale()
     return std::move(encoder).Value();
 }
 
-QByteArray AnsiEncoder::Encode(const QString &text) const
+QByteArray AnsiEncoder::ToAnsi(const QString &text) const
 {
     if (!m_pConverter)
         return text.toUtf8();

@@ -25,7 +25,7 @@ public:
     ~AnsiEncoder();
 
     [[nodiscard]] QByteArray CharsetName() const { return m_charsetName; }
-    [[nodiscard]] QByteArray Encode(const QString &text) const;
+    [[nodiscard]] QByteArray ToAnsi(const QString &text) const;
 
 private:
     struct Converter;

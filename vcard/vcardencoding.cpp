@@ -75,6 +75,16 @@ bool AppendComponent(QString &out, QStringView text, const ValueRules &rules, QS
     out.append(text.sliced(runStart));
     return true;
 }
+
+// Appends the text as UTF-8 straight into the entry's buffer.
+void ToUtf8(QStringView text, QByteArray &out)
+{
+    QStringEncoder encoder(QStringEncoder::Utf8);
+    const qsizetype start = out.size();
+    out.resize(start + encoder.requiredSpace(text.size()));
+    const char *end = encoder.appendToBuffer(out.data() + start, text);
+    out.truncate(end - out.constData());
+}
 } // namespace
 
 void AppendLine(QByteArray &out, const VCardLine &line, VCardVersion version, const AnsiEncoder &ansi)
@@ -100,14 +110,9 @@ void AppendLine(QByteArray &out, const VCardLine &line, VCardVersion version, co
     }
 
     out += line.prefix;
-    if (line.form == ValueForm::Text) {
-        QStringEncoder toUtf8(QStringEncoder::Utf8);
-        const qsizetype start = out.size();
-        out.resize(start + toUtf8.requiredSpace(value.size()));
-        char *end = toUtf8.appendToBuffer(out.data() + start, value);
-        out.truncate(end - out.constData());
-    } else {
-        out += ansi.Encode(value);
-    }
+    if (line.form == ValueForm::Text)
+        ToUtf8(value, out);
+    else
+        out += ansi.ToAnsi(value);
     out += kCrLf;
 }

@@ -61,9 +61,9 @@ void TestAnsiEncoder::shouldEncodeInNamedCharset()
 
     Expected<AnsiEncoder, QString> encoder = AnsiEncoder::ForCharset(charset);
     QVERIFY2(encoder, qPrintable(encoder ? QString() : encoder.Error()));
-    QCOMPARE(encoder.Value().Encode(text), expected);
+    QCOMPARE(encoder.Value().ToAnsi(text), expected);
     // The converter's shift state must not leak into the next value.
-    QCOMPARE(encoder.Value().Encode(text), expected);
+    QCOMPARE(encoder.Value().ToAnsi(text), expected);
 }
 
 void TestAnsiEncoder::shouldRefuseUnknownCharset()
@@ -88,7 +88,7 @@ void TestAnsiEncoder::shouldTakeUtf8ForCAndPosix()
     qputenv("LC_ALL", locale);
     const AnsiEncoder encoder = AnsiEncoder::FromLocale();
     QCOMPARE(encoder.CharsetName(), QByteArray("UTF-8"));
-    QCOMPARE(encoder.Encode(QString::fromUtf8("中é")), QByteArray("中é"));
+    QCOMPARE(encoder.ToAnsi(QString::fromUtf8("中é")), QByteArray("中é"));
 }
 
 void TestAnsiEncoder::shouldTakeLocaleCharset()
@@ -112,7 +112,7 @@ void TestAnsiEncoder::shouldTakeLocaleCharset()
     qputenv("LC_ALL", "en_US.ISO-8859-1");
     const AnsiEncoder encoder = AnsiEncoder::FromLocale();
     QCOMPARE(encoder.CharsetName(), QByteArray("ISO-8859-1"));
-    QCOMPARE(encoder.Encode(QString::fromUtf8("é中")), QByteArray("\xE9?"));
+    QCOMPARE(encoder.ToAnsi(QString::fromUtf8("é中")), QByteArray("\xE9?"));
 }
 
 QTEST_GUILESS_MAIN(TestAnsiEncoder)
