@@ -9,6 +9,7 @@ PACKAGES="
   libzip-dev libexpat1-dev libgsf-1-dev
   libxlsxwriter-dev
   fonts-liberation2 fonts-dejavu-core fonts-wqy-microhei
+  locales
 "
 # Fuzzing and sanitizer builds only.
 if [ "${1:-}" = "--sanitize" ]; then
