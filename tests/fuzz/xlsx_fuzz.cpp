@@ -1,0 +1,22 @@
+// libFuzzer target for the .xlsx reader: any bytes must give a sheet or a
+// SheetError, within bounded time and memory.
+#include "sheet/varianttotext.h"
+#include "sheet/workbook.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    auto opened = Workbook::OpenBytes(reinterpret_cast<const char *>(data), size);
+    if (!opened) {
+        // Every refusal carries a reason for the user.
+        if (opened.Error().message.isEmpty())
+            __builtin_trap();
+        return 0;
+    }
+    qsizetype characters = 0;
+    opened.Value()->FirstSheet().ForEachCell(
+        [&characters](std::uint32_t, std::uint32_t, const CellValue &value) { characters += VariantToText(value).size(); });
+    return characters < 0;
+}
