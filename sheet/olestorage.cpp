@@ -5,6 +5,7 @@
 #include <gsf/gsf-input-memory.h>
 #include <gsf/gsf-input.h>
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -26,6 +27,31 @@ constexpr unsigned char kOle2Signature[] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 
 SheetError Damaged(const QString &why)
 {
     return SheetError::Make(SheetError::Code::Corrupt, QStringLiteral("The workbook is damaged: %1.").arg(why));
+}
+
+std::uint32_t ReadU32(const char *data, std::uint64_t at)
+{
+    const auto *bytes = reinterpret_cast<const unsigned char *>(data + at);
+    return std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 | std::uint32_t(bytes[2]) << 16 |
+           std::uint32_t(bytes[3]) << 24;
+}
+
+// The root directory entry may have no siblings. libgsf follows them anyway
+// and never frees what it builds from them, so such a document is refused
+// before libgsf sees it.
+bool RootEntryHasSiblings(const char *data, std::size_t size)
+{
+    constexpr std::size_t kHeaderSize = 512;
+    constexpr std::uint32_t kNoStream = 0xFFFFFFFF;
+    if (size < kHeaderSize)
+        return false;
+    const unsigned shift = static_cast<unsigned char>(data[0x1E]) | static_cast<unsigned char>(data[0x1F]) << 8;
+    if (shift < 7 || shift > 30)
+        return false; // libgsf refuses such sector sizes itself
+    const std::uint64_t rootEntry = (std::uint64_t(ReadU32(data, 0x30)) + 1) << shift;
+    if (rootEntry + 128 > size)
+        return false;
+    return ReadU32(data, rootEntry + 0x44) != kNoStream || ReadU32(data, rootEntry + 0x48) != kNoStream;
 }
 
 int FindChild(GsfInfile *root, const char *name)
@@ -53,6 +79,8 @@ bool HasOle2Signature(const char *data, std::size_t size)
 
 Expected<OleWorkbookStream, SheetError> ReadOleWorkbookStream(const char *data, std::size_t size)
 {
+    if (RootEntryHasSiblings(data, size))
+        return Damaged(QStringLiteral("its compound document directory is malformed"));
     InputPtr source(gsf_input_memory_new(reinterpret_cast<const guint8 *>(data), static_cast<gsf_off_t>(size), FALSE));
     if (!source)
         return Damaged(QStringLiteral("its compound document cannot be opened"));
