@@ -1,0 +1,137 @@
+// Scanning a workbook through the source page (worker, preview model, page
+// updates) against the engine's scan of the same file, in one run; the
+// longest stall of the page's event loop while the page scans; peak memory.
+// Usage: bench_scan_gui WORKBOOK [RUNS]   (QT_QPA_PLATFORM=offscreen)
+#include "benchstats.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/cquillmoorapp.h"
+#include "pages/previewmodel.h"
+#include "pages/scriptedprompts.h"
+#include "pages/sourcepage.h"
+#include "sheet/sheetscan.h"
+#include "sheet/workbook.h"
+
+namespace {
+class NullSink final : public SheetScanSink {
+public:
+    void OnColumns(const QStringList &) override {}
+    void OnRow(const QStringList &cells) override { m_cells += cells.size(); }
+    void OnRowsRead(std::int32_t) override {}
+    qint64 m_cells = 0;
+};
+
+struct PageScan {
+    double seconds = 0;
+    double longestStallMs = 0;
+    int rows = 0;
+    bool succeeded = false;
+};
+
+// One press of Process File, measured until the page has shown its final message.
+PageScan ScanThroughPage(CquillmoorDlg &page, ScriptedPrompts &prompts)
+{
+    const qsizetype before = prompts.Messages().size();
+    QElapsedTimer sinceTick;
+    double longestGap = 0;
+    QTimer ticker;
+    ticker.setTimerType(Qt::PreciseTimer);
+    ticker.setInterval(5);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        longestGap = std::max(longestGap, sinceTick.nsecsElapsed() / 1e6);
+        sinceTick.restart();
+    });
+
+    QElapsedTimer clock;
+    clock.start();
+    sinceTick.start();
+    ticker.start();
+    QEventLoop untilMessage;
+    prompts.onMessage = [&](const Prompts::Message &) { untilMessage.quit(); };
+    QTimer::singleShot(600000, &untilMessage, &QEventLoop::quit);
+    page.findChild<QPushButton *>(QStringLiteral("1021"))->click();
+    if (prompts.Messages().size() == before)
+        untilMessage.exec();
+    prompts.onMessage = nullptr;
+    PageScan scan;
+    scan.seconds = clock.nsecsElapsed() / 1e9;
+    ticker.stop();
+    // The tick interval itself is not a stall.
+    scan.longestStallMs = std::max(0.0, longestGap - ticker.interval());
+    scan.rows = page.Preview().rowCount();
+    scan.succeeded = prompts.Messages().constLast().text
+        == QLatin1String("Scanning for selected excel file completed successfully.");
+    return scan;
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s WORKBOOK [RUNS]\n", argv[0]);
+        return 2;
+    }
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    CquillmoorApp app(argc, argv);
+    const QString path = QString::fromLocal8Bit(argv[1]);
+
+    int recordCount = 0;
+    bool failed = false;
+    const auto engineScan = [&] {
+        auto opened = Workbook::Open(path);
+        if (!opened) {
+            std::fprintf(stderr, "%s\n", qPrintable(opened.Error().message));
+            failed = true;
+            return;
+        }
+        NullSink sink;
+        recordCount = ScanSheet(*opened.Value(), SheetScanParams{}, sink).recordCount;
+    };
+    engineScan(); // warms the file cache
+    if (failed)
+        return 1;
+
+    ScriptedPrompts prompts;
+    CquillmoorDlg page;
+    page.show();
+    QCoreApplication::processEvents();
+    prompts.ChooseNextFile(path);
+    page.OnBrowse();
+
+    // Interleaved, so that both see the same load on a shared machine.
+    PageScan best;
+    double longestStallMs = 0;
+    double engineSeconds = 0;
+    double pagePeak = 0;
+    for (int i = 0; i < runs; ++i) {
+        const double engine = BestSeconds(1, engineScan);
+        engineSeconds = i == 0 ? engine : std::min(engineSeconds, engine);
+        const PageScan scan = ScanThroughPage(page, prompts);
+        if (!scan.succeeded) {
+            std::fprintf(stderr, "the page's scan failed: %s\n", qPrintable(prompts.MessageTexts().constLast()));
+            return 1;
+        }
+        longestStallMs = std::max(longestStallMs, scan.longestStallMs);
+        if (i == 0 || scan.seconds < best.seconds)
+            best = scan;
+        // After the first page scan only: later ones overlap a preview kept
+        // from before with the engine's workbook.
+        if (i == 0)
+            pagePeak = PeakResidentMiB();
+    }
+
+    std::printf("scan %s (%d records, %d preview rows)\n", qPrintable(path), recordCount, best.rows);
+    std::printf("  engine scan (open + columns + records): %.3f s\n", engineSeconds);
+    std::printf("  through the source page:                %.3f s  (%.2fx)\n", best.seconds,
+                best.seconds / engineSeconds);
+    std::printf("  longest event-loop stall while scanning: %.1f ms\n", longestStallMs);
+    std::printf("  peak resident memory (VmHWM):            %.1f MiB\n", pagePeak);
+    return 0;
+}
