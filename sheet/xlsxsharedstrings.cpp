@@ -63,8 +63,17 @@ public:
 
     void Characters(const char *text, int length) override
     {
-        if (m_capturing)
-            m_text.append(text, std::size_t(length));
+        if (!m_capturing)
+            return;
+        if (m_text.size() + std::size_t(length) > kMaxXlsxCellTextBytes) {
+            m_capturing = false;
+            Fail(SheetError::Make(SheetError::Code::TooLarge,
+                                  QStringLiteral("The workbook is too large: a shared string holds more than %1 MB of "
+                                                 "text.")
+                                      .arg(kMaxXlsxCellTextBytes >> 20)));
+            return;
+        }
+        m_text.append(text, std::size_t(length));
     }
 
 private:

@@ -175,11 +175,22 @@ public:
 
     void Characters(const char *text, int length) override
     {
-        if (m_capturing)
-            m_text.append(text, std::size_t(length));
+        if (!m_capturing)
+            return;
+        if (m_text.size() + std::size_t(length) > kMaxXlsxCellTextBytes) {
+            FailTooLarge(QStringLiteral("a cell holds more than %1 MB of text").arg(kMaxXlsxCellTextBytes >> 20));
+            return;
+        }
+        m_text.append(text, std::size_t(length));
     }
 
 private:
+    void FailTooLarge(const QString &why)
+    {
+        m_capturing = false;
+        Fail(SheetError::Make(SheetError::Code::TooLarge, QStringLiteral("The workbook is too large: %1.").arg(why)));
+    }
+
     void StartRow(const char **attributes)
     {
         const char *number = XmlAttribute(attributes, "r");
@@ -258,6 +269,11 @@ private:
         case CellType::InlineString:
             if (m_text.empty())
                 return;
+            m_textBytes += m_text.size();
+            if (m_textBytes > kMaxXlsxTextBytes) {
+                FailTooLarge(QStringLiteral("its first sheet holds more than %1 MB of text").arg(kMaxXlsxTextBytes >> 20));
+                return;
+            }
             m_store.AddText(m_row, m_col, XlsxTextToString(m_text));
             break;
         case CellType::Boolean: {
@@ -285,9 +301,7 @@ private:
             return;
         }
         if (++m_cellCount > kMaxXlsxCells)
-            Fail(SheetError::Make(SheetError::Code::TooLarge,
-                                  QStringLiteral("The workbook is too large: its first sheet has more than %1 cells.")
-                                      .arg(kMaxXlsxCells)));
+            FailTooLarge(QStringLiteral("its first sheet has more than %1 cells").arg(kMaxXlsxCells));
     }
 
     void ReserveFor(const char *range)
@@ -311,6 +325,7 @@ private:
     const XlsxSheetContext &m_context;
     CellStore &m_store;
     std::uint64_t m_partSize = 0;
+    std::uint64_t m_textBytes = 0;
     std::string m_text;
     std::uint32_t m_row = 0;
     std::uint32_t m_col = 0;

@@ -9,6 +9,9 @@
 namespace {
 
 constexpr int kChunkSize = 256 * 1024;
+// Prefixes in scope at once; more would make each lookup slow, and no
+// workbook part declares more than a few dozen.
+constexpr std::size_t kMaxBindings = 256;
 
 struct ParserDeleter {
     void operator()(XML_ParserStruct *parser) const { XML_ParserFree(parser); }
@@ -63,7 +66,7 @@ void XmlNamespaceScope::Enter(int depth, const char **attributes)
 {
     for (; *attributes; attributes += 2) {
         const char *name = attributes[0];
-        if (name[0] != 'x' || std::strncmp(name, "xmlns", 5) != 0)
+        if (name[0] != 'x' || std::strncmp(name, "xmlns", 5) != 0 || m_bindings.size() >= kMaxBindings)
             continue;
         if (name[5] == '\0') {
             m_bindings.push_back({std::string(), NamespaceOf(attributes[1]), depth});
