@@ -5,6 +5,8 @@
 #include "benchstats.h"
 
 #include <QElapsedTimer>
+#include <QHeaderView>
+#include <QTableView>
 #include <QEventLoop>
 #include <QPushButton>
 #include <QTimer>
@@ -70,6 +72,44 @@ PageScan ScanThroughPage(CquillmoorDlg &page, ScriptedPrompts &prompts)
         == QLatin1String("Scanning for selected excel file completed successfully.");
     return scan;
 }
+// A million rows of ten columns handed to a shown preview in batches, as the
+// worker hands them over: the longest time the page's thread spends on one.
+double LongestMillionRowStepMs()
+{
+    constexpr int kRows = 1000000;
+    constexpr int kColumns = 10;
+    constexpr int kBatchRows = 20000;
+    QStringList names;
+    for (int c = 1; c <= kColumns; ++c)
+        names.append(QStringLiteral("col %1").arg(c));
+    PreviewModel model;
+    model.SetColumns(names);
+    QTableView view;
+    view.resize(740, 200);
+    view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view.setModel(&model);
+    view.show();
+    QCoreApplication::processEvents();
+
+    double longest = 0;
+    QStringList cells;
+    for (int first = 0; first < kRows; first += kBatchRows) {
+        PreviewBatch batch(kColumns);
+        for (int r = first; r < first + kBatchRows; ++r) {
+            cells.clear();
+            for (int c = 0; c < kColumns; ++c)
+                cells.append(QString::number(r * kColumns + c));
+            batch.AppendRow(cells);
+        }
+        QElapsedTimer step;
+        step.start();
+        model.AppendRows(batch);
+        view.scrollToBottom();
+        QCoreApplication::processEvents();
+        longest = std::max(longest, step.nsecsElapsed() / 1e6);
+    }
+    return model.rowCount() == kRows ? longest : -1;
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -133,5 +173,7 @@ int main(int argc, char **argv)
                 best.seconds / engineSeconds);
     std::printf("  longest event-loop stall while scanning: %.1f ms\n", longestStallMs);
     std::printf("  peak resident memory (VmHWM):            %.1f MiB\n", pagePeak);
+    std::printf("  a million preview rows, longest batch on the page's thread: %.1f ms\n",
+                LongestMillionRowStepMs());
     return 0;
 }

@@ -5,7 +5,7 @@ void PreviewBatch::AppendRow(const QStringList &cells)
     for (int column = 0; column < m_columnCount; ++column) {
         if (column < cells.size())
             m_text.append(cells[column]);
-        m_cellEnds.append(m_text.size());
+        m_cellEnds.append(quint32(m_text.size()));
     }
 }
 
