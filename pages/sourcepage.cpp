@@ -234,6 +234,8 @@ void CquillmoorDlg::OnInitDialog()
     OnStandardMode();
     m_editColumnCount->setText(QStringLiteral("1"));
     FillCatalogue();
+    // Choosing a workbook is the first thing to do.
+    m_btnBrowse->setFocus();
 }
 
 void CquillmoorDlg::FillCatalogue()

@@ -3,6 +3,8 @@
 // A scale other than 1 adds "@<scale>x" to the file names.
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
@@ -67,7 +69,10 @@ QPixmap GrabWithMenu(QWidget *page, QPushButton *button)
     QTest::qWait(50);
     QPixmap picture = page->grab();
     QPainter painter(&picture);
-    painter.drawPixmap(button->mapTo(page, QPoint(0, -menu->height())), menu->grab());
+    const QRect where(button->mapTo(page, QPoint(0, -menu->height())), menu->size());
+    painter.drawPixmap(where.topLeft(), menu->grab());
+    painter.setPen(menu->palette().color(QPalette::Dark));
+    painter.drawRect(where.adjusted(0, 0, -1, -1));
     painter.end();
     menu->hide();
     return picture;
@@ -105,7 +110,16 @@ int main(int argc, char *argv[])
     QTest::qWait(50);
     ok &= shooter.Save(page.grab(), QStringLiteral("source-page"));
 
-    prompts.ChooseNextFile(options.workbook);
+    // Shown from a folder that reads like a user's, the same on every machine.
+    const QString shownFolder = QDir::temp().filePath(QStringLiteral("lumora-screenshots/Documents"));
+    QDir().mkpath(shownFolder);
+    const QString shownWorkbook = QDir(shownFolder).filePath(QFileInfo(options.workbook).fileName());
+    QFile::remove(shownWorkbook);
+    if (!QFile::copy(options.workbook, shownWorkbook)) {
+        std::fprintf(stderr, "cannot copy %s\n", qPrintable(options.workbook));
+        return 1;
+    }
+    prompts.ChooseNextFile(shownWorkbook);
     page.OnBrowse();
     page.OnProcessFile();
     if (!WaitForScan(app) || !prompts.MessageTexts().contains(
@@ -121,6 +135,8 @@ int main(int argc, char *argv[])
     QTest::qWait(20);
     ok &= shooter.Save(GrabWithMenu(&page, page.findChild<QPushButton *>(QStringLiteral("1010"))),
                        QStringLiteral("source-page-help-menu"));
+
+    QDir(QFileInfo(shownFolder).path()).removeRecursively();
 
     CTessmarkAboutDlg about(&page);
     about.show();
