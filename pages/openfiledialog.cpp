@@ -2,10 +2,8 @@
 
 #include <QGuiApplication>
 
-#include "app/appinfo.h"
-
 OpenFileDialog::OpenFileDialog(QWidget *owner, const QString &nameFilter)
-    : QFileDialog(owner, AppInfo::kAppTitle)
+    : QFileDialog(owner)
 {
     setOption(QFileDialog::DontUseNativeDialog);
     setFileMode(QFileDialog::ExistingFile);

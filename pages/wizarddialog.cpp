@@ -1,5 +1,6 @@
 #include "pages/wizarddialog.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -96,8 +97,9 @@ bool WizardDialog::IsFreeSurface(const QWidget *widget) const
         return !(label->textInteractionFlags() & Qt::LinksAccessibleByMouse);
     if (const auto *group = qobject_cast<const QGroupBox *>(widget))
         return !group->isCheckable();
-    // Plain containers that only hold a layout.
-    return widget->metaObject() == &QWidget::staticMetaObject;
+    // Plain containers that only hold a layout; a list's viewport is the list's.
+    return widget->metaObject() == &QWidget::staticMetaObject
+        && !qobject_cast<const QAbstractScrollArea *>(widget->parentWidget());
 }
 
 bool WizardDialog::FilterDrag(QEvent *event)

@@ -350,6 +350,9 @@ void tst_SourcePage::unreadableWorkbookShouldEndTheScanCleanly_data()
     QTest::newRow("not a workbook") << QByteArray("Name,Mail\nAnn,ann@example.org\n");
     QTest::newRow("empty file") << QByteArray("");
     QTest::newRow("truncated zip") << QByteArray("PK\x03\x04\x14\x00\x00\x00\x08\x00", 10);
+    QFile encrypted(QStringLiteral(LUMORA_SOURCE_DIR "/tests/sheet/fixtures/xls/hostile_encrypted_package.xls"));
+    QVERIFY(encrypted.open(QIODevice::ReadOnly));
+    QTest::newRow("encrypted") << encrypted.readAll();
 }
 
 void tst_SourcePage::unreadableWorkbookShouldEndTheScanCleanly()
@@ -682,6 +685,14 @@ void tst_SourcePage::pressOnAFreePointShouldDragThePage()
     QTest::mouseRelease(browse, Qt::LeftButton, {}, QPoint(25, 15));
     QCOMPARE(m_page->pos(), start + QPoint(40, 20));
     QCOMPARE(m_prompts->FileFilters().size(), 1);
+
+    // A press in the preview list selects a row; it does not drag.
+    ScanFixture(QStringLiteral("contacts.xlsx"));
+    auto *list = Control<QTableView>("1001");
+    const QRect cell = list->visualRect(m_page->Preview().index(2, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(list->currentIndex().row(), 2);
+    QCOMPARE(m_page->pos(), start + QPoint(40, 20));
 }
 
 LUMORA_GUI_TEST_MAIN(tst_SourcePage)
