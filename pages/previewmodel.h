@@ -1,9 +1,9 @@
 #pragma once
 
+#include <vector>
+
 #include <QAbstractTableModel>
 #include <QStringList>
-
-#include <vector>
 
 #include "pages/previewbatch.h"
 

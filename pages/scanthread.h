@@ -1,10 +1,10 @@
 #pragma once
 
+#include <functional>
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
-
-#include <functional>
 
 #include "pages/previewbatch.h"
 #include "sheet/sheetscan.h"

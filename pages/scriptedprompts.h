@@ -1,11 +1,11 @@
 #pragma once
 
+#include <functional>
+
 #include <QList>
 #include <QPair>
 #include <QStringList>
 #include <QUrl>
-
-#include <functional>
 
 #include "pages/userprompts.h"
 

@@ -1,5 +1,8 @@
 #include "pages/sourcepage.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -335,7 +338,8 @@ void CquillmoorDlg::OnNext()
         return;
     }
     if (m_preview->rowCount() == 0) {
-        Prompts::ShowMessage(this, QStringLiteral("No data is present in list to continue the process\n please select another ."));
+        Prompts::ShowMessage(
+            this, QStringLiteral("No data is present in list to continue the process\n please select another ."));
         return;
     }
     // The mapping page opens from here once it exists.

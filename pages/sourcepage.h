@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QString>
-
 #include <functional>
 #include <thread>
+
+#include <QString>
 
 #include "pages/wizarddialog.h"
 

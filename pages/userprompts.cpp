@@ -1,11 +1,11 @@
 #include "pages/userprompts.h"
 
+#include <cstdio>
+
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QUrl>
-
-#include <cstdio>
 
 #include "app/appinfo.h"
 #include "pages/openfiledialog.h"

@@ -48,8 +48,7 @@ WizardDialog::WizardDialog(QWidget *owner, const Look &look)
     m_bodyLayout->setContentsMargins(border + kMargin, look.bannerHeight + 10, border + kMargin, border + 10);
     m_bodyLayout->setSpacing(8);
 
-    // Seen before any control of this window, as the keyboard filter of the
-    // original dialogs was.
+    // Keys and presses are seen here before any control of this window sees them.
     qApp->installEventFilter(this);
 }
 
@@ -57,7 +56,8 @@ WizardDialog::~WizardDialog() = default;
 
 QPushButton *WizardDialog::MakeHelpButton(const QString &id)
 {
-    QPushButton *button = MakePictureButton(this, id, QStringLiteral("Help"), QStringLiteral(":/pictures/help.svg"), QStringLiteral("Help"));
+    QPushButton *button = MakePictureButton(this, id, QStringLiteral("Help"), QStringLiteral(":/pictures/help.svg"),
+                                            QStringLiteral("Help"));
     auto *menu = new QMenu(button);
     menu->setObjectName(QStringLiteral("144"));
     const std::pair<HelpCommand, QString> items[] = {

@@ -164,7 +164,8 @@ void tst_SourcePage::shouldOpenAsTheControlsTableSays()
         QCOMPARE(Control<QPushButton>(button.id)->text(), QLatin1String(button.text));
         QCOMPARE(Control<QPushButton>(button.id)->isEnabled(), button.enabled);
     }
-    QCOMPARE(Control<QPushButton>("1021")->toolTip(), QStringLiteral("Click process to see preview for selected sheet."));
+    QCOMPARE(Control<QPushButton>("1021")->toolTip(),
+             QStringLiteral("Click process to see preview for selected sheet."));
     QCOMPARE(Control<QPushButton>("1")->toolTip(), QStringLiteral("Close the application"));
     QVERIFY(Control<QPushButton>("1")->isDefault());
     QVERIFY(!Control<QPushButton>("2")->isVisible());
@@ -493,7 +494,8 @@ void tst_SourcePage::nextRefusals_data()
     QTest::newRow("workbook gone since the scan")
         << "contacts.xlsx" << true << "Please select excel file path to continue the conversion process.";
     QTest::newRow("scan found no column")
-        << "empty_first_cell.xlsx" << false << "No data is present in list to continue the process\n please select another .";
+        << "empty_first_cell.xlsx" << false
+        << "No data is present in list to continue the process\n please select another .";
 }
 
 void tst_SourcePage::nextRefusals()
