@@ -1,16 +1,14 @@
 #include "sheet/xlsxpackage.h"
 
+#include "sheet/xlsxlimits.h"
 #include "sheet/xlsxrelationships.h"
 #include "sheet/xmlparser.h"
 #include "sheet/zipreader.h"
 
+#include <cctype>
 #include <optional>
-#include <vector>
 
 namespace {
-
-constexpr std::uint64_t kMaxContentTypesPart = 16 * 1024 * 1024;
-constexpr std::uint64_t kMaxWorkbookPart = 64 * 1024 * 1024;
 
 SheetError NotASpreadsheet()
 {
@@ -152,7 +150,7 @@ std::optional<SheetError> CheckContentType(const ZipReader &zip, std::string_vie
     if (!zip.Contains("[Content_Types].xml"))
         return std::nullopt;
     ContentTypesHandler handler(workbookPart);
-    if (auto error = XmlParser::ParsePart(zip, "[Content_Types].xml", kMaxContentTypesPart, handler))
+    if (auto error = XmlParser::ParsePart(zip, "[Content_Types].xml", kMaxXlsxSmallPartSize, handler))
         return error;
     const std::optional<std::string> type = handler.ContentType();
     if (!type)
@@ -178,7 +176,7 @@ Expected<XlsxPackage, SheetError> ReadXlsxPackage(const ZipReader &zip)
         return *error;
 
     WorkbookHandler handler;
-    if (auto error = XmlParser::ParsePart(zip, workbook, kMaxWorkbookPart, handler))
+    if (auto error = XmlParser::ParsePart(zip, workbook, kMaxXlsxSmallPartSize, handler))
         return *error;
     if (!handler.m_isWorkbook)
         return NotASpreadsheet();

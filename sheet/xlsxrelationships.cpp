@@ -1,12 +1,11 @@
 #include "sheet/xlsxrelationships.h"
 
 #include "sheet/xlsxescapes.h"
+#include "sheet/xlsxlimits.h"
 #include "sheet/xmlparser.h"
 #include "sheet/zipreader.h"
 
 namespace {
-
-constexpr std::uint64_t kMaxRelationshipsPart = 16 * 1024 * 1024;
 
 class RelationshipsHandler : public XmlHandler {
 public:
@@ -57,7 +56,7 @@ Expected<std::vector<XlsxRelationship>, SheetError> ReadXlsxRelationships(const 
     if (!zip.Contains(relsPart))
         return std::vector<XlsxRelationship>();
     RelationshipsHandler handler(sourcePart);
-    if (auto error = XmlParser::ParsePart(zip, relsPart, kMaxRelationshipsPart, handler))
+    if (auto error = XmlParser::ParsePart(zip, relsPart, kMaxXlsxSmallPartSize, handler))
         return *error;
     return std::move(handler.m_relationships);
 }
