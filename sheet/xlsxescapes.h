@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
-
 #include <string_view>
+
+#include <QString>
 
 // Value of a hexadecimal digit, or -1.
 [[nodiscard]] inline int HexDigitValue(char32_t c)

@@ -1,12 +1,12 @@
 #include "sheet/xlsxpackage.h"
 
+#include <cctype>
+#include <optional>
+
 #include "sheet/xlsxlimits.h"
 #include "sheet/xlsxrelationships.h"
 #include "sheet/xmlparser.h"
 #include "sheet/zipreader.h"
-
-#include <cctype>
-#include <optional>
 
 namespace {
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/expected.h"
-#include "sheet/sheeterror.h"
+#include <string>
 
 #include <QString>
 
-#include <string>
+#include "app/expected.h"
+#include "sheet/sheeterror.h"
 
 class ZipReader;
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/expected.h"
-#include "sheet/sheeterror.h"
-
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "app/expected.h"
+#include "sheet/sheeterror.h"
 
 class ZipReader;
 

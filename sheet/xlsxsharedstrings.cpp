@@ -1,13 +1,13 @@
 #include "sheet/xlsxsharedstrings.h"
 
+#include <charconv>
+#include <string>
+
 #include "sheet/cellstore.h"
 #include "sheet/xlsxescapes.h"
 #include "sheet/xlsxlimits.h"
 #include "sheet/xmlparser.h"
 #include "sheet/zipreader.h"
-
-#include <charconv>
-#include <string>
 
 namespace {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "sheet/sheeterror.h"
-
 #include <cstdint>
 #include <optional>
 #include <string_view>
+
+#include "sheet/sheeterror.h"
 
 class CellStore;
 class ZipReader;

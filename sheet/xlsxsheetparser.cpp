@@ -1,5 +1,9 @@
 #include "sheet/xlsxsheetparser.h"
 
+#include <charconv>
+#include <cmath>
+#include <string>
+
 #include "sheet/cellstore.h"
 #include "sheet/isodate.h"
 #include "sheet/xlsxescapes.h"
@@ -7,10 +11,6 @@
 #include "sheet/xlsxstyles.h"
 #include "sheet/xmlparser.h"
 #include "sheet/zipreader.h"
-
-#include <charconv>
-#include <cmath>
-#include <string>
 
 namespace {
 

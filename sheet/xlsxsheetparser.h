@@ -1,10 +1,10 @@
 #pragma once
 
-#include "sheet/sheeterror.h"
-#include "sheet/xlsxsharedstrings.h"
-
 #include <optional>
 #include <string_view>
+
+#include "sheet/sheeterror.h"
+#include "sheet/xlsxsharedstrings.h"
 
 class CellStore;
 class XlsxStyles;

@@ -1,14 +1,14 @@
 #include "sheet/xlsxstyles.h"
 
+#include <charconv>
+#include <unordered_map>
+
+#include <QString>
+
 #include "sheet/numberformat.h"
 #include "sheet/xlsxlimits.h"
 #include "sheet/xmlparser.h"
 #include "sheet/zipreader.h"
-
-#include <QString>
-
-#include <charconv>
-#include <unordered_map>
 
 namespace {
 

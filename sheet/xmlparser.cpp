@@ -1,10 +1,10 @@
 #include "sheet/xmlparser.h"
 
-#include "sheet/zipreader.h"
+#include <cstring>
 
 #include <QString>
 
-#include <cstring>
+#include "sheet/zipreader.h"
 
 namespace {
 

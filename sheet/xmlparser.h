@@ -1,14 +1,13 @@
 #pragma once
 
-#include "sheet/sheeterror.h"
-
-#include <expat.h>
-
 #include <cstdint>
+#include <expat.h>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "sheet/sheeterror.h"
 
 class ZipEntryStream;
 class ZipReader;

@@ -1,16 +1,15 @@
 #pragma once
 
-#include "app/expected.h"
-#include "sheet/sheeterror.h"
-
-#include <zip.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <zip.h>
+
+#include "app/expected.h"
+#include "sheet/sheeterror.h"
 
 struct ZipArchiveCloser {
     void operator()(zip_t *archive) const { zip_discard(archive); }

@@ -1,10 +1,10 @@
 // libFuzzer target for the .xlsx reader: any bytes must give a sheet or a
 // SheetError, within bounded time and memory.
-#include "sheet/varianttotext.h"
-#include "sheet/workbook.h"
-
 #include <cstddef>
 #include <cstdint>
+
+#include "sheet/varianttotext.h"
+#include "sheet/workbook.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

@@ -1,12 +1,12 @@
 // The small rules of the .xlsx reader that fixtures reach only in part:
 // relationship targets, "_xHHHH_" escapes and ISO-8601 cell dates.
-#include "sheet/isodate.h"
-#include "sheet/xlsxescapes.h"
-#include "sheet/xlsxrelationships.h"
+#include <optional>
 
 #include <QTest>
 
-#include <optional>
+#include "sheet/isodate.h"
+#include "sheet/xlsxescapes.h"
+#include "sheet/xlsxrelationships.h"
 
 class TestXlsxParts : public QObject {
     Q_OBJECT
