@@ -1,11 +1,13 @@
 #include "pagetestsupport.h"
 
+#include <memory>
+
 #include <QApplication>
+#include <QSemaphore>
 #include <QTimer>
 #include <QWidget>
 
-#include <memory>
-
+#include "pages/sourcepage.h"
 #include "pages/wizarddialog.h"
 
 QString FixturePath(const QString &name)
@@ -39,4 +41,28 @@ QStringList LeftOverWindows()
                         + window->objectName());
     }
     return left;
+}
+
+ScanHold::ScanHold(CquillmoorDlg *page)
+    : m_entered(std::make_shared<QSemaphore>()), m_release(std::make_shared<QSemaphore>())
+{
+    page->SetScanHoldForTesting([entered = m_entered, release = m_release] {
+        entered->release();
+        release->acquire();
+    });
+}
+
+ScanHold::~ScanHold()
+{
+    m_release->release(1000);
+}
+
+bool ScanHold::WaitUntilHeld()
+{
+    return m_entered->tryAcquire(1, 10000);
+}
+
+void ScanHold::Release()
+{
+    m_release->release();
 }

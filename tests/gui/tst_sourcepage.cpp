@@ -7,7 +7,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSemaphore>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -429,14 +428,9 @@ void tst_SourcePage::handlersShouldRefuseWhileAScanRuns()
 {
     ScanFixture(QStringLiteral("contacts.xlsx"));
     m_prompts->Clear();
-    QSemaphore entered;
-    QSemaphore release;
-    m_page->SetScanHoldForTesting([&] {
-        entered.release();
-        release.acquire();
-    });
+    ScanHold hold(m_page);
     Click("1021");
-    QVERIFY(entered.tryAcquire(1, 10000));
+    QVERIFY(hold.WaitUntilHeld());
     QTRY_VERIFY(Control<QProgressBar>("1015")->isVisible());
     QVERIFY(!Control<QPushButton>("1000")->isEnabled());
     QVERIFY(!Control<QPushButton>("1")->isEnabled());
@@ -449,7 +443,7 @@ void tst_SourcePage::handlersShouldRefuseWhileAScanRuns()
     QVERIFY(m_prompts->FileFilters().isEmpty());
     QVERIFY(m_page->isVisible());
 
-    release.release();
+    hold.Release();
     QVERIFY(WaitForMessages(5));
     QCOMPARE(m_prompts->MessageTexts().constLast(), kScanDone);
     QCOMPARE(m_app->m_excelFields.size(), 6);
@@ -467,19 +461,14 @@ void tst_SourcePage::quickSecondPressShouldBeRefused()
 
 void tst_SourcePage::scanShouldKeepTheOptionsItStartedWith()
 {
-    QSemaphore entered;
-    QSemaphore release;
-    m_page->SetScanHoldForTesting([&] {
-        entered.release();
-        release.acquire();
-    });
+    ScanHold hold(m_page);
     Choose(FixturePath(QStringLiteral("contacts.xlsx")));
     Click("1021");
-    QVERIFY(entered.tryAcquire(1, 10000));
+    QVERIFY(hold.WaitUntilHeld());
     // Not guarded: the mode, the check box and the count may change meanwhile.
     Click("1018");
     Click("1020");
-    release.release();
+    hold.Release();
     QVERIFY(WaitForMessages(1));
     QCOMPARE(m_page->Preview().columnCount(), 6);
     QCOMPARE(m_app->m_nRecordCount, 12);
