@@ -74,14 +74,17 @@ Expected<std::size_t, SheetError> ZipEntryStream::Read(char *buffer, std::size_t
     if (got < 0)
         return EntryError(zip_error_code_zip(zip_file_get_error(m_file.get())), m_partName);
     m_inflated += std::uint64_t(got);
-    const bool overSize = m_inflated > m_maxSize;
-    const bool overRatio = m_inflated > kRatioFreeSize && m_inflated / kMaxRatio > m_compressedSize;
-    if (overSize || overRatio)
+    if (m_inflated > m_maxSize)
         return SheetError::Make(SheetError::Code::TooLarge,
-                                QStringLiteral("The workbook is too large: the part %1 unpacks to more than %2 MB%3.")
+                                QStringLiteral("The workbook is too large: the part %1 unpacks to more than %2 MB.")
                                     .arg(QString::fromStdString(m_partName))
-                                    .arg((overSize ? m_maxSize : m_inflated) >> 20)
-                                    .arg(overSize ? QString() : QStringLiteral(", far more than it could hold")));
+                                    .arg(m_maxSize >> 20));
+    if (m_inflated > kRatioFreeSize && m_inflated / kMaxRatio > m_compressedSize)
+        return SheetError::Make(SheetError::Code::TooLarge,
+                                QStringLiteral("The workbook is too large: the part %1 expands more than %2-fold, "
+                                               "which no real workbook does.")
+                                    .arg(QString::fromStdString(m_partName))
+                                    .arg(kMaxRatio));
     return std::size_t(got);
 }
 
