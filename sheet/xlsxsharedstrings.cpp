@@ -1,5 +1,6 @@
 #include "sheet/xlsxsharedstrings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 

@@ -1,5 +1,6 @@
 #include "sheet/xlsxsheetparser.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
