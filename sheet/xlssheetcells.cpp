@@ -10,12 +10,6 @@
 
 namespace {
 
-// Records that may stand between a FORMULA record and the STRING record
-// holding its text result.
-constexpr std::uint16_t kSharedFormula = 0x04BC;
-constexpr std::uint16_t kArray = 0x0221;
-constexpr std::uint16_t kTable = 0x0236;
-
 // Days from 1900-01-00 to 1904-01-01, as the 1900 system counts them.
 constexpr double k1904Offset = 1462.0;
 
@@ -34,6 +28,7 @@ private:
         std::uint32_t col;
     };
 
+    void ReadCell(const BiffRecord &record);
     [[nodiscard]] static Position PositionOf(const BiffRecord &record)
     {
         return {std::uint32_t(record.U16(0)) + 1, std::uint32_t(record.U16(2)) + 1};
@@ -63,17 +58,31 @@ void SheetCellReader::Read(const BiffRecord &record)
     case BiffId::String:
         ReadFormulaString(record);
         return;
-    case kSharedFormula:
-    case kArray:
-    case kTable:
-        return;
     case BiffId::Dimensions:
         ReadDimensions(record);
         return;
+    case BiffId::LabelSst:
+    case BiffId::Number:
+    case BiffId::Rk:
+    case BiffId::MulRk:
+    case BiffId::Label:
+    case BiffId::RString:
+    case BiffId::BoolErr:
+    case BiffId::Formula:
+    case BiffId::Blank:
+    case BiffId::MulBlank:
+        // The text of a formula whose STRING record never came stays off
+        // the cells after it.
+        m_pendingString.reset();
+        ReadCell(record);
+        return;
     default:
-        break;
+        return;
     }
-    m_pendingString.reset();
+}
+
+void SheetCellReader::ReadCell(const BiffRecord &record)
+{
     switch (record.id) {
     case BiffId::LabelSst: {
         const std::uint32_t index = record.U32(6);
@@ -105,6 +114,7 @@ void SheetCellReader::Read(const BiffRecord &record)
         ReadFormula(record);
         break;
     default:
+        // BLANK and MULBLANK: formatted but empty cells.
         break;
     }
 }
