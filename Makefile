@@ -49,6 +49,7 @@ bench: build
 
 screenshots: build
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/lumora-screenshots docs
+	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/lumora-screenshots docs --scale 2
 
 clean:
 	rm -rf $(BUILD_DIR) build-sanitize build-fuzz
