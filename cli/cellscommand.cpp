@@ -1,24 +1,9 @@
 #include "cli/cellscommand.h"
 
 #include "cli/commandline.h"
+#include "sheet/celltextescape.h"
 #include "sheet/varianttotext.h"
 #include "sheet/workbook.h"
-
-QString EscapeForLine(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (QChar c : text) {
-        switch (c.unicode()) {
-        case u'\\': out += QLatin1String("\\\\"); break;
-        case u'\t': out += QLatin1String("\\t"); break;
-        case u'\n': out += QLatin1String("\\n"); break;
-        case u'\r': out += QLatin1String("\\r"); break;
-        default: out += c;
-        }
-    }
-    return out;
-}
 
 int RunCellsCommand(const QStringList &arguments)
 {
@@ -39,7 +24,7 @@ int RunCellsCommand(const QStringList &arguments)
         const QString text = VariantToText(value);
         if (text.isEmpty() || !written)
             return;
-        chunk += QString::number(row) + u'\t' + QString::number(col) + u'\t' + EscapeForLine(text) + u'\n';
+        chunk += QString::number(row) + u'\t' + QString::number(col) + u'\t' + EscapeCellText(text) + u'\n';
         if (chunk.size() > 1 << 16) {
             written = WriteText(stdout, chunk);
             chunk.clear();

@@ -5,6 +5,3 @@
 // lumora-convert cells WORKBOOK: prints the first sheet's non-empty cells as
 // row<TAB>column<TAB>text lines, in row then column order.
 int RunCellsCommand(const QStringList &arguments);
-
-// Backslash, tab, newline and carriage return as \\ \t \n \r, so one cell is one line.
-QString EscapeForLine(const QString &text);

@@ -1,8 +1,7 @@
 #!/bin/sh
 # Installs every Debian package that building, testing and benchmarking need.
-# Safe to run again: apt-get skips what is already there.
+# Safe to run again: nothing already installed is touched.
 set -eu
-
 PACKAGES="
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-qpa-plugins
@@ -15,18 +14,5 @@ PACKAGES="
 if [ "${1:-}" = "--sanitize" ]; then
   PACKAGES="$PACKAGES clang libclang-rt-14-dev"
 fi
-
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-
-missing=""
-for p in $PACKAGES; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing="$missing $p"
-  fi
-done
-
-if [ -n "$missing" ]; then
-  $SUDO apt-get update
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends $missing
-fi
+# shellcheck disable=SC2086
+exec "$(dirname "$0")/apt-install.sh" $PACKAGES

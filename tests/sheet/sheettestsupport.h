@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sheet/celltextescape.h"
 #include "sheet/workbook.h"
 
 #include <QMap>
@@ -9,10 +10,6 @@
 
 using CellKey = QPair<quint32, quint32>;
 using CellTexts = QMap<CellKey, QString>;
-
-// Backslash, tab, newline and carriage return written as \\ \t \n \r.
-QString EscapeCellText(const QString &text);
-QString UnescapeCellText(const QString &text);
 
 // Every cell of the first sheet whose text is not empty.
 CellTexts ReadCellTexts(const Workbook &workbook);
