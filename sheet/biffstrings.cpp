@@ -58,11 +58,6 @@ bool BiffFragmentReader::Settle()
     return m_index < m_fragments.size();
 }
 
-bool BiffFragmentReader::AtEnd()
-{
-    return !Settle();
-}
-
 std::size_t BiffFragmentReader::RemainingBytes() const
 {
     std::size_t total = 0;

@@ -26,7 +26,6 @@ public:
     // count raw bytes (BIFF5 strings, to be decoded in a code page).
     bool ReadBytes(std::size_t count, QByteArray &bytes);
 
-    [[nodiscard]] bool AtEnd();
     [[nodiscard]] std::size_t RemainingBytes() const;
 
 private:
