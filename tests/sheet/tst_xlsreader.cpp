@@ -88,7 +88,7 @@ QByteArray LabelSst(quint16 row, quint16 col, quint32 index)
 }
 
 // Formula cell whose cached result is not a number: type, then its value.
-QByteArray SpecialFormula(quint16 row, quint16 col, quint8 type, quint8 value)
+QByteArray TypedResultFormula(quint16 row, quint16 col, quint8 type, quint8 value)
 {
     const QByteArray result = U8(type) + U8(0) + U8(value) + U8(0) + U16(0) + U16(0xFFFF);
     return Record(0x0006, Cell(row, col, 0) + result + U16(0) + U32(0) + U16(0));
@@ -257,7 +257,7 @@ void TestXlsReader::shouldDecodeBiff5TextInTheWorkbooksCodePage()
     const QByteArray globals = codePage < 0 ? QByteArray() : Record(0x0042, U16(quint16(codePage)));
     const QByteArray label = Record(0x0204, Cell(0, 0, 0) + U16(quint16(bytes.size())) + bytes);
     // A STRING record after a text formula uses the code page too.
-    const QByteArray formula = SpecialFormula(1, 0, 0x00, 0) + Record(0x0207, U16(quint16(bytes.size())) + bytes);
+    const QByteArray formula = TypedResultFormula(1, 0, 0x00, 0) + Record(0x0207, U16(quint16(bytes.size())) + bytes);
 
     const auto read = Read(Stream(kBiff5, globals, label + formula, bytes));
     QVERIFY2(read, qPrintable(read ? QString() : read.Error().message));
@@ -290,13 +290,13 @@ void TestXlsReader::shouldTakeFormulaTextFromTheStringRecordThatFollows()
     const QByteArray longText(9000, 'q');
     const QByteArray sheet =
         // Shared-formula and array records may stand between the two.
-        SpecialFormula(0, 0, 0x00, 0) + Record(0x04BC, QByteArray(10, '\0')) + Record(0x0221, QByteArray(14, '\0')) +
+        TypedResultFormula(0, 0, 0x00, 0) + Record(0x04BC, QByteArray(10, '\0')) + Record(0x0221, QByteArray(14, '\0')) +
         Record(0x0207, U16(3) + U8(0) + "abc") +
         // A result longer than one record goes on in CONTINUE records.
-        SpecialFormula(1, 0, 0x00, 0) + Record(0x0207, U16(9000) + U8(0) + longText.left(8000)) +
+        TypedResultFormula(1, 0, 0x00, 0) + Record(0x0207, U16(9000) + U8(0) + longText.left(8000)) +
         Record(0x003C, U8(0) + longText.mid(8000)) +
         // The text of a formula whose STRING never came does not land on a later cell.
-        SpecialFormula(2, 0, 0x00, 0) + Number(2, 1, 5) + Record(0x0207, U16(4) + U8(0) + "lost") +
+        TypedResultFormula(2, 0, 0x00, 0) + Number(2, 1, 5) + Record(0x0207, U16(4) + U8(0) + "lost") +
         NumberFormula(3, 0, 0.1 + 0.2);
 
     const auto read = Read(Stream(kBiff8, {}, sheet));
@@ -311,9 +311,9 @@ void TestXlsReader::shouldTakeFormulaTextFromTheStringRecordThatFollows()
 
 void TestXlsReader::shouldReadCachedBooleanErrorAndEmptyResults()
 {
-    const QByteArray sheet = SpecialFormula(0, 0, 0x01, 1) + SpecialFormula(0, 1, 0x01, 0) +
-                             SpecialFormula(0, 2, 0x02, 0x2A) + SpecialFormula(0, 3, 0x02, 0x07) +
-                             SpecialFormula(0, 4, 0x03, 0) + SpecialFormula(0, 5, 0x02, 0x2B) +
+    const QByteArray sheet = TypedResultFormula(0, 0, 0x01, 1) + TypedResultFormula(0, 1, 0x01, 0) +
+                             TypedResultFormula(0, 2, 0x02, 0x2A) + TypedResultFormula(0, 3, 0x02, 0x07) +
+                             TypedResultFormula(0, 4, 0x03, 0) + TypedResultFormula(0, 5, 0x02, 0x2B) +
                              Record(0x0205, Cell(1, 0, 0) + U8(0x17) + U8(1)) +
                              Record(0x0205, Cell(1, 1, 0) + U8(1) + U8(0));
     const auto read = Read(Stream(kBiff8, {}, sheet));
