@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -65,6 +66,19 @@ int FindChild(GsfInfile *root, const char *name)
     return -1;
 }
 
+// libgsf reports damaged documents on stderr as well as through its results;
+// we report them ourselves, so its messages would only be noise in the
+// command-line converter's output.
+void SilenceLibraryMessages()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (const char *domain : {"libgsf:msole", "libgsf:gsf"}) {
+            g_log_set_handler(domain, GLogLevelFlags(G_LOG_LEVEL_MASK),
+                              [](const gchar *, GLogLevelFlags, const gchar *, gpointer) {}, nullptr);
+        }
+    });
+}
 } // namespace
 
 void OleWorkbookStream::InputUnref::operator()(GsfInput *input) const
@@ -79,6 +93,7 @@ bool HasOle2Signature(const char *data, std::size_t size)
 
 Expected<OleWorkbookStream, SheetError> ReadOleWorkbookStream(const char *data, std::size_t size)
 {
+    SilenceLibraryMessages();
     if (RootEntryHasSiblings(data, size))
         return Damaged(QStringLiteral("its compound document directory is malformed"));
     InputPtr source(gsf_input_memory_new(reinterpret_cast<const guint8 *>(data), static_cast<gsf_off_t>(size), FALSE));

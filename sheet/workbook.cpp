@@ -20,15 +20,14 @@ bool StartsWith(const char *data, std::size_t size, const char *magic, std::size
     return size >= magicSize && std::memcmp(data, magic, magicSize) == 0;
 }
 
-// A bare BIFF2-4 worksheet stream (no compound document around it) begins
-// with its BOF record: 0x0009, 0x0209, 0x0409 or 0x0809 with an old version.
-bool IsLegacyBiffStream(const char *data, std::size_t size)
+// A bare BIFF record stream (no compound document around it) begins with
+// its BOF record: 0x0009, 0x0209 or 0x0409 in BIFF2-4, 0x0809 from BIFF5 on.
+bool IsBareBiffStream(const char *data, std::size_t size)
 {
-    if (size < 4)
+    if (size < 4 || static_cast<unsigned char>(data[0]) != 0x09)
         return false;
-    const auto lo = static_cast<unsigned char>(data[0]);
     const auto hi = static_cast<unsigned char>(data[1]);
-    return lo == 0x09 && (hi == 0x00 || hi == 0x02 || hi == 0x04 || hi == 0x08);
+    return hi == 0x00 || hi == 0x02 || hi == 0x04 || hi == 0x08;
 }
 
 OpenResult FromReader(Expected<FirstSheet, SheetError> read)
@@ -51,12 +50,9 @@ OpenResult Workbook::OpenBytes(const char *data, std::size_t size)
         return SheetError::Make(SheetError::Code::NotAWorkbook, QStringLiteral("The file is empty."));
     if (StartsWith(data, size, kZip, sizeof kZip) || StartsWith(data, size, kEmptyZip, sizeof kEmptyZip))
         return FromReader(ReadXlsxFirstSheet(data, size));
-    if (StartsWith(data, size, kOle2, sizeof kOle2))
+    // The reader reads BIFF5/8 streams and refuses the older versions itself.
+    if (StartsWith(data, size, kOle2, sizeof kOle2) || IsBareBiffStream(data, size))
         return FromReader(ReadXlsFirstSheet(data, size));
-    if (IsLegacyBiffStream(data, size))
-        return SheetError::Make(SheetError::Code::Unsupported,
-                                QStringLiteral("The workbook is in an old Excel format (version 2 to 4) that is not "
-                                               "supported. Save it as .xlsx and try again."));
     return SheetError::Make(SheetError::Code::NotAWorkbook,
                             QStringLiteral("The file is not an Excel workbook (.xls or .xlsx)."));
 }
