@@ -17,6 +17,7 @@ fi
 
 "$BUILD_DIR/bin/bench_read" xlsx "$DATA/contacts-200k.xlsx"
 "$BUILD_DIR/bin/bench_read" xls "$DATA/contacts-65k.xls"
-for extra in "$BUILD_DIR"/bin/bench_scan_gui; do
-  if [ -x "$extra" ]; then QT_QPA_PLATFORM=offscreen "$extra" "$DATA/contacts-200k.xlsx"; fi
-done
+"$BUILD_DIR/bin/bench_vcard"
+if [ -x "$BUILD_DIR/bin/bench_scan_gui" ]; then
+  QT_QPA_PLATFORM=offscreen "$BUILD_DIR/bin/bench_scan_gui" "$DATA/contacts-200k.xlsx"
+fi

@@ -1,0 +1,65 @@
+// Writing contacts: composing one full entry (every field set) per version,
+// and appending entries to one shared file as a single-file conversion does.
+// Usage: bench_vcard [CONTACTS]
+#include "benchstats.h"
+
+#include "app/fieldcatalogue.h"
+#include "vcard/ansiencoder.h"
+#include "vcard/contactrecord.h"
+#include "vcard/vcardcomposer.h"
+#include "vcard/vcardwriter.h"
+
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+ContactRecord FullRecord()
+{
+    ContactRecord record;
+    for (int i = 0; i < FieldCatalogue::kFieldCount; ++i)
+        *record.FieldForIndex(i) = FieldCatalogue::NameOf(i) + QStringLiteral(" of Renée, Ünal; \"x\"=1");
+    record.m_strHomeStreet = QStringLiteral("12 Main St\nApt 4");
+    record.m_strNotes = QStringLiteral("first line\r\nsecond line");
+    record.m_strBirthday = QStringLiteral("3/14/1985");
+    return record;
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const int contacts = argc > 1 ? std::atoi(argv[1]) : 100000;
+    const ContactRecord record = FullRecord();
+    const AnsiEncoder ansi = AnsiEncoder::FromLocale();
+
+    std::printf("vCard writing, %d contacts with every field set\n", contacts);
+    for (const auto &[version, name] : {std::pair{VCardVersion::V21, "2.1"}, std::pair{VCardVersion::V30, "3.0"},
+                                        std::pair{VCardVersion::V40, "4.0"}}) {
+        qsizetype bytes = 0;
+        const double seconds = BestSeconds(3, [&] {
+            bytes = 0;
+            for (int i = 0; i < contacts; ++i)
+                bytes += ComposeVCard(record, version, ansi).size();
+        });
+        std::printf("  compose %s: %.2f us per entry (%lld bytes per entry)\n", name, seconds * 1e6 / contacts,
+                    static_cast<long long>(bytes / contacts));
+    }
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("All Contacts.vcf"));
+    bool failed = false;
+    const double seconds = BestSeconds(3, [&] {
+        (void)WriteVCardEntry(path, false, QByteArray());
+        for (int i = 0; i < contacts && !failed; ++i)
+            failed = !WriteVCard(path, true, record, VCardVersion::V30, ansi).Written();
+    });
+    if (failed) {
+        std::fprintf(stderr, "writing %s failed\n", qPrintable(path));
+        return 1;
+    }
+    std::printf("  append to one file (open, write, close per contact): %.2f us per contact\n",
+                seconds * 1e6 / contacts);
+    std::printf("  peak memory: %.1f MiB\n", PeakResidentMiB());
+    return 0;
+}
