@@ -30,12 +30,11 @@ bool IsBareBiffStream(const char *data, std::size_t size)
     return hi == 0x00 || hi == 0x02 || hi == 0x04 || hi == 0x08;
 }
 
-OpenResult FromReader(Expected<FirstSheet, SheetError> read)
+OpenResult FromReader(Expected<SheetContents, SheetError> read)
 {
     if (!read)
         return read.Error();
-    FirstSheet sheet = std::move(read).Value();
-    sheet.cells.Finish();
+    SheetContents sheet = std::move(read).Value(); // readers hand it over finished
     return std::make_unique<Workbook>(std::move(sheet.cells), std::move(sheet.name));
 }
 } // namespace

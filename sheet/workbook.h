@@ -32,8 +32,8 @@ private:
     QString m_firstSheetName;
 };
 
-// What a format reader hands back: the first sheet and its name.
-struct FirstSheet {
+// What a format reader hands back: the first sheet, finished, and its name.
+struct SheetContents {
     CellStore cells;
     QString name;
 };

@@ -8,7 +8,7 @@
 
 namespace {
 
-Expected<FirstSheet, SheetError> ReadBiffStream(const unsigned char *stream, std::size_t size, bool fromBookStream)
+Expected<SheetContents, SheetError> ReadBiffStream(const unsigned char *stream, std::size_t size, bool fromBookStream)
 {
     auto globals = ReadXlsGlobals(stream, size, fromBookStream);
     if (!globals)
@@ -20,7 +20,7 @@ Expected<FirstSheet, SheetError> ReadBiffStream(const unsigned char *stream, std
     auto read = ReadXlsSheetCells(stream, size, globals.Value(), sharedStrings, std::move(cells));
     if (!read)
         return read.Error();
-    FirstSheet sheet{std::move(read).Value(), std::move(globals.Value().firstSheetName)};
+    SheetContents sheet{std::move(read).Value(), std::move(globals.Value().firstSheetName)};
     sheet.cells.Finish();
     return sheet;
 }
@@ -40,7 +40,7 @@ bool LooksLikeBiffStream(const char *data, std::size_t size)
 
 } // namespace
 
-Expected<FirstSheet, SheetError> ReadXlsFirstSheet(const char *data, std::size_t size)
+Expected<SheetContents, SheetError> ReadXlsFirstSheet(const char *data, std::size_t size)
 {
     if (HasOle2Signature(data, size)) {
         auto stream = ReadOleWorkbookStream(data, size);

@@ -6,7 +6,7 @@
 #include "sheet/xlsxstyles.h"
 #include "sheet/zipreader.h"
 
-Expected<FirstSheet, SheetError> ReadXlsxFirstSheet(const char *data, std::size_t size)
+Expected<SheetContents, SheetError> ReadXlsxFirstSheet(const char *data, std::size_t size)
 {
     auto zip = ZipReader::Open(data, size);
     if (!zip)
@@ -16,7 +16,7 @@ Expected<FirstSheet, SheetError> ReadXlsxFirstSheet(const char *data, std::size_
     if (!package)
         return package.Error();
 
-    FirstSheet sheet;
+    SheetContents sheet;
     sheet.name = package.Value().sheetName;
     const std::string &sheetPart = package.Value().sheetPart;
     if (sheetPart.empty()) {

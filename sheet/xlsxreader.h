@@ -8,4 +8,4 @@
 
 // Reads the first sheet of an .xlsx/.xlsm package (transitional or strict)
 // from a zip archive in memory.
-[[nodiscard]] Expected<FirstSheet, SheetError> ReadXlsxFirstSheet(const char *data, std::size_t size);
+[[nodiscard]] Expected<SheetContents, SheetError> ReadXlsxFirstSheet(const char *data, std::size_t size);

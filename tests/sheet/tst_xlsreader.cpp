@@ -120,7 +120,7 @@ QByteArray Stream(quint16 version, const QByteArray &globals, const QByteArray &
     return head + boundSheet + Eof() + Bof(version, 0x0010) + sheet + Eof();
 }
 
-Expected<FirstSheet, SheetError> Read(const QByteArray &stream)
+Expected<SheetContents, SheetError> Read(const QByteArray &stream)
 {
     auto read = ReadXlsFirstSheet(stream.constData(), std::size_t(stream.size()));
     if (read)
@@ -128,7 +128,7 @@ Expected<FirstSheet, SheetError> Read(const QByteArray &stream)
     return read;
 }
 
-QString Text(const FirstSheet &sheet, quint32 row, quint32 col)
+QString Text(const SheetContents &sheet, quint32 row, quint32 col)
 {
     return VariantToText(sheet.cells.Cell(row, col));
 }
