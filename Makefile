@@ -5,7 +5,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 600
 
-.PHONY: all deps configure build run test sanitize fuzz bench screenshots clean
+.PHONY: all deps configure build run test sanitize fuzz bench screenshots format clean
 
 all: build
 
@@ -50,6 +50,11 @@ bench: build
 screenshots: build
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/lumora-screenshots docs
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/lumora-screenshots docs --scale 2
+
+# Applies .clang-format to every C and C++ file under version control.
+format:
+	./scripts/apt-install.sh clang-format
+	git ls-files -z '*.cpp' '*.h' '*.c' | xargs -0 clang-format -i
 
 clean:
 	rm -rf $(BUILD_DIR) build-sanitize build-fuzz

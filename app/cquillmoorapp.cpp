@@ -2,13 +2,11 @@
 
 #include <QIcon>
 
-#include "app/appinfo.h"
+#include "core/appinfo.h"
 #include "pages/sourcepage.h"
 #include "pages/userprompts.h"
 
-CquillmoorApp::CquillmoorApp(int &argc, char **argv) : QApplication(argc, argv)
-{
-}
+CquillmoorApp::CquillmoorApp(int &argc, char **argv) : QApplication(argc, argv) {}
 
 CquillmoorApp *CquillmoorApp::instance()
 {

@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "app/wizardstate.h"
+#include "core/wizardstate.h"
 
 // The application object: built before the first page, it holds the wizard
 // state that the pages and the workers share until the program ends.

@@ -1,6 +1,6 @@
-#include "app/appinfo.h"
 #include "app/cquillmoorapp.h"
-#include "app/singleinstanceguard.h"
+#include "core/appinfo.h"
+#include "core/singleinstanceguard.h"
 
 namespace {
 // Taken during static initialisation, before the application object is

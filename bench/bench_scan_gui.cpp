@@ -5,10 +5,10 @@
 #include "benchstats.h"
 
 #include <QElapsedTimer>
-#include <QHeaderView>
-#include <QTableView>
 #include <QEventLoop>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QTableView>
 #include <QTimer>
 
 #include <algorithm>
@@ -68,8 +68,8 @@ PageScan ScanThroughPage(CquillmoorDlg &page, ScriptedPrompts &prompts)
     // The tick interval itself is not a stall.
     scan.longestStallMs = std::max(0.0, longestGap - ticker.interval());
     scan.rows = page.Preview().rowCount();
-    scan.succeeded = prompts.Messages().constLast().text
-        == QLatin1String("Scanning for selected excel file completed successfully.");
+    scan.succeeded = prompts.Messages().constLast().text ==
+                     QLatin1String("Scanning for selected excel file completed successfully.");
     return scan;
 }
 // A million rows of ten columns handed to a shown preview in batches, as the
@@ -173,7 +173,6 @@ int main(int argc, char **argv)
                 best.seconds / engineSeconds);
     std::printf("  longest event-loop stall while scanning: %.1f ms\n", longestStallMs);
     std::printf("  peak resident memory (VmHWM):            %.1f MiB\n", pagePeak);
-    std::printf("  a million preview rows, longest batch on the page's thread: %.1f ms\n",
-                LongestMillionRowStepMs());
+    std::printf("  a million preview rows, longest batch on the page's thread: %.1f ms\n", LongestMillionRowStepMs());
     return 0;
 }

@@ -3,7 +3,7 @@
 // Usage: bench_vcard [CONTACTS]
 #include "benchstats.h"
 
-#include "app/fieldcatalogue.h"
+#include "core/fieldcatalogue.h"
 #include "vcard/ansiencoder.h"
 #include "vcard/contactrecord.h"
 #include "vcard/vcardcomposer.h"
@@ -34,8 +34,10 @@ int main(int argc, char **argv)
     const AnsiEncoder ansi = AnsiEncoder::FromLocale();
 
     std::printf("vCard writing, %d contacts with every field set\n", contacts);
-    for (const auto &[version, name] : {std::pair{VCardVersion::V21, "2.1"}, std::pair{VCardVersion::V30, "3.0"},
-                                        std::pair{VCardVersion::V40, "4.0"}}) {
+    for (const auto &[versionOfRow, name] : {std::pair{VCardVersion::V21, "2.1"}, std::pair{VCardVersion::V30, "3.0"},
+                                             std::pair{VCardVersion::V40, "4.0"}}) {
+        // A lambda may not capture a structured binding before C++20 in every compiler.
+        const VCardVersion version = versionOfRow;
         qsizetype bytes = 0;
         const double seconds = BestSeconds(3, [&] {
             bytes = 0;

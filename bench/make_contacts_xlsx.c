@@ -5,14 +5,14 @@
 #include <stdlib.h>
 #include <xlsxwriter.h>
 
-static const char *kFirst[] = {"James", "Mary", "Robert", "Patricia", "John", "Jennifer", "Michael", "Linda",
-                               "David", "Elizabeth", "William", "Barbara", "Richard", "Susan", "Joseph", "Jessica",
-                               "Thomas", "Sarah", "Renée", "José"};
-static const char *kLast[] = {"Smith", "Johnson", "Williams", "Brown", "Jones", "Garcia", "Miller", "Davis",
-                              "Rodriguez", "Martinez", "Hernandez", "Lopez", "Gonzalez", "Wilson", "Anderson",
-                              "Müller", "O'Brien", "Nguyen", "Kowalski", "Zhang"};
-static const char *kCity[] = {"Springfield", "Riverside", "Franklin", "Greenville", "Bristol", "Clinton",
-                              "Fairview", "Salem", "Madison", "Georgetown"};
+static const char *kFirst[] = {"James",  "Mary",    "Robert",    "Patricia", "John",    "Jennifer", "Michael",
+                               "Linda",  "David",   "Elizabeth", "William",  "Barbara", "Richard",  "Susan",
+                               "Joseph", "Jessica", "Thomas",    "Sarah",    "Renée",   "José"};
+static const char *kLast[] = {"Smith",    "Johnson",   "Williams", "Brown",     "Jones",    "Garcia",   "Miller",
+                              "Davis",    "Rodriguez", "Martinez", "Hernandez", "Lopez",    "Gonzalez", "Wilson",
+                              "Anderson", "Müller",    "O'Brien",  "Nguyen",    "Kowalski", "Zhang"};
+static const char *kCity[] = {"Springfield", "Riverside", "Franklin", "Greenville", "Bristol",
+                              "Clinton",     "Fairview",  "Salem",    "Madison",    "Georgetown"};
 static const char *kState[] = {"CA", "TX", "NY", "FL", "IL", "PA", "OH", "GA", "NC", "MI"};
 
 #define COUNT(a) (sizeof(a) / sizeof((a)[0]))
@@ -30,7 +30,7 @@ int main(int argc, char **argv)
         return 1;
     }
     lxw_worksheet *sheet = workbook_add_worksheet(workbook, "Contacts");
-    const char *header[] = {"First Name", "Last Name", "Company", "E-mail Address", "Mobile Phone",
+    const char *header[] = {"First Name",  "Last Name", "Company",    "E-mail Address",   "Mobile Phone",
                             "Home Street", "Home City", "Home State", "Home Postal Code", "Notes"};
     for (int c = 0; c < 10; ++c)
         worksheet_write_string(sheet, 0, (lxw_col_t)c, header[c], NULL);

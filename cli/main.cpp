@@ -1,26 +1,25 @@
-#include "app/appinfo.h"
 #include "cli/cellscommand.h"
 #include "cli/commandline.h"
+#include "core/appinfo.h"
 
 #include <QCoreApplication>
 
 namespace {
-const char kUsage[] =
-    "Usage: lumora-convert COMMAND [ARGUMENTS]\n"
-    "Turns the contacts of an Excel workbook (.xls or .xlsx) into vCard files.\n"
-    "\n"
-    "Commands:\n"
-    "  cells WORKBOOK   print the first sheet's non-empty cells, one per line:\n"
-    "                   row<TAB>column<TAB>text (rows and columns from 1;\n"
-    "                   backslash, tab, newline and carriage return in the text\n"
-    "                   written as \\\\, \\t, \\n and \\r)\n"
-    "\n"
-    "Options:\n"
-    "  -h, --help       show this help and exit\n"
-    "  -V, --version    show the version and exit\n"
-    "\n"
-    "Exit status: 0 on success, 1 when the workbook cannot be read or the output\n"
-    "cannot be written, 2 on wrong arguments.\n";
+const char kUsage[] = "Usage: lumora-convert COMMAND [ARGUMENTS]\n"
+                      "Turns the contacts of an Excel workbook (.xls or .xlsx) into vCard files.\n"
+                      "\n"
+                      "Commands:\n"
+                      "  cells WORKBOOK   print the first sheet's non-empty cells, one per line:\n"
+                      "                   row<TAB>column<TAB>text (rows and columns from 1;\n"
+                      "                   backslash, tab, newline and carriage return in the text\n"
+                      "                   written as \\\\, \\t, \\n and \\r)\n"
+                      "\n"
+                      "Options:\n"
+                      "  -h, --help       show this help and exit\n"
+                      "  -V, --version    show the version and exit\n"
+                      "\n"
+                      "Exit status: 0 on success, 1 when the workbook cannot be read or the output\n"
+                      "cannot be written, 2 on wrong arguments.\n";
 } // namespace
 
 int main(int argc, char *argv[])

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/appinfo.h"
+#include "core/appinfo.h"
 #include "pages/productsettings.h"
 
 namespace {

@@ -2,8 +2,7 @@
 
 #include <QGuiApplication>
 
-OpenFileDialog::OpenFileDialog(QWidget *owner, const QString &nameFilter)
-    : QFileDialog(owner)
+OpenFileDialog::OpenFileDialog(QWidget *owner, const QString &nameFilter) : QFileDialog(owner)
 {
     setOption(QFileDialog::DontUseNativeDialog);
     setFileMode(QFileDialog::ExistingFile);

@@ -21,6 +21,6 @@ public:
 
 private:
     int m_columnCount = 0;
-    QString m_text;           // every cell's characters back to back
+    QString m_text;            // every cell's characters back to back
     QList<quint32> m_cellEnds; // where each cell ends in m_text, row by row
 };

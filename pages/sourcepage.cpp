@@ -19,9 +19,9 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "app/appinfo.h"
 #include "app/cquillmoorapp.h"
-#include "app/fieldcatalogue.h"
+#include "core/appinfo.h"
+#include "core/fieldcatalogue.h"
 #include "pages/aboutbox.h"
 #include "pages/cutofftipdelegate.h"
 #include "pages/helpfile.h"
@@ -423,8 +423,8 @@ void CquillmoorDlg::OnScanFinished(int recordCount)
     m_editStatus->setText(QStringLiteral("Click next to continue the process."));
     app->m_bBusy = 0;
     Prompts::ShowMessage(this, m_preview->rowCount() == 0
-                              ? QStringLiteral("Select another mode to continue the conversion process.")
-                              : QStringLiteral("Scanning for selected excel file completed successfully."));
+                                   ? QStringLiteral("Select another mode to continue the conversion process.")
+                                   : QStringLiteral("Scanning for selected excel file completed successfully."));
 }
 
 void CquillmoorDlg::OnScanFailed(const QString &reason)

@@ -67,20 +67,20 @@ private:
     void OnScanFinished(int recordCount);
     void OnScanFailed(const QString &reason);
 
-    QLineEdit *m_editPath = nullptr;             // 1009
-    QPushButton *m_btnBrowse = nullptr;          // 1000
-    QRadioButton *m_radioStandard = nullptr;     // 1017
-    QRadioButton *m_radioAdvance = nullptr;      // 1018
-    QLineEdit *m_editColumnCount = nullptr;      // 1019
-    QCheckBox *m_checkFirstRowNames = nullptr;   // 1020
-    QPushButton *m_btnProcessFile = nullptr;     // 1021
-    QTableView *m_listPreview = nullptr;         // 1001
-    QLineEdit *m_editRecordCount = nullptr;      // 1008
-    QProgressBar *m_progress = nullptr;          // 1015
-    QPushButton *m_btnHelp = nullptr;            // 1010
-    QLineEdit *m_editStatus = nullptr;           // 1023
-    QPushButton *m_btnNext = nullptr;            // 1002
-    QPushButton *m_btnExit = nullptr;            // 1
+    QLineEdit *m_editPath = nullptr;           // 1009
+    QPushButton *m_btnBrowse = nullptr;        // 1000
+    QRadioButton *m_radioStandard = nullptr;   // 1017
+    QRadioButton *m_radioAdvance = nullptr;    // 1018
+    QLineEdit *m_editColumnCount = nullptr;    // 1019
+    QCheckBox *m_checkFirstRowNames = nullptr; // 1020
+    QPushButton *m_btnProcessFile = nullptr;   // 1021
+    QTableView *m_listPreview = nullptr;       // 1001
+    QLineEdit *m_editRecordCount = nullptr;    // 1008
+    QProgressBar *m_progress = nullptr;        // 1015
+    QPushButton *m_btnHelp = nullptr;          // 1010
+    QLineEdit *m_editStatus = nullptr;         // 1023
+    QPushButton *m_btnNext = nullptr;          // 1002
+    QPushButton *m_btnExit = nullptr;          // 1
     PreviewModel *m_preview = nullptr;
     CTessmarkAboutDlg *m_pAboutDlg = nullptr;
 

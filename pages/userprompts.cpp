@@ -7,7 +7,7 @@
 #include <QMessageBox>
 #include <QUrl>
 
-#include "app/appinfo.h"
+#include "core/appinfo.h"
 #include "pages/openfiledialog.h"
 
 namespace {

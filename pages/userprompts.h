@@ -38,8 +38,7 @@ public:
 };
 
 // The caption is always the application title.
-Answer ShowMessage(QWidget *owner, const QString &text, Icon icon = Icon::Information,
-                   Buttons buttons = Buttons::Ok);
+Answer ShowMessage(QWidget *owner, const QString &text, Icon icon = Icon::Information, Buttons buttons = Buttons::Ok);
 QString ChooseOpenFile(QWidget *owner, const QString &filter);
 QString ChooseFolder(QWidget *owner, const QString &title, const QString &startFolder);
 void OpenUrl(const QUrl &url);

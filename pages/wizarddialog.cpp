@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-#include "app/appinfo.h"
+#include "core/appinfo.h"
 
 namespace {
 constexpr int kBorder = 1;
@@ -74,9 +74,7 @@ QPushButton *WizardDialog::MakeHelpButton(const QString &id)
     return button;
 }
 
-void WizardDialog::OnHelpMenu(HelpCommand)
-{
-}
+void WizardDialog::OnHelpMenu(HelpCommand) {}
 
 bool WizardDialog::OnCancelCommand()
 {
@@ -98,8 +96,8 @@ bool WizardDialog::IsFreeSurface(const QWidget *widget) const
     if (const auto *group = qobject_cast<const QGroupBox *>(widget))
         return !group->isCheckable();
     // Plain containers that only hold a layout; a list's viewport is the list's.
-    return widget->metaObject() == &QWidget::staticMetaObject
-        && !qobject_cast<const QAbstractScrollArea *>(widget->parentWidget());
+    return widget->metaObject() == &QWidget::staticMetaObject &&
+           !qobject_cast<const QAbstractScrollArea *>(widget->parentWidget());
 }
 
 bool WizardDialog::FilterDrag(QEvent *event)
@@ -137,8 +135,8 @@ bool WizardDialog::eventFilter(QObject *watched, QEvent *event)
     if (IsDiscardedKey(event))
         return true;
     const QEvent::Type type = event->type();
-    if ((type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease)
-        && (m_dragging || IsFreeSurface(widget)))
+    if ((type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease) &&
+        (m_dragging || IsFreeSurface(widget)))
         return FilterDrag(event);
     return QDialog::eventFilter(watched, event);
 }

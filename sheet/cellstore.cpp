@@ -78,9 +78,8 @@ void CellStore::Finish()
     if (m_sorted)
         return;
     // Stable, so that of two cells at one position the later one is last.
-    std::stable_sort(m_cells.begin(), m_cells.end(), [](const Entry &a, const Entry &b) {
-        return a.row != b.row ? a.row < b.row : a.col < b.col;
-    });
+    std::stable_sort(m_cells.begin(), m_cells.end(),
+                     [](const Entry &a, const Entry &b) { return a.row != b.row ? a.row < b.row : a.col < b.col; });
     std::vector<Entry> unique;
     unique.reserve(m_cells.size());
     for (const Entry &entry : m_cells) {
@@ -104,8 +103,7 @@ CellValue CellStore::Cell(std::uint32_t row, std::uint32_t col) const
         return {};
     const auto it = std::lower_bound(m_cells.begin(), m_cells.end(), std::pair{row, col},
                                      [](const Entry &entry, const std::pair<std::uint32_t, std::uint32_t> &key) {
-                                         return entry.row != key.first ? entry.row < key.first
-                                                                       : entry.col < key.second;
+                                         return entry.row != key.first ? entry.row < key.first : entry.col < key.second;
                                      });
     if (it == m_cells.end() || it->row != row || it->col != col)
         return {};

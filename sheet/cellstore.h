@@ -66,8 +66,7 @@ private:
     };
     static_assert(sizeof(Entry) == 16);
 
-    void Push(std::uint32_t row, std::uint32_t col, CellValue::Kind kind, double number,
-              std::uint32_t stringIndex);
+    void Push(std::uint32_t row, std::uint32_t col, CellValue::Kind kind, double number, std::uint32_t stringIndex);
     [[nodiscard]] CellValue ValueOf(const Entry &entry) const;
 
     std::vector<Entry> m_cells;

@@ -81,7 +81,8 @@ bool IsTimeZone(std::string_view text)
 
 std::optional<double> IsoDateTimeToSerial(std::string_view text)
 {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\n' || text.front() == '\r'))
+    while (!text.empty() &&
+           (text.front() == ' ' || text.front() == '\t' || text.front() == '\n' || text.front() == '\r'))
         text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\n' || text.back() == '\r'))
         text.remove_suffix(1);
@@ -96,8 +97,8 @@ std::optional<double> IsoDateTimeToSerial(std::string_view text)
     int year = 0;
     int month = 0;
     int day = 0;
-    if (!ReadNumber(text, 4, year) || !Expect(text, '-') || !ReadNumber(text, 2, month) || !Expect(text, '-')
-        || !ReadNumber(text, 2, day))
+    if (!ReadNumber(text, 4, year) || !Expect(text, '-') || !ReadNumber(text, 2, month) || !Expect(text, '-') ||
+        !ReadNumber(text, 2, day))
         return std::nullopt;
     if (month < 1 || month > 12 || day < 1 || day > 31)
         return std::nullopt;

@@ -5,8 +5,7 @@ bool IsBuiltInDateTime(int id)
 {
     // 14-22 and 45-47 everywhere; 27-36 and 50-58 are the East Asian
     // built-in date formats that such workbooks store without a code.
-    return (id >= 14 && id <= 22) || (id >= 45 && id <= 47) || (id >= 27 && id <= 36) ||
-           (id >= 50 && id <= 58);
+    return (id >= 14 && id <= 22) || (id >= 45 && id <= 47) || (id >= 27 && id <= 36) || (id >= 50 && id <= 58);
 }
 } // namespace
 

@@ -6,12 +6,12 @@
 // sentence naming the cause, without the path.
 struct SheetError {
     enum class Code {
-        MissingFile,   // nothing at the path, or not readable
-        NotAWorkbook,  // neither a zip package nor an OLE2 compound document
-        Corrupt,       // damaged archive, XML or record stream
-        Encrypted,     // password-protected
-        Unsupported,   // a workbook, but a format we do not read (.xlsb, BIFF2-4, ...)
-        TooLarge,      // over the size, cell or decompression limits
+        MissingFile,  // nothing at the path, or not readable
+        NotAWorkbook, // neither a zip package nor an OLE2 compound document
+        Corrupt,      // damaged archive, XML or record stream
+        Encrypted,    // password-protected
+        Unsupported,  // a workbook, but a format we do not read (.xlsb, BIFF2-4, ...)
+        TooLarge,     // over the size, cell or decompression limits
     };
 
     Code code = Code::Corrupt;

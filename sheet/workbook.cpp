@@ -1,8 +1,8 @@
 #include "sheet/workbook.h"
 
 #include "sheet/varianttotext.h"
-#include "sheet/xlsreader.h"
-#include "sheet/xlsxreader.h"
+#include "sheet/xls/xlsreader.h"
+#include "sheet/xlsx/xlsxreader.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -70,8 +70,9 @@ OpenResult Workbook::Open(const QString &path)
                                 QStringLiteral("The file cannot be opened: %1.").arg(file.errorString()));
     const qint64 size = file.size();
     if (size > kMaxWorkbookBytes)
-        return SheetError::Make(SheetError::Code::TooLarge,
-                                QStringLiteral("The file is larger than 1 GB, too large to be a workbook we can read."));
+        return SheetError::Make(
+            SheetError::Code::TooLarge,
+            QStringLiteral("The file is larger than 1 GB, too large to be a workbook we can read."));
     if (size == 0)
         return OpenBytes(nullptr, 0);
 

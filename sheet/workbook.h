@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/expected.h"
+#include "core/expected.h"
 #include "sheet/cellstore.h"
 #include "sheet/sheeterror.h"
 
@@ -25,7 +25,9 @@ public:
     [[nodiscard]] QString CellText(std::uint32_t row, std::uint32_t col) const;
 
     Workbook(CellStore sheet, QString sheetName)
-        : m_firstSheet(std::move(sheet)), m_firstSheetName(std::move(sheetName)) {}
+        : m_firstSheet(std::move(sheet)), m_firstSheetName(std::move(sheetName))
+    {
+    }
 
 private:
     CellStore m_firstSheet;

@@ -156,7 +156,8 @@ void OnStart(void *userData, const XML_Char *rawName, const XML_Char **attribute
     session->scope.Enter(depth, attributes);
     const XmlName name = session->scope.Resolve(rawName);
     if (depth > 1) {
-        if (name.ns == XmlNamespace::Other || (name.ns == XmlNamespace::MarkupCompatibility && name.local == "Choice")) {
+        if (name.ns == XmlNamespace::Other ||
+            (name.ns == XmlNamespace::MarkupCompatibility && name.local == "Choice")) {
             session->skipUntilDepth = depth;
             session->scope.Leave(depth);
             return;

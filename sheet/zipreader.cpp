@@ -21,7 +21,8 @@ SheetError EntryError(int zipError, const std::string &partName)
     case ZIP_ER_NOPASSWD:
     case ZIP_ER_WRONGPASSWD:
     case ZIP_ER_ENCRNOTSUPP:
-        return SheetError::Make(SheetError::Code::Encrypted, QStringLiteral("The workbook is protected by a password."));
+        return SheetError::Make(SheetError::Code::Encrypted,
+                                QStringLiteral("The workbook is protected by a password."));
     case ZIP_ER_CRC:
         return Damaged(QStringLiteral("the part %1 fails its checksum").arg(part));
     case ZIP_ER_COMPNOTSUPP:
@@ -88,8 +89,7 @@ Expected<std::size_t, SheetError> ZipEntryStream::Read(char *buffer, std::size_t
     return std::size_t(got);
 }
 
-ZipReader::ZipReader(std::unique_ptr<zip_t, ZipArchiveCloser> archive)
-    : m_archive(std::move(archive))
+ZipReader::ZipReader(std::unique_ptr<zip_t, ZipArchiveCloser> archive) : m_archive(std::move(archive))
 {
     const zip_int64_t count = zip_get_num_entries(m_archive.get(), 0);
     m_entryCount = count > 0 ? std::uint64_t(count) : 0;
@@ -138,8 +138,8 @@ Expected<ZipEntryStream, SheetError> ZipReader::OpenEntry(std::uint64_t index, s
         return EntryError(zip_error_code_zip(zip_get_error(m_archive.get())), std::string(partName));
     const std::uint64_t compressed = (stat.valid & ZIP_STAT_COMP_SIZE) ? stat.comp_size : 0;
     const std::uint64_t declared = (stat.valid & ZIP_STAT_SIZE) ? stat.size : 0;
-    return ZipEntryStream(std::unique_ptr<zip_file_t, ZipFileCloser>(file), std::string(partName), compressed,
-                          declared, maxSize);
+    return ZipEntryStream(std::unique_ptr<zip_file_t, ZipFileCloser>(file), std::string(partName), compressed, declared,
+                          maxSize);
 }
 
 Expected<ZipEntryStream, SheetError> ZipReader::OpenPart(std::string_view partName, std::uint64_t maxSize) const

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <zip.h>
 
-#include "app/expected.h"
+#include "core/expected.h"
 #include "sheet/sheeterror.h"
 
 struct ZipArchiveCloser {
@@ -23,8 +23,8 @@ struct ZipFileCloser {
 // workbook part reaches, so a zip bomb costs little time and no memory.
 class ZipEntryStream {
 public:
-    ZipEntryStream(std::unique_ptr<zip_file_t, ZipFileCloser> file, std::string partName,
-                   std::uint64_t compressedSize, std::uint64_t declaredSize, std::uint64_t maxSize);
+    ZipEntryStream(std::unique_ptr<zip_file_t, ZipFileCloser> file, std::string partName, std::uint64_t compressedSize,
+                   std::uint64_t declaredSize, std::uint64_t maxSize);
 
     // Fills up to capacity bytes; 0 means the entry has ended.
     [[nodiscard]] Expected<std::size_t, SheetError> Read(char *buffer, std::size_t capacity);

@@ -153,9 +153,8 @@ QByteArray AnsiEncoder::ToAnsi(const QString &text) const
                 out.resize(out.size() + 16);
             out[used++] = '?';
         }
-        const qsizetype skip = std::min<qsizetype>(
-            Utf8SequenceLength(static_cast<unsigned char>(*input)),
-            static_cast<qsizetype>(inputLeft));
+        const qsizetype skip = std::min<qsizetype>(Utf8SequenceLength(static_cast<unsigned char>(*input)),
+                                                   static_cast<qsizetype>(inputLeft));
         input += skip;
         inputLeft -= static_cast<std::size_t>(skip);
     }

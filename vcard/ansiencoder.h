@@ -5,7 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "app/expected.h"
+#include "core/expected.h"
 
 // Turns text into a legacy 8-bit or multibyte character set, the form of the
 // telephone and date values. A character the set cannot hold becomes "?".

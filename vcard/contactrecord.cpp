@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/fieldcatalogue.h"
+#include "core/fieldcatalogue.h"
 
 namespace {
 using Member = QString ContactRecord::*;

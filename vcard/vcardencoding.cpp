@@ -55,7 +55,9 @@ bool AppendComponent(QString &out, QStringView text, const ValueRules &rules, QS
                 replace(i, 1, lineBreak);
             }
             break;
-        case u'\n': replace(i, 1, lineBreak); break;
+        case u'\n':
+            replace(i, 1, lineBreak);
+            break;
         case u'\\':
         case u',':
             if (rules.bEscapeText)
@@ -69,7 +71,8 @@ bool AppendComponent(QString &out, QStringView text, const ValueRules &rules, QS
             if (rules.bQuotedPrintable)
                 replace(i, 1, u"=3D");
             break;
-        default: break;
+        default:
+            break;
         }
     }
     out.append(text.sliced(runStart));
@@ -102,7 +105,7 @@ void AppendLine(QByteArray &out, const VCardLine &line, VCardVersion version, co
         const VCardComponent &component = line.components[i];
         if (i > 0)
             value += u';';
-        const QStringView lineBreak = !b21 ? QStringView(u"\\n")
+        const QStringView lineBreak = !b21                         ? QStringView(u"\\n")
                                       : component.bKeepsLineBreaks ? QStringView(u"=0D=0A=\n")
                                                                    : QStringView(u" ");
         if (!AppendComponent(value, component.strText, rules, lineBreak))

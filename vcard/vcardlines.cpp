@@ -88,8 +88,8 @@ constexpr std::array<PostalLines, 3> kPostalLines = {{
     {"ADR;TYPE=work;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:", "ADR;TYPE=work;CHARSET=utf-8:",
      "LABEL;TYPE=work;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:", "LABEL;TYPE=work;CHARSET=utf-8:",
      &ContactRecord::m_strOfficeAddress, &ContactRecord::m_strBusinessStreet, &ContactRecord::m_strBusinessCity,
-     &ContactRecord::m_strBusinessState, &ContactRecord::m_strBusinessPostalCode,
-     &ContactRecord::m_strBusinessCountry, &ContactRecord::m_strBusinessAddress},
+     &ContactRecord::m_strBusinessState, &ContactRecord::m_strBusinessPostalCode, &ContactRecord::m_strBusinessCountry,
+     &ContactRecord::m_strBusinessAddress},
     {"ADR;TYPE=postal;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:", "ADR;TYPE=postal;CHARSET=utf-8:",
      "LABEL;TYPE=postal;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:", "LABEL;TYPE=postal;CHARSET=utf-8:", nullptr,
      &ContactRecord::m_strOtherStreet, &ContactRecord::m_strOtherCity, &ContactRecord::m_strOtherState,
@@ -128,11 +128,11 @@ void AddNameLines(const ContactRecord &contact, QList<VCardLine> &lines)
         // become are real ones, so they are never escaped.
         for (const QString &part : contact.m_strLastName.split(u','))
             n.components.append(VCardComponent{part});
-        for (const QString *part : {&contact.m_strFirstName, &contact.m_strMiddleName, &contact.m_strPrefix,
-                                    &contact.m_strSuffix})
+        for (const QString *part :
+             {&contact.m_strFirstName, &contact.m_strMiddleName, &contact.m_strPrefix, &contact.m_strSuffix})
             n.components.append(VCardComponent{*part});
-        for (const QString *part : {&contact.m_strPrefix, &contact.m_strFirstName, &contact.m_strMiddleName,
-                                    &contact.m_strLastName}) {
+        for (const QString *part :
+             {&contact.m_strPrefix, &contact.m_strFirstName, &contact.m_strMiddleName, &contact.m_strLastName}) {
             if (!part->isEmpty())
                 fn += *part + u' ';
         }
@@ -194,9 +194,15 @@ QList<VCardLine> ComposeLines(const ContactRecord &contact, VCardVersion version
     lines.reserve(48);
     lines.append(Line("BEGIN:VCARD"));
     switch (version) {
-    case VCardVersion::V21: lines.append(Line("VERSION:2.1")); break;
-    case VCardVersion::V30: lines.append(Line("VERSION:3.0")); break;
-    case VCardVersion::V40: lines.append(Line("VERSION:4.0")); break;
+    case VCardVersion::V21:
+        lines.append(Line("VERSION:2.1"));
+        break;
+    case VCardVersion::V30:
+        lines.append(Line("VERSION:3.0"));
+        break;
+    case VCardVersion::V40:
+        lines.append(Line("VERSION:4.0"));
+        break;
     }
 
     AddNameLines(contact, lines);

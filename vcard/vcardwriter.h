@@ -37,5 +37,4 @@ using RawWrite = std::function<ssize_t(int fd, const void *data, std::size_t siz
 
 // Composes the record's entry for the version and writes it as above.
 [[nodiscard]] VCardWriteResult WriteVCard(const QString &strFilePath, bool bAppend, const ContactRecord &contact,
-                                          VCardVersion version, const AnsiEncoder &ansi,
-                                          const RawWrite &rawWrite = {});
+                                          VCardVersion version, const AnsiEncoder &ansi, const RawWrite &rawWrite = {});

@@ -20,8 +20,8 @@ Run RunConvert(const QStringList &arguments, const QString &stdoutFile = {})
     process.start(QStringLiteral(LUMORA_CONVERT), arguments);
     if (!process.waitForFinished(60000))
         return {};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            process.readAllStandardOutput(), process.readAllStandardError()};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
+            process.readAllStandardError()};
 }
 } // namespace
 
@@ -65,8 +65,10 @@ void TestCellsCommand::refusesUnreadableWorkbookWithReason_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("reason");
     QTest::newRow("missing") << QStringLiteral("/nonexistent/contacts.xlsx") << "does not exist";
-    QTest::newRow("password") << kFixtures + "xls/hostile_filepass.xls" << "password";
-    QTest::newRow("not a workbook") << kFixtures + "xlsx/hostile_text_document.xlsx" << "";
+    QTest::newRow("password") << kFixtures + "xls/hostile_filepass.xls"
+                              << "password";
+    QTest::newRow("not a workbook") << kFixtures + "xlsx/hostile_text_document.xlsx"
+                                    << "";
 }
 
 void TestCellsCommand::refusesUnreadableWorkbookWithReason()
@@ -87,7 +89,8 @@ void TestCellsCommand::wrongArgumentsAreUsageErrors_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::newRow("nothing") << QStringList{};
     QTest::newRow("cells without workbook") << QStringList{QStringLiteral("cells")};
-    QTest::newRow("cells with two workbooks") << QStringList{QStringLiteral("cells"), QStringLiteral("a.xls"), QStringLiteral("b.xls")};
+    QTest::newRow("cells with two workbooks")
+        << QStringList{QStringLiteral("cells"), QStringLiteral("a.xls"), QStringLiteral("b.xls")};
     QTest::newRow("unknown command") << QStringList{QStringLiteral("dump")};
 }
 

@@ -5,7 +5,7 @@
 // without first having to keep a compound document intact.
 #include "sheet/varianttotext.h"
 #include "sheet/workbook.h"
-#include "sheet/xlsreader.h"
+#include "sheet/xls/xlsreader.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -37,8 +37,8 @@ QStringList LeftOverWindows()
     QStringList left;
     for (QWidget *window : QApplication::topLevelWidgets()) {
         if (window->isVisible() || qobject_cast<WizardDialog *>(window))
-            left.append(QString::fromLatin1(window->metaObject()->className()) + QLatin1Char(' ')
-                        + window->objectName());
+            left.append(QString::fromLatin1(window->metaObject()->className()) + QLatin1Char(' ') +
+                        window->objectName());
     }
     return left;
 }

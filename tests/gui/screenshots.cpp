@@ -122,8 +122,8 @@ int main(int argc, char *argv[])
     prompts.ChooseNextFile(shownWorkbook);
     page.OnBrowse();
     page.OnProcessFile();
-    if (!WaitForScan(app) || !prompts.MessageTexts().contains(
-                                 QStringLiteral("Scanning for selected excel file completed successfully."))) {
+    if (!WaitForScan(app) ||
+        !prompts.MessageTexts().contains(QStringLiteral("Scanning for selected excel file completed successfully."))) {
         std::fprintf(stderr, "the scan of %s did not succeed: %s\n", qPrintable(options.workbook),
                      qPrintable(prompts.MessageTexts().join(QLatin1Char(' '))));
         return 1;

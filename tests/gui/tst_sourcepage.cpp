@@ -13,9 +13,9 @@
 
 #include <memory>
 
-#include "app/appinfo.h"
 #include "app/cquillmoorapp.h"
-#include "app/fieldcatalogue.h"
+#include "core/appinfo.h"
+#include "core/fieldcatalogue.h"
 #include "guitestmain.h"
 #include "pages/aboutbox.h"
 #include "pages/helpfile.h"
@@ -133,8 +133,8 @@ void tst_SourcePage::Choose(const QString &path)
 
 bool tst_SourcePage::WaitForMessages(int count)
 {
-    return QTest::qWaitFor([&] { return m_prompts->Messages().size() >= count; }, 10000)
-        && m_prompts->Messages().size() == count;
+    return QTest::qWaitFor([&] { return m_prompts->Messages().size() >= count; }, 10000) &&
+           m_prompts->Messages().size() == count;
 }
 
 void tst_SourcePage::ScanFixture(const QString &name)
@@ -156,8 +156,8 @@ void tst_SourcePage::shouldOpenAsTheControlsTableSays()
         const char *text;
         bool enabled;
     } buttons[] = {
-        {"1000", "...", true}, {"1021", "Process File", false}, {"1010", "Help", true},
-        {"1002", "Next", false}, {"1", "Exit", true},
+        {"1000", "...", true}, {"1021", "Process File", false}, {"1010", "Help", true}, {"1002", "Next", false},
+        {"1", "Exit", true},
     };
     for (const auto &button : buttons) {
         QCOMPARE(Control<QPushButton>(button.id)->text(), QLatin1String(button.text));
@@ -263,22 +263,22 @@ void tst_SourcePage::scan_data()
         << "empty_first_cell.xlsx" << false << false << "" << QStringList{} << 0 << QString() << kScanEmpty;
     QTest::newRow("standard, header only")
         << "header_only.xlsx" << false << false << "" << QStringList{"Name", "Mail"} << 0 << "|" << kScanDone;
-    QTest::newRow("four blank rows are records") << "four_blank_rows.xlsx" << false << false << ""
-                                                 << QStringList{"Name", "Mail"} << 6 << "Ann|ann@example.org"
-                                                 << kScanDone;
-    QTest::newRow("five blank rows end the records") << "five_blank_rows.xlsx" << false << false << ""
-                                                     << QStringList{"Name", "Mail"} << 1 << "Ann|ann@example.org"
-                                                     << kScanDone;
+    QTest::newRow("four blank rows are records")
+        << "four_blank_rows.xlsx" << false << false << "" << QStringList{"Name", "Mail"} << 6 << "Ann|ann@example.org"
+        << kScanDone;
+    QTest::newRow("five blank rows end the records")
+        << "five_blank_rows.xlsx" << false << false << "" << QStringList{"Name", "Mail"} << 1 << "Ann|ann@example.org"
+        << kScanDone;
     QTest::newRow("advance with names") << "gap_in_header.xlsx" << true << true << "3"
                                         << QStringList{"Name", "col 2", "Mail"} << 2 << "Ann|x|ann@example.org"
                                         << kScanDone;
-    QTest::newRow("advance without names") << "gap_in_header.xlsx" << true << false << "2"
-                                           << QStringList{"col 1", "col 2"} << 3 << "Name|" << kScanDone;
+    QTest::newRow("advance without names")
+        << "gap_in_header.xlsx" << true << false << "2" << QStringList{"col 1", "col 2"} << 3 << "Name|" << kScanDone;
     QTest::newRow("advance, count 0") << "contacts.xlsx" << true << true << "0" << QStringList{} << 0 << QString()
                                       << kScanEmpty;
-    QTest::newRow("advance, leading zeros") << "gap_in_header.xlsx" << true << true << "003"
-                                            << QStringList{"Name", "col 2", "Mail"} << 2 << "Ann|x|ann@example.org"
-                                            << kScanDone;
+    QTest::newRow("advance, leading zeros")
+        << "gap_in_header.xlsx" << true << true << "003" << QStringList{"Name", "col 2", "Mail"} << 2
+        << "Ann|x|ann@example.org" << kScanDone;
 }
 
 void tst_SourcePage::scan()
@@ -389,9 +389,12 @@ void tst_SourcePage::columnCountRefusals_data()
 {
     QTest::addColumn<QString>("count");
     QTest::addColumn<QString>("message");
-    QTest::newRow("empty") << "" << "Please enter total number of column in sheet";
-    QTest::newRow("one past the widest sheet") << "16385" << "The number of columns cannot be more than 16384.";
-    QTest::newRow("far past it") << "999999999" << "The number of columns cannot be more than 16384.";
+    QTest::newRow("empty") << ""
+                           << "Please enter total number of column in sheet";
+    QTest::newRow("one past the widest sheet") << "16385"
+                                               << "The number of columns cannot be more than 16384.";
+    QTest::newRow("far past it") << "999999999"
+                                 << "The number of columns cannot be more than 16384.";
 }
 
 void tst_SourcePage::columnCountRefusals()
@@ -628,9 +631,9 @@ void tst_SourcePage::aboutBoxShouldOpenAnyNumberOfTimes()
             auto *box = qobject_cast<CTessmarkAboutDlg *>(modal);
             if (!box)
                 return;
-            seen = box->windowTitle() == AppInfo::kAppTitle
-                && box->findChild<QLabel *>(QStringLiteral("1027"))->text() == AppInfo::kAppTitle
-                && box->size() == QSize(395, 270) && box->parentWidget() == m_page;
+            seen = box->windowTitle() == AppInfo::kAppTitle &&
+                   box->findChild<QLabel *>(QStringLiteral("1027"))->text() == AppInfo::kAppTitle &&
+                   box->size() == QSize(395, 270) && box->parentWidget() == m_page;
             QTest::mouseClick(box->findChild<QPushButton *>(QStringLiteral("1")), Qt::LeftButton);
         });
         about->trigger();

@@ -2,9 +2,9 @@
 #include <QProcessEnvironment>
 #include <QTest>
 
-#include "app/appinfo.h"
 #include "app/cquillmoorapp.h"
-#include "app/singleinstanceguard.h"
+#include "core/appinfo.h"
+#include "core/singleinstanceguard.h"
 #include "guitestmain.h"
 #include "pages/scriptedprompts.h"
 #include "pagetestsupport.h"

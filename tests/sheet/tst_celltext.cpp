@@ -5,8 +5,14 @@
 #include <QTest>
 
 namespace {
-CellValue Number(double v) { return CellValue{CellValue::Kind::Number, v, {}}; }
-CellValue Date(double v) { return CellValue{CellValue::Kind::DateTime, v, {}}; }
+CellValue Number(double v)
+{
+    return CellValue{CellValue::Kind::Number, v, {}};
+}
+CellValue Date(double v)
+{
+    return CellValue{CellValue::Kind::DateTime, v, {}};
+}
 } // namespace
 
 class TestCellText : public QObject {

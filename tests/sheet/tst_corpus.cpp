@@ -139,9 +139,8 @@ void TestCorpus::readsOrRefusesEveryFile()
     QStringList differences = DescribeDifferences(expected, actual);
     if (!differences.isEmpty()) {
         // Where the two reference readers disagree, either one may be right.
-        const CellTexts alternative = ReadDump(kCorpus + QStringLiteral("/expected/alt/") + name +
-                                                   QStringLiteral(".xlrd.tsv"),
-                                               truncated);
+        const CellTexts alternative =
+            ReadDump(kCorpus + QStringLiteral("/expected/alt/") + name + QStringLiteral(".xlrd.tsv"), truncated);
         if (!alternative.isEmpty()) {
             CellTexts merged = expected;
             for (auto it = alternative.begin(); it != alternative.end(); ++it) {

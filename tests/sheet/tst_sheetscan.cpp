@@ -91,11 +91,11 @@ void tst_SheetScan::scan_data()
     QTest::addColumn<int>("recordCount");
     QTest::addColumn<QStringList>("preview");
 
-    const QStringList tenRecords = QStringList{"Name|Mail"}
-        + QStringList{"a1|m1", "a2|m2", "a3|m3", "a4|m4", "a5|m5", "a6|m6", "a7|m7", "a8|m8", "a9|m9", "a10|m10"};
+    const QStringList tenRecords =
+        QStringList{"Name|Mail"} +
+        QStringList{"a1|m1", "a2|m2", "a3|m3", "a4|m4", "a5|m5", "a6|m6", "a7|m7", "a8|m8", "a9|m9", "a10|m10"};
     QTest::newRow("standard, ten records")
-        << tenRecords << false << false << 0 << QStringList{"Name", "Mail"} << 10
-        << tenRecords.mid(1) + Repeat("|", 5);
+        << tenRecords << false << false << 0 << QStringList{"Name", "Mail"} << 10 << tenRecords.mid(1) + Repeat("|", 5);
 
     QTest::newRow("standard, empty first header cell")
         << QStringList{"|Mail", "x|y"} << false << false << 0 << QStringList{} << 0 << QStringList{};
@@ -104,15 +104,13 @@ void tst_SheetScan::scan_data()
     QTest::newRow("standard, columns end at the first empty header")
         << QStringList{"A||C", "1|2|3"} << false << false << 0 << QStringList{"A"} << 1
         << QStringList{"1"} + Repeat("", 5);
-    QTest::newRow("empty sheet")
-        << QStringList{} << false << false << 0 << QStringList{} << 0 << QStringList{};
+    QTest::newRow("empty sheet") << QStringList{} << false << false << 0 << QStringList{} << 0 << QStringList{};
 
     QTest::newRow("four blank rows inside the data are records")
         << QStringList{"N", "a", "", "", "", "", "b"} << false << false << 0 << QStringList{"N"} << 6
         << QStringList{"a", "", "", "", "", "b"} + Repeat("", 5);
-    QTest::newRow("five blank rows end the records")
-        << QStringList{"N", "a", "", "", "", "", "", "b"} << false << false << 0 << QStringList{"N"} << 1
-        << QStringList{"a"} + Repeat("", 5);
+    QTest::newRow("five blank rows end the records") << QStringList{"N", "a", "", "", "", "", "", "b"} << false << false
+                                                     << 0 << QStringList{"N"} << 1 << QStringList{"a"} + Repeat("", 5);
     QTest::newRow("a cell beyond the columns does not make a row non-blank")
         << QStringList{"N", "a", "|x", "|x", "|x", "|x", "|x", "b"} << false << false << 0 << QStringList{"N"} << 1
         << QStringList{"a"} + Repeat("", 5);
@@ -123,16 +121,16 @@ void tst_SheetScan::scan_data()
         << QStringList{"Name||Mail", "Ann|x|ann@example.org"} << true << true << 3
         << QStringList{"Name", "col 2", "Mail"} << 1 << QStringList{"Ann|x|ann@example.org"} + Repeat("||", 5);
     QTest::newRow("advance without names reads row 1 as a record")
-        << QStringList{"Name|Mail", "Ann|ann@example.org"} << true << false << 2 << QStringList{"col 1", "col 2"}
-        << 2 << QStringList{"Name|Mail", "Ann|ann@example.org"} + Repeat("|", 5);
+        << QStringList{"Name|Mail", "Ann|ann@example.org"} << true << false << 2 << QStringList{"col 1", "col 2"} << 2
+        << QStringList{"Name|Mail", "Ann|ann@example.org"} + Repeat("|", 5);
     QTest::newRow("advance count beyond the used columns")
         << QStringList{"A", "1"} << true << true << 3 << QStringList{"A", "col 2", "col 3"} << 1
         << QStringList{"1||"} + Repeat("||", 5);
     QTest::newRow("advance count smaller than the sheet")
         << QStringList{"A|B|C", "1|2|3"} << true << true << 2 << QStringList{"A", "B"} << 1
         << QStringList{"1|2"} + Repeat("|", 5);
-    QTest::newRow("advance count 0")
-        << QStringList{"A", "1"} << true << true << 0 << QStringList{} << 0 << QStringList{};
+    QTest::newRow("advance count 0") << QStringList{"A", "1"} << true << true << 0 << QStringList{} << 0
+                                     << QStringList{};
 }
 
 void tst_SheetScan::scan()

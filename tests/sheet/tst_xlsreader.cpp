@@ -3,10 +3,10 @@
 // records at awkward places, every RK encoding, BIFF5 code pages, charts
 // embedded in a sheet, malformed and truncated records. Real workbooks are
 // covered by the fixtures and the corpus.
-#include "sheet/biffcellvalues.h"
 #include "sheet/varianttotext.h"
 #include "sheet/workbook.h"
-#include "sheet/xlsreader.h"
+#include "sheet/xls/biffcellvalues.h"
+#include "sheet/xls/xlsreader.h"
 
 #include <QTest>
 #include <QtEndian>
@@ -107,7 +107,7 @@ QByteArray Xf(quint16 formatId)
 // A workbook stream: globals, then one sheet. The sheet name is given as the
 // bytes after the count (8-bit, BIFF8 option flags 0 added for BIFF8).
 QByteArray Stream(quint16 version, const QByteArray &globals, const QByteArray &sheet,
-                    const QByteArray &sheetName = "Sheet1", quint8 sheetType = 0)
+                  const QByteArray &sheetName = "Sheet1", quint8 sheetType = 0)
 {
     QByteArray name = U8(quint8(sheetName.size()));
     if (version == kBiff8)
@@ -166,14 +166,14 @@ void TestXlsReader::shouldJoinSharedStringsSplitAcrossContinueRecords()
     // 4: the formatting run and phonetic block are split with no flags byte.
     // 5: a plain string after all that.
     const QByteArray sst = Record(0x00FC, U32(5) + U32(5) + U16(6) + U8(0) + "abc");
-    const QByteArray continue1 = Record(0x003C, U8(1) + Utf16(QStringLiteral("def")) + U16(4) + U8(1) +
-                                                    Utf16(QStringLiteral("ЖЖ")));
+    const QByteArray continue1 =
+        Record(0x003C, U8(1) + Utf16(QStringLiteral("def")) + U16(4) + U8(1) + Utf16(QStringLiteral("ЖЖ")));
     const QByteArray continue2 = Record(0x003C, U8(0) + "ab" + U16(3) + U8(0));
-    const QByteArray continue3 = Record(0x003C, U8(1) + Utf16(QStringLiteral("xyz")) + U16(2) + U8(0x0C) + U16(1) +
-                                                    U32(6) + "hi" + U16(0));
+    const QByteArray continue3 =
+        Record(0x003C, U8(1) + Utf16(QStringLiteral("xyz")) + U16(2) + U8(0x0C) + U16(1) + U32(6) + "hi" + U16(0));
     const QByteArray continue4 = Record(0x003C, U16(0) + QByteArray(6, '\x7f') + U16(2) + U8(0) + "ok");
-    const QByteArray sheet = LabelSst(0, 0, 0) + LabelSst(1, 0, 1) + LabelSst(2, 0, 2) + LabelSst(3, 0, 3) +
-                             LabelSst(4, 0, 4);
+    const QByteArray sheet =
+        LabelSst(0, 0, 0) + LabelSst(1, 0, 1) + LabelSst(2, 0, 2) + LabelSst(3, 0, 3) + LabelSst(4, 0, 4);
 
     const auto read = Read(Stream(kBiff8, sst + continue1 + continue2 + continue3 + continue4, sheet));
     QVERIFY2(read, qPrintable(read ? QString() : read.Error().message));
@@ -290,8 +290,8 @@ void TestXlsReader::shouldTakeFormulaTextFromTheStringRecordThatFollows()
     const QByteArray longText(9000, 'q');
     const QByteArray sheet =
         // Shared-formula and array records may stand between the two.
-        TypedResultFormula(0, 0, 0x00, 0) + Record(0x04BC, QByteArray(10, '\0')) + Record(0x0221, QByteArray(14, '\0')) +
-        Record(0x0207, U16(3) + U8(0) + "abc") +
+        TypedResultFormula(0, 0, 0x00, 0) + Record(0x04BC, QByteArray(10, '\0')) +
+        Record(0x0221, QByteArray(14, '\0')) + Record(0x0207, U16(3) + U8(0) + "abc") +
         // A result longer than one record goes on in CONTINUE records.
         TypedResultFormula(1, 0, 0x00, 0) + Record(0x0207, U16(9000) + U8(0) + longText.left(8000)) +
         Record(0x003C, U8(0) + longText.mid(8000)) +

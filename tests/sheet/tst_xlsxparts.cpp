@@ -5,8 +5,8 @@
 #include <QTest>
 
 #include "sheet/isodate.h"
-#include "sheet/xlsxescapes.h"
-#include "sheet/xlsxrelationships.h"
+#include "sheet/xlsx/xlsxescapes.h"
+#include "sheet/xlsx/xlsxrelationships.h"
 
 class TestXlsxParts : public QObject {
     Q_OBJECT
@@ -25,14 +25,30 @@ void TestXlsxParts::shouldResolveTargetsInsideThePackage_data()
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("relative") << "xl/workbook.xml" << "worksheets/sheet1.xml" << "xl/worksheets/sheet1.xml";
-    QTest::newRow("absolute") << "xl/workbook.xml" << "/xl/worksheets/sheet1.xml" << "xl/worksheets/sheet1.xml";
-    QTest::newRow("package root") << "" << "xl/workbook.xml" << "xl/workbook.xml";
-    QTest::newRow("parent folder") << "xl/workbook.xml" << "../wtf/sheet.xml" << "wtf/sheet.xml";
-    QTest::newRow("dot and backslash") << "xl/workbook.xml" << ".\\worksheets\\sheet1.xml" << "xl/worksheets/sheet1.xml";
-    QTest::newRow("percent escape") << "xl/workbook.xml" << "worksheets/My%20Sheet.xml" << "xl/worksheets/My Sheet.xml";
-    QTest::newRow("bad percent kept") << "xl/workbook.xml" << "a%zz.xml" << "xl/a%zz.xml";
-    QTest::newRow("cannot climb out") << "xl/workbook.xml" << "../../../etc/passwd" << "etc/passwd";
+    QTest::newRow("relative") << "xl/workbook.xml"
+                              << "worksheets/sheet1.xml"
+                              << "xl/worksheets/sheet1.xml";
+    QTest::newRow("absolute") << "xl/workbook.xml"
+                              << "/xl/worksheets/sheet1.xml"
+                              << "xl/worksheets/sheet1.xml";
+    QTest::newRow("package root") << ""
+                                  << "xl/workbook.xml"
+                                  << "xl/workbook.xml";
+    QTest::newRow("parent folder") << "xl/workbook.xml"
+                                   << "../wtf/sheet.xml"
+                                   << "wtf/sheet.xml";
+    QTest::newRow("dot and backslash") << "xl/workbook.xml"
+                                       << ".\\worksheets\\sheet1.xml"
+                                       << "xl/worksheets/sheet1.xml";
+    QTest::newRow("percent escape") << "xl/workbook.xml"
+                                    << "worksheets/My%20Sheet.xml"
+                                    << "xl/worksheets/My Sheet.xml";
+    QTest::newRow("bad percent kept") << "xl/workbook.xml"
+                                      << "a%zz.xml"
+                                      << "xl/a%zz.xml";
+    QTest::newRow("cannot climb out") << "xl/workbook.xml"
+                                      << "../../../etc/passwd"
+                                      << "etc/passwd";
 }
 
 void TestXlsxParts::shouldResolveTargetsInsideThePackage()
@@ -47,14 +63,21 @@ void TestXlsxParts::shouldDecodeEscapes_data()
 {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("upper-case hex") << "a_x000D_b" << "a\rb";
-    QTest::newRow("lower-case hex") << "a_x000d_b" << "a\rb";
-    QTest::newRow("escaped underscore") << "_x005F_x000D_" << "_x000D_";
+    QTest::newRow("upper-case hex") << "a_x000D_b"
+                                    << "a\rb";
+    QTest::newRow("lower-case hex") << "a_x000d_b"
+                                    << "a\rb";
+    QTest::newRow("escaped underscore") << "_x005F_x000D_"
+                                        << "_x000D_";
     QTest::newRow("surrogate pair") << "_xD83D__xDE00_" << QString::fromUtf8("\xF0\x9F\x98\x80");
-    QTest::newRow("not hex") << "_x00G1_" << "_x00G1_";
-    QTest::newRow("unterminated") << "tail _x000D" << "tail _x000D";
-    QTest::newRow("after an underscore") << "__x0041_" << "_A";
-    QTest::newRow("no escape") << "plain_text" << "plain_text";
+    QTest::newRow("not hex") << "_x00G1_"
+                             << "_x00G1_";
+    QTest::newRow("unterminated") << "tail _x000D"
+                                  << "tail _x000D";
+    QTest::newRow("after an underscore") << "__x0041_"
+                                         << "_A";
+    QTest::newRow("no escape") << "plain_text"
+                               << "plain_text";
 }
 
 void TestXlsxParts::shouldDecodeEscapes()

@@ -2,7 +2,7 @@
 
 #include <QSet>
 
-#include "app/fieldcatalogue.h"
+#include "core/fieldcatalogue.h"
 
 namespace {
 int CatalogueIndex(const QString &key)
@@ -32,12 +32,24 @@ QString Unescape(const QString &escaped, QString &problem)
             return {};
         }
         switch (escaped[i].unicode()) {
-        case 'n': value += u'\n'; break;
-        case 'r': value += u'\r'; break;
-        case 't': value += u'\t'; break;
-        case '0': value += QChar(u'\0'); break;
-        case '\\': value += u'\\'; break;
-        default: problem = QStringLiteral("unknown escape \\%1").arg(escaped[i]); return {};
+        case 'n':
+            value += u'\n';
+            break;
+        case 'r':
+            value += u'\r';
+            break;
+        case 't':
+            value += u'\t';
+            break;
+        case '0':
+            value += QChar(u'\0');
+            break;
+        case '\\':
+            value += u'\\';
+            break;
+        default:
+            problem = QStringLiteral("unknown escape \\%1").arg(escaped[i]);
+            return {};
         }
     }
     return value;

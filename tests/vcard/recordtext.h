@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "app/expected.h"
+#include "core/expected.h"
 #include "vcard/contactrecord.h"
 
 // A contact record written as text, the form of the golden records and of

@@ -35,15 +35,16 @@ void TestAnsiEncoder::shouldEncodeInNamedCharset_data()
     QTest::newRow("latin-1 e acute is one byte")
         << QByteArray("ISO-8859-1") << QString::fromUtf8("é") << QByteArray("\xE9");
     QTest::newRow("latin-1 CJK becomes ?") << QByteArray("ISO-8859-1") << QString::fromUtf8("中") << QByteArray("?");
-    QTest::newRow("latin-1 mixed")
-        << QByteArray("ISO-8859-1") << QString::fromUtf8("Tél 中 555") << QByteArray("T\xE9l ? 555");
+    QTest::newRow("latin-1 mixed") << QByteArray("ISO-8859-1") << QString::fromUtf8("Tél 中 555")
+                                   << QByteArray("T\xE9l ? 555");
     QTest::newRow("latin-1 surrogate pair is one ?")
         << QByteArray("ISO-8859-1") << QString::fromUtf8("a😀b") << QByteArray("a?b");
     QTest::newRow("latin-1 lone surrogate") << QByteArray("ISO-8859-1") << QString(QChar(0xD800)) << QByteArray("?");
-    QTest::newRow("windows-1252 euro")
-        << QByteArray("WINDOWS-1252") << QString::fromUtf8("€5") << QByteArray("\x80" "5");
-    QTest::newRow("shift_jis two bytes")
-        << QByteArray("SHIFT_JIS") << QString::fromUtf8("中x") << QByteArray("\x92\x86x");
+    QTest::newRow("windows-1252 euro") << QByteArray("WINDOWS-1252") << QString::fromUtf8("€5")
+                                       << QByteArray("\x80"
+                                                     "5");
+    QTest::newRow("shift_jis two bytes") << QByteArray("SHIFT_JIS") << QString::fromUtf8("中x")
+                                         << QByteArray("\x92\x86x");
     // A stateful set: the "?" must follow the shift back to ASCII.
     QTest::newRow("iso-2022-jp shift before ?")
         << QByteArray("ISO-2022-JP") << QString::fromUtf8("中é") << QByteArray("\x1B$BCf\x1B(B?");

@@ -1,7 +1,7 @@
 #include <QSet>
 #include <QTest>
 
-#include "app/fieldcatalogue.h"
+#include "core/fieldcatalogue.h"
 #include "vcard/contactrecord.h"
 
 class TestContactRecord : public QObject {

@@ -95,8 +95,8 @@ void TestVCardGolden::shouldWriteGoldenEntries()
 
     QVERIFY(m_outputDir.isValid());
     const QString outputPath = m_outputDir.filePath(QFileInfo(expectedPath).fileName());
-    const VCardWriteResult result = WriteVCard(outputPath, false, record.Value(),
-                                               static_cast<VCardVersion>(version), AnsiEncoder::Utf8());
+    const VCardWriteResult result =
+        WriteVCard(outputPath, false, record.Value(), static_cast<VCardVersion>(version), AnsiEncoder::Utf8());
     QVERIFY2(result.Written(), qPrintable(result.strMessage));
 
     const QByteArray expected = ReadAll(expectedPath);

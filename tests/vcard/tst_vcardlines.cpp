@@ -65,8 +65,7 @@ void AddColumns()
     QTest::addColumn<QByteArrayList>("expected");
 }
 
-void Row(const char *name, const char *record, VCardVersion version, const char *start,
-         const QByteArrayList &expected)
+void Row(const char *name, const char *record, VCardVersion version, const char *start, const QByteArrayList &expected)
 {
     QTest::newRow(name) << QString::fromUtf8(record) << version << QByteArray(start) << expected;
 }
@@ -85,8 +84,8 @@ void TestVCardLines::CheckLines()
         if (line.startsWith(start))
             actual.append(line);
     }
-    QByteArray shown = "\n   expected: " + expected.join("\n             ") + "\n   actual:   " +
-                       actual.join("\n             ");
+    QByteArray shown =
+        "\n   expected: " + expected.join("\n             ") + "\n   actual:   " + actual.join("\n             ");
     QVERIFY2(actual == expected, shown.replace('\r', "\\r").constData());
 }
 
@@ -121,8 +120,7 @@ void TestVCardLines::shouldComposeNames_data()
     Row("full name with semicolon: N 3.0", "Full Name\tA;B,C", V30, "N;", {"N;CHARSET=utf-8:A\\;B\\,C "});
     Row("full name ignored beside a first name", "FirstName\tAnn\nFull Name\tIgnored", V30, "FN;",
         {"FN;CHARSET=utf-8:Ann "});
-    Row("prefix, middle name and suffix alone write nothing", "Prefix\tDr.\nMiddle Name\tQ\nSuffix\tJr.", V21, "N",
-        {});
+    Row("prefix, middle name and suffix alone write nothing", "Prefix\tDr.\nMiddle Name\tQ\nSuffix\tJr.", V21, "N", {});
     Row("nothing at all writes no FN", "", V40, "FN", {});
     Row("spaces are a present first name", "FirstName\t  ", V21, "FN;", {"FN;CHARSET=utf-8:   "});
     Row("line break in a name 2.1: a space", "FirstName\tAnn\\r\\nMarie", V21, "N;", {"N;CHARSET=utf-8:;Ann Marie;;;"});
@@ -152,9 +150,8 @@ void TestVCardLines::shouldComposeAddressesAndLabels_data()
     Row("empty record 3.0: no quoted-printable", "", V30, "ADR",
         {"ADR;TYPE=home;CHARSET=utf-8:;;;;;;", "ADR;TYPE=work;CHARSET=utf-8:;;;;;;",
          "ADR;TYPE=postal;CHARSET=utf-8:;;;;;;"});
-    Row("home components in order",
-        "Home Street\tS\nHome City\tC\nHome State\tR\nHome Postal Code\tP\nHome Country\tN", V40,
-        "ADR;TYPE=home", {"ADR;TYPE=home;CHARSET=utf-8:;;S;C;R;P;N"});
+    Row("home components in order", "Home Street\tS\nHome City\tC\nHome State\tR\nHome Postal Code\tP\nHome Country\tN",
+        V40, "ADR;TYPE=home", {"ADR;TYPE=home;CHARSET=utf-8:;;S;C;R;P;N"});
     Row("work extended address from the office address",
         "Office Address\tO\nBusiness Street\tS\nBusiness City\tC\nBusiness State\tR\n"
         "Business Postal Code\tP\nBusiness Country\tN",
@@ -187,8 +184,7 @@ void TestVCardLines::shouldComposeAddressesAndLabels_data()
          "LABEL;TYPE=work;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:W",
          "ADR;TYPE=postal;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:;;;;;;",
          "LABEL;TYPE=postal;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:P", "END:VCARD"});
-    Row("label 3.0 without quoted-printable", "Business Address\tW", V30, "LABEL",
-        {"LABEL;TYPE=work;CHARSET=utf-8:W"});
+    Row("label 3.0 without quoted-printable", "Business Address\tW", V30, "LABEL", {"LABEL;TYPE=work;CHARSET=utf-8:W"});
     Row("label line breaks 2.1", "Home Address\tA\\nB\\r\\nC\\rD", V21, "LABEL",
         {"LABEL;TYPE=home;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:A=0D=0A=\nB=0D=0A=\nC=0D=0A=\nD"});
     Row("label line breaks 4.0", "Other Address\tA\\nB\\r\\nC", V40, "LABEL",
@@ -272,8 +268,8 @@ void TestVCardLines::shouldWriteTelephoneAndDateInLocaleCharset()
 {
     Expected<AnsiEncoder, QString> latin1 = AnsiEncoder::ForCharset("ISO-8859-1");
     QVERIFY(latin1);
-    const ContactRecord record = Record(QString::fromUtf8(
-        "FirstName\tZoë\nMobile Number\t+49 ☎ Tél\nBirthday\t3/14/1985\nTelex Number\té"));
+    const ContactRecord record =
+        Record(QString::fromUtf8("FirstName\tZoë\nMobile Number\t+49 ☎ Tél\nBirthday\t3/14/1985\nTelex Number\té"));
     const QByteArrayList lines = SplitAtCrLf(ComposeVCard(record, V40, latin1.Value()));
     QVERIFY(lines.contains("N;CHARSET=utf-8:;Zo\xC3\xAB;;;"));
     QVERIFY(lines.contains("FN;CHARSET=utf-8:Zo\xC3\xAB "));
@@ -303,8 +299,8 @@ void TestVCardLines::shouldKeepEveryValueOnItsLine()
     QVERIFY(entry.endsWith("END:VCARD\r\n"));
     // Every optional line is present: 45 lines, none cut by a value.
     QCOMPARE(lines.size(), 45);
-    const QByteArray names[] = {"BEGIN:", "VERSION:", "N;", "FN;", "ORG;", "NICKNAME;", "EMAIL;", "ADR;",
-                                "LABEL;", "TEL;", "TITLE;", "ROLE;", "URL;", "X-MS-", "BDAY:", "NOTE;", "END:"};
+    const QByteArray names[] = {"BEGIN:", "VERSION:", "N;",    "FN;",  "ORG;",  "NICKNAME;", "EMAIL;", "ADR;", "LABEL;",
+                                "TEL;",   "TITLE;",   "ROLE;", "URL;", "X-MS-", "BDAY:",     "NOTE;",  "END:"};
     for (const QByteArray &line : lines) {
         QVERIFY2(!line.contains('\r'), line.constData());
         // Only 2.1's quoted-printable break may hold a bare line feed.

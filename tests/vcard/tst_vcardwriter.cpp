@@ -199,8 +199,8 @@ void TestVCardWriter::shouldCutBackFailedEntry()
 
     const QString path = PathOf("All Contacts.vcf");
     QVERIFY(WriteFile(path, kEarlierEntries));
-    const VCardWriteResult result = WriteVCard(path, bAppend, Ann(), VCardVersion::V21, AnsiEncoder::Utf8(),
-                                               FailingAfter(allowed, error));
+    const VCardWriteResult result =
+        WriteVCard(path, bAppend, Ann(), VCardVersion::V21, AnsiEncoder::Utf8(), FailingAfter(allowed, error));
     QCOMPARE(result.status, VCardWriteStatus::WriteFailed);
     QVERIFY2(result.strMessage.contains(path), qPrintable(result.strMessage));
     QVERIFY2(result.strMessage.contains(qt_error_string(error)), qPrintable(result.strMessage));

@@ -1,0 +1,15 @@
+#include "core/wizardstate.h"
+
+#include "core/fieldcatalogue.h"
+
+void WizardState::ResetToStart()
+{
+    m_strExcelPath.clear();
+    m_bAdvanceMode = 0;
+    m_bFirstRowHasNames = 0;
+    m_nColumnCount = 0;
+    m_excelFields.clear();
+    FillCatalogue(m_vcardFields);
+    m_nRecordCount = 0;
+    m_bBusy = 0;
+}

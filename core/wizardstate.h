@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/fieldentry.h"
+
+#include <atomic>
+#include <cstdint>
+
+// The values the pages and workers share for one run of the program.
+// Nothing of it is stored; each start begins with these initial values.
+struct WizardState {
+    QString m_strExcelPath;
+    std::uint8_t m_bAdvanceMode = 0;
+    std::uint8_t m_bFirstRowHasNames = 0;
+    std::uint32_t m_nColumnCount = 0;
+    FieldList m_excelFields;
+    FieldList m_vcardFields;
+    std::int32_t m_nRecordCount = 0;
+    // Set by the handler that starts a worker, cleared by the worker at its end.
+    std::atomic<int> m_bBusy{0};
+
+    // Back to the start values, catalogue filled (what Home does).
+    void ResetToStart();
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/expected.h"
+#include "sheet/sheeterror.h"
+#include "sheet/xls/biffrecords.h"
+
+#include <QString>
+#include <QStringDecoder>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// What the workbook globals substream of a BIFF5/BIFF8 stream says about
+// the workbook and its first sheet.
+struct XlsGlobals {
+    int biffVersion = 8; // 5 or 8
+    bool date1904 = false;
+    // Decodes the 8-bit strings of a BIFF5 workbook (its CODEPAGE).
+    QStringDecoder decoder;
+    // Per XF record, in order: whether its number format shows a date or time.
+    std::vector<unsigned char> dateXfs;
+    // The shared-string table: the SST record and its CONTINUE records.
+    std::vector<BiffRecord> sstRecords;
+    // Where the first sheet in tab order starts, and its name.
+    std::size_t firstSheetOffset = 0;
+    QString firstSheetName;
+    // The first sheet is a chart, macro or module sheet: it reads as empty.
+    bool firstSheetHasNoCells = false;
+};
+
+// Reads the globals substream at the start of the stream. Refuses BIFF2-4
+// (Unsupported) and FILEPASS workbooks (Encrypted). fromBookStream says the
+// stream was named "Book", which settles the version when the BOF leaves it
+// open.
+[[nodiscard]] Expected<XlsGlobals, SheetError> ReadXlsGlobals(const unsigned char *stream, std::size_t size,
+                                                              bool fromBookStream);

@@ -1,0 +1,281 @@
+#include "sheet/xls/xlssheetcells.h"
+
+#include "sheet/xls/biffcellvalues.h"
+#include "sheet/xls/biffrecords.h"
+#include "sheet/xls/biffstrings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+// Days from 1900-01-00 to 1904-01-01, as the 1900 system counts them.
+constexpr double k1904Offset = 1462.0;
+
+class SheetCellReader {
+public:
+    SheetCellReader(BiffRecordCursor &cursor, XlsGlobals &globals, std::size_t sharedStringCount, CellStore &cells)
+        : m_cursor(cursor), m_globals(globals), m_sharedStringCount(sharedStringCount), m_cells(cells)
+    {
+    }
+
+    void Read(const BiffRecord &record);
+
+private:
+    struct Position {
+        std::uint32_t row;
+        std::uint32_t col;
+    };
+
+    void ReadCell(const BiffRecord &record);
+    [[nodiscard]] static Position PositionOf(const BiffRecord &record)
+    {
+        return {std::uint32_t(record.U16(0)) + 1, std::uint32_t(record.U16(2)) + 1};
+    }
+    void AddNumeric(Position at, std::uint16_t xf, double value);
+    void AddNonEmptyText(Position at, QString text);
+    void ReadLabel(const BiffRecord &record);
+    void ReadMulRk(const BiffRecord &record);
+    void ReadBoolErr(const BiffRecord &record);
+    void ReadFormula(const BiffRecord &record);
+    void ReadFormulaString(const BiffRecord &record);
+    void ReadDimensions(const BiffRecord &record);
+    // A string that starts at an offset of the record and may go on in the
+    // CONTINUE records after it.
+    bool ReadString(const BiffRecord &record, std::size_t at, QString &text);
+
+    BiffRecordCursor &m_cursor;
+    XlsGlobals &m_globals;
+    std::size_t m_sharedStringCount;
+    CellStore &m_cells;
+    std::optional<Position> m_pendingString;
+};
+
+void SheetCellReader::Read(const BiffRecord &record)
+{
+    switch (record.id) {
+    case BiffId::String:
+        ReadFormulaString(record);
+        return;
+    case BiffId::Dimensions:
+        ReadDimensions(record);
+        return;
+    case BiffId::LabelSst:
+    case BiffId::Number:
+    case BiffId::Rk:
+    case BiffId::MulRk:
+    case BiffId::Label:
+    case BiffId::RString:
+    case BiffId::BoolErr:
+    case BiffId::Formula:
+    case BiffId::Blank:
+    case BiffId::MulBlank:
+        // The text of a formula whose STRING record never came stays off
+        // the cells after it.
+        m_pendingString.reset();
+        ReadCell(record);
+        return;
+    default:
+        return;
+    }
+}
+
+void SheetCellReader::ReadCell(const BiffRecord &record)
+{
+    switch (record.id) {
+    case BiffId::LabelSst: {
+        const std::uint32_t index = record.U32(6);
+        if (record.Has(6, 4) && index < m_sharedStringCount && !m_cells.StringAt(index).isEmpty()) {
+            const Position at = PositionOf(record);
+            m_cells.AddPooledText(at.row, at.col, index);
+        }
+        break;
+    }
+    case BiffId::Number:
+        if (record.Has(6, 8))
+            AddNumeric(PositionOf(record), record.U16(4), record.F64(6));
+        break;
+    case BiffId::Rk:
+        if (record.Has(6, 4))
+            AddNumeric(PositionOf(record), record.U16(4), DecodeRk(record.U32(6)));
+        break;
+    case BiffId::MulRk:
+        ReadMulRk(record);
+        break;
+    case BiffId::Label:
+    case BiffId::RString:
+        ReadLabel(record);
+        break;
+    case BiffId::BoolErr:
+        ReadBoolErr(record);
+        break;
+    case BiffId::Formula:
+        ReadFormula(record);
+        break;
+    default:
+        // BLANK and MULBLANK: formatted but empty cells.
+        break;
+    }
+}
+
+void SheetCellReader::AddNumeric(Position at, std::uint16_t xf, double value)
+{
+    if (!std::isfinite(value)) {
+        m_cells.AddError(at.row, at.col, QStringLiteral("#NUM!"));
+        return;
+    }
+    // A negative serial is no date in either date system.
+    if (xf < m_globals.dateXfs.size() && m_globals.dateXfs[xf] && value >= 0.0) {
+        m_cells.AddDateTime(at.row, at.col, m_globals.date1904 ? value + k1904Offset : value);
+        return;
+    }
+    m_cells.AddNumber(at.row, at.col, value);
+}
+
+void SheetCellReader::AddNonEmptyText(Position at, QString text)
+{
+    // A cell holding an empty string shows and reads as an empty cell.
+    if (!text.isEmpty())
+        m_cells.AddText(at.row, at.col, std::move(text));
+}
+
+bool SheetCellReader::ReadString(const BiffRecord &record, std::size_t at, QString &text)
+{
+    if (!record.Has(at, 0))
+        return false;
+    BiffFragmentReader reader(record.data + at, record.size - at);
+    BiffRecord continued;
+    while (m_cursor.NextContinue(continued))
+        reader.AddFragment(continued.data, continued.size);
+    if (m_globals.biffVersion == 8)
+        return ReadBiff8String(reader, 2, text);
+    return ReadBiff5String(reader, 2, m_globals.decoder, text);
+}
+
+void SheetCellReader::ReadLabel(const BiffRecord &record)
+{
+    QString text;
+    if (ReadString(record, 6, text))
+        AddNonEmptyText(PositionOf(record), std::move(text));
+}
+
+void SheetCellReader::ReadMulRk(const BiffRecord &record)
+{
+    if (record.size < 6)
+        return;
+    const Position first = PositionOf(record);
+    // Row, first column, then (XF, RK) pairs, then the last column.
+    const std::size_t count = (record.size - 6) / 6;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t at = 4 + 6 * i;
+        AddNumeric({first.row, first.col + std::uint32_t(i)}, record.U16(at), DecodeRk(record.U32(at + 2)));
+    }
+}
+
+void SheetCellReader::ReadBoolErr(const BiffRecord &record)
+{
+    if (!record.Has(6, 2))
+        return;
+    const Position at = PositionOf(record);
+    const std::uint8_t value = record.U8(6);
+    if (record.U8(7) == 0) {
+        m_cells.AddBoolean(at.row, at.col, value != 0);
+        return;
+    }
+    QString code = BiffErrorText(value);
+    if (!code.isEmpty())
+        m_cells.AddError(at.row, at.col, std::move(code));
+}
+
+void SheetCellReader::ReadFormula(const BiffRecord &record)
+{
+    if (!record.Has(6, 8))
+        return;
+    const Position at = PositionOf(record);
+    if (record.U16(12) != 0xFFFF) {
+        AddNumeric(at, record.U16(4), record.F64(6));
+        return;
+    }
+    // Not a number: the first byte says what the cached result is.
+    switch (record.U8(6)) {
+    case 0x00:
+        m_pendingString = at;
+        break;
+    case 0x01:
+        m_cells.AddBoolean(at.row, at.col, record.U8(8) != 0);
+        break;
+    case 0x02: {
+        QString code = BiffErrorText(record.U8(8));
+        if (!code.isEmpty())
+            m_cells.AddError(at.row, at.col, std::move(code));
+        break;
+    }
+    default:
+        // 0x03: an empty string.
+        break;
+    }
+}
+
+void SheetCellReader::ReadFormulaString(const BiffRecord &record)
+{
+    if (!m_pendingString)
+        return;
+    const Position at = *m_pendingString;
+    m_pendingString.reset();
+    QString text;
+    if (ReadString(record, 0, text))
+        AddNonEmptyText(at, std::move(text));
+}
+
+void SheetCellReader::ReadDimensions(const BiffRecord &record)
+{
+    std::uint64_t rows = 0;
+    std::uint64_t cols = 0;
+    if (m_globals.biffVersion == 8 && record.Has(0, 12)) {
+        rows = record.U32(4) > record.U32(0) ? record.U32(4) - record.U32(0) : 0;
+        cols = record.U16(10) > record.U16(8) ? record.U16(10) - record.U16(8) : 0;
+    } else if (record.Has(0, 8)) {
+        rows = record.U16(2) > record.U16(0) ? record.U16(2) - record.U16(0) : 0;
+        cols = record.U16(6) > record.U16(4) ? record.U16(6) - record.U16(4) : 0;
+    }
+    // The smallest cell record (one MULRK entry) takes 6 bytes, so the rest
+    // of the stream bounds the cells whatever the record claims.
+    const std::uint64_t bound = (m_cursor.StreamSize() - m_cursor.Offset()) / 6;
+    m_cells.Reserve(static_cast<std::size_t>(std::min(rows * cols, bound)));
+}
+
+} // namespace
+
+Expected<CellStore, SheetError> ReadXlsSheetCells(const unsigned char *stream, std::size_t size, XlsGlobals &globals,
+                                                  std::size_t sharedStringCount, CellStore cells)
+{
+    BiffRecordCursor cursor(stream, size, globals.firstSheetOffset);
+    BiffRecord record;
+    if (!cursor.Next(record) || record.id != BiffId::Bof)
+        return SheetError::Make(SheetError::Code::Corrupt,
+                                QStringLiteral("The workbook is damaged: its first sheet does not start where the "
+                                               "workbook says."));
+    if (globals.firstSheetHasNoCells || record.U16(2) != BiffSubstream::Worksheet)
+        return cells;
+
+    SheetCellReader reader(cursor, globals, sharedStringCount, cells);
+    // Charts drawn on the sheet come as BOF...EOF substreams inside it.
+    int depth = 0;
+    while (cursor.Next(record)) {
+        if (record.id == BiffId::Bof) {
+            ++depth;
+        } else if (record.id == BiffId::Eof) {
+            if (depth == 0)
+                return cells;
+            --depth;
+        } else if (depth == 0) {
+            reader.Read(record);
+        }
+    }
+    if (cursor.Truncated())
+        return SheetError::Make(SheetError::Code::Corrupt,
+                                QStringLiteral("The workbook is damaged: a record of its first sheet runs past the "
+                                               "end of the workbook stream."));
+    return cells;
+}
