@@ -12,13 +12,26 @@
 #include <QFile>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 const QString kCorpus = QStringLiteral(LUMORA_CORPUS_DIR);
+// The corpus folders walked, and the file name endings (any letter case)
+// whose files are read; a file of another ending is left out.
+const QStringList kFolders = {QStringLiteral("files"), QStringLiteral("files-ods-csv")};
+const QStringList kCoveredSuffixes = {QStringLiteral(".xls"), QStringLiteral(".xlsx")};
+
+bool IsCovered(const QString &name)
+{
+    return std::any_of(kCoveredSuffixes.begin(), kCoveredSuffixes.end(),
+                       [&](const QString &suffix) { return name.endsWith(suffix, Qt::CaseInsensitive); });
+}
 
 // Files we refuse on purpose although a dump exists, and why.
 const QMap<QString, QString> kRefusalAllowed = {
     {QStringLiteral("CRLFX5_2.XLS"), QStringLiteral("bare BIFF4 stream: an old format we do not read")},
     {QStringLiteral("testEXCEL_4.xls"), QStringLiteral("bare BIFF4 stream: an old format we do not read")},
+    {QStringLiteral("crlf_ods_content.xlsx"), QStringLiteral("an OpenDocument package: read once .ods is")},
 };
 
 struct IndexRow {
@@ -98,26 +111,32 @@ private Q_SLOTS:
 
 void TestCorpus::readsOrRefusesEveryFile_data()
 {
+    QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("cls");
     QTest::addColumn<bool>("truncated");
-    const QStringList files = QDir(kCorpus + QStringLiteral("/files")).entryList(QDir::Files, QDir::Name);
-    if (files.isEmpty())
-        QSKIP("the shared corpus is not beside the project");
     const QMap<QString, IndexRow> index = ReadIndex();
-    for (const QString &name : files) {
-        const IndexRow row = index.value(name, IndexRow{QStringLiteral("hostile"), false});
-        QTest::newRow(qPrintable(name)) << name << row.cls << row.truncated;
+    if (index.isEmpty())
+        QSKIP("the shared corpus is not beside the project");
+    for (const QString &folder : kFolders) {
+        const QStringList files = QDir(kCorpus + u'/' + folder).entryList(QDir::Files, QDir::Name);
+        for (const QString &name : files) {
+            if (!IsCovered(name))
+                continue;
+            const IndexRow row = index.value(name, IndexRow{QStringLiteral("hostile"), false});
+            QTest::newRow(qPrintable(name)) << folder << name << row.cls << row.truncated;
+        }
     }
 }
 
 void TestCorpus::readsOrRefusesEveryFile()
 {
+    QFETCH(QString, folder);
     QFETCH(QString, name);
     QFETCH(QString, cls);
     QFETCH(bool, truncated);
 
-    const auto opened = Workbook::Open(kCorpus + QStringLiteral("/files/") + name);
+    const auto opened = Workbook::Open(kCorpus + u'/' + folder + u'/' + name);
     const QString dumpPath = kCorpus + QStringLiteral("/expected/") + name + QStringLiteral(".tsv");
     const bool hasDump = QFile::exists(dumpPath);
 
@@ -139,8 +158,9 @@ void TestCorpus::readsOrRefusesEveryFile()
     QStringList differences = DescribeDifferences(expected, actual);
     if (!differences.isEmpty()) {
         // Where the two reference readers disagree, either one may be right.
-        const CellTexts alternative =
-            ReadDump(kCorpus + QStringLiteral("/expected/alt/") + name + QStringLiteral(".xlrd.tsv"), truncated);
+        CellTexts alternative;
+        for (const QString &reader : {QStringLiteral(".xlrd.tsv"), QStringLiteral(".lo.tsv")})
+            alternative.insert(ReadDump(kCorpus + QStringLiteral("/expected/alt/") + name + reader, truncated));
         if (!alternative.isEmpty()) {
             CellTexts merged = expected;
             for (auto it = alternative.begin(); it != alternative.end(); ++it) {
