@@ -11,11 +11,12 @@
 //   line break becomes "\n". ADR, LABEL and NOTE declare no quoted-printable,
 //   so "=" stays. Telephone and date values are not text: no escaping, but
 //   line breaks still become "\n" so they cannot split the line.
-// 2.1: only a ";" inside a component of N, ORG or ADR is escaped ("\;"), the
-//   full name standing alone in N included; on the lines that declare
-//   QUOTED-PRINTABLE (ADR, LABEL, NOTE) "=" becomes "=3D", while the
-//   "=0D=0A=" break of streets, labels and notes keeps its own "="; every
-//   other line break becomes one space.
+// 2.1: only a ";" or "\" inside a component of N, ORG or ADR is escaped
+//   ("\;", "\\"), the full name standing alone in N included; on the lines
+//   that declare QUOTED-PRINTABLE (ADR, LABEL, NOTE) "=" becomes "=3D", while
+//   the "=0D=0A=" break of streets, labels and notes keeps its own "=",
+//   except at the very end of the value, where a soft break before CR LF
+//   would join the next line to it; every other line break becomes one space.
 // Any version: CR LF and a lone CR count as one line break; the commas of the
 //   family name arrive here as separate components, so the ";" between them
 //   is bare; a value ends at a NUL, as the system's string conversions stop
@@ -26,7 +27,7 @@ const QByteArray kCrLf = QByteArrayLiteral("\r\n");
 
 struct ValueRules {
     bool bEscapeText = false;      // "\" "," ";" take a backslash
-    bool bEscapeSemicolon = false; // ";" alone takes a backslash
+    bool bEscapeComponent = false; // "\" ";" take a backslash
     bool bQuotedPrintable = false; // "=" becomes "=3D"
 };
 
@@ -59,12 +60,15 @@ bool AppendComponent(QString &out, QStringView text, const ValueRules &rules, QS
             replace(i, 1, lineBreak);
             break;
         case u'\\':
+            if (rules.bEscapeText || rules.bEscapeComponent)
+                replace(i, 1, u"\\\\");
+            break;
         case u',':
             if (rules.bEscapeText)
-                replace(i, 1, c == u',' ? u"\\," : u"\\\\");
+                replace(i, 1, u"\\,");
             break;
         case u';':
-            if (rules.bEscapeText || rules.bEscapeSemicolon)
+            if (rules.bEscapeText || rules.bEscapeComponent)
                 replace(i, 1, u"\\;");
             break;
         case u'=':
@@ -95,7 +99,7 @@ void AppendLine(QByteArray &out, const VCardLine &line, VCardVersion version, co
     const bool b21 = version == VCardVersion::V21;
     ValueRules rules;
     rules.bEscapeText = !b21 && line.form == ValueForm::Text;
-    rules.bEscapeSemicolon = b21 && line.bStructured;
+    rules.bEscapeComponent = b21 && line.bStructured;
     rules.bQuotedPrintable = line.prefix.contains("ENCODING=QUOTED-PRINTABLE");
 
     // Reused line after line; resize(0) keeps the buffer.
@@ -111,6 +115,9 @@ void AppendLine(QByteArray &out, const VCardLine &line, VCardVersion version, co
         if (!AppendComponent(value, component.strText, rules, lineBreak))
             break;
     }
+    static constexpr QStringView kSoftBreak = u"=\n";
+    if (rules.bQuotedPrintable && value.endsWith(u"=0D=0A=\n"))
+        value.chop(kSoftBreak.size());
 
     out += line.prefix;
     if (line.form == ValueForm::Text)

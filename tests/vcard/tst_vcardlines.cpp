@@ -111,7 +111,11 @@ void TestVCardLines::shouldComposeNames_data()
     Row("semicolon in the last name escaped in N 2.1", "Last Name\tA;B", V21, "N;", {"N;CHARSET=utf-8:A\\;B;;;;"});
     Row("semicolon in the last name kept in FN 2.1", "Last Name\tA;B", V21, "FN;", {"FN;CHARSET=utf-8:A;B "});
     Row("semicolon in the first name escaped in N 4.0", "FirstName\tA;B", V40, "N;", {"N;CHARSET=utf-8:;A\\;B;;;"});
-    Row("backslash kept in N 2.1", "Last Name\tA\\\\B", V21, "N;", {"N;CHARSET=utf-8:A\\B;;;;"});
+    Row("backslash doubled in N 2.1", "Last Name\tA\\\\B", V21, "N;", {"N;CHARSET=utf-8:A\\\\B;;;;"});
+    Row("backslash ending a component 2.1 cannot hide the separator", "FirstName\tAnn\\\\\nLast Name\tLee", V21,
+        "N;", {"N;CHARSET=utf-8:Lee;Ann\\\\;;;"});
+    Row("backslash in a full name alone in N 2.1", "Full Name\tA\\\\B", V21, "N;", {"N;CHARSET=utf-8:A\\\\B "});
+    Row("backslash kept in FN 2.1", "Last Name\tA\\\\B", V21, "FN;", {"FN;CHARSET=utf-8:A\\B "});
     Row("backslash doubled in N 3.0", "Last Name\tA\\\\B", V30, "N;", {"N;CHARSET=utf-8:A\\\\B;;;;"});
     Row("full name only: N", "Full Name\tMary Major", V21, "N;", {"N;CHARSET=utf-8:Mary Major "});
     Row("full name only: FN", "Full Name\tMary Major", V21, "FN;", {"FN;CHARSET=utf-8:Mary Major "});
@@ -138,6 +142,8 @@ void TestVCardLines::shouldComposeOrganisation_data()
     Row("3.0: comma, semicolon and backslash escaped", "Company\tA;B, C\\\\D\nDepartment\tE,F", V30, "ORG;",
         {"ORG;CHARSET=utf-8:A\\;B\\, C\\\\D;E\\,F"});
     Row("line break in the company 2.1", "Company\tA\\nB", V21, "ORG;", {"ORG;CHARSET=utf-8:A B;"});
+    Row("2.1: backslash doubled", "Company\tA\\\\\nDepartment\tB\\\\C", V21, "ORG;",
+        {"ORG;CHARSET=utf-8:A\\\\;B\\\\C"});
 }
 
 void TestVCardLines::shouldComposeAddressesAndLabels_data()
@@ -175,6 +181,10 @@ void TestVCardLines::shouldComposeAddressesAndLabels_data()
         {"ADR;TYPE=home;CHARSET=utf-8:;;;A\\nB;;;"});
     Row("2.1: equals and semicolon in components", "Home Street\tA=B;C\nHome Country\t=41", V21, "ADR;TYPE=home",
         {"ADR;TYPE=home;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:;;A=3DB\\;C;;;;=3D41"});
+    Row("2.1: street ending in a backslash keeps the city apart", "Home Street\tFlat 3\\\\\nHome City\tLeeds", V21,
+        "ADR;TYPE=home", {"ADR;TYPE=home;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:;;Flat 3\\\\;Leeds;;;"});
+    Row("2.1: street ending in a break keeps its soft break before the next component", "Home Street\tA\\n", V21,
+        "ADR;TYPE=home", {"ADR;TYPE=home;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:;;A=0D=0A=\n;;;;"});
     Row("3.0: text escaping, equals kept", "Home Street\tA=B;C,D\\\\E", V30, "ADR;TYPE=home",
         {"ADR;TYPE=home;CHARSET=utf-8:;;A=B\\;C\\,D\\\\E;;;;"});
     Row("labels follow their address lines", "Home Address\tH\nBusiness Address\tW\nOther Address\tP", V21, "",
@@ -184,6 +194,8 @@ void TestVCardLines::shouldComposeAddressesAndLabels_data()
          "LABEL;TYPE=work;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:W",
          "ADR;TYPE=postal;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:;;;;;;",
          "LABEL;TYPE=postal;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:P", "END:VCARD"});
+    Row("label 2.1 ending in a break: no soft break before CR LF", "Home Address\tA\\r\\n", V21, "LABEL",
+        {"LABEL;TYPE=home;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:A=0D=0A"});
     Row("label 3.0 without quoted-printable", "Business Address\tW", V30, "LABEL", {"LABEL;TYPE=work;CHARSET=utf-8:W"});
     Row("label line breaks 2.1", "Home Address\tA\\nB\\r\\nC\\rD", V21, "LABEL",
         {"LABEL;TYPE=home;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:A=0D=0A=\nB=0D=0A=\nC=0D=0A=\nD"});
@@ -237,6 +249,11 @@ void TestVCardLines::shouldEscapePerVersion_data()
         {"NOTE;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:x=3D"});
     Row("note 2.1: equals before a break", "Notes\tx=\\ny", V21, "NOTE",
         {"NOTE;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:x=3D=0D=0A=\ny"});
+    Row("note 2.1 ending in a break: no soft break before CR LF", "Notes\tx\\n", V21, "NOTE",
+        {"NOTE;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:x=0D=0A"});
+    Row("note 2.1 ending in two breaks: only the last loses its soft break", "Notes\tx\\n\\r\\n", V21, "NOTE",
+        {"NOTE;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:x=0D=0A=\n=0D=0A"});
+    Row("note 2.1 of a break alone", "Notes\t\\n", V21, "NOTE", {"NOTE;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:=0D=0A"});
     Row("note 2.1: semicolon, comma and backslash kept", "Notes\ta;b,c\\\\d", V21, "NOTE",
         {"NOTE;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:a;b,c\\d"});
     Row("note 3.0: no quoted-printable, equals kept", "Notes\ta=41", V30, "NOTE", {"NOTE;CHARSET=utf-8:a=41"});

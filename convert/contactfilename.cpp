@@ -1,0 +1,110 @@
+#include "convert/contactfilename.h"
+
+#include "vcard/contactrecord.h"
+
+#include <QFileInfo>
+
+namespace {
+const QString kExtension = QStringLiteral(".vcf");
+
+bool IsForbiddenInFileName(char16_t c)
+{
+    switch (c) {
+    case u'\\':
+    case u'/':
+    case u':':
+    case u'*':
+    case u'?':
+    case u'"':
+    case u'<':
+    case u'>':
+    case u'|':
+        return true;
+    default:
+        return c < 32;
+    }
+}
+
+qsizetype Utf8Bytes(char32_t codePoint)
+{
+    if (codePoint < 0x80)
+        return 1;
+    if (codePoint < 0x800)
+        return 2;
+    return codePoint < 0x10000 ? 3 : 4;
+}
+
+qsizetype Utf8Bytes(QStringView text)
+{
+    qsizetype bytes = 0;
+    for (const char32_t codePoint : text.toUcs4())
+        bytes += Utf8Bytes(codePoint);
+    return bytes;
+}
+} // namespace
+
+QString ContactBaseName(const ContactRecord &contact, std::uint32_t record)
+{
+    QString base = contact.m_strFullName;
+    if (base.isEmpty()) {
+        base = contact.m_strFirstName + contact.m_strMiddleName + contact.m_strLastName;
+        qsizetype end = base.size();
+        while (end > 0 && base[end - 1].isSpace())
+            --end;
+        base.truncate(end);
+    }
+    // ".vcf" alone would be a hidden file nobody finds.
+    if (base.isEmpty())
+        return QString::number(record);
+    for (QChar &c : base) {
+        if (IsForbiddenInFileName(c.unicode()))
+            c = u'_';
+    }
+    return base;
+}
+
+QString FitFileName(const QString &base, const QString &tail)
+{
+    const qsizetype room = kMaxFileNameBytes - Utf8Bytes(tail) - Utf8Bytes(kExtension);
+    qsizetype used = 0;
+    qsizetype i = 0;
+    while (i < base.size()) {
+        const bool pair = base[i].isHighSurrogate() && i + 1 < base.size() && base[i + 1].isLowSurrogate();
+        const char32_t codePoint = pair ? QChar::surrogateToUcs4(base[i], base[i + 1]) : base[i].unicode();
+        used += Utf8Bytes(codePoint);
+        if (used > room)
+            break;
+        i += pair ? 2 : 1;
+    }
+    return base.left(i);
+}
+
+QString ContactFileNamer::MakeContactFileName(const ContactRecord &contact, std::uint32_t record)
+{
+    const QString number = QString::number(record);
+    // Cut once for the longer form, so both forms share one base.
+    const QString base = FitFileName(ContactBaseName(contact, record), number);
+    QString path = PathOf(base);
+    if (!QFileInfo::exists(path))
+        return Take(std::move(path));
+    path = PathOf(base + number);
+    if (!m_written.contains(path))
+        return Take(std::move(path));
+    for (int copy = 2;; ++copy) {
+        const QString tail = number + QStringLiteral(" (%1)").arg(copy);
+        path = PathOf(FitFileName(base, tail) + tail);
+        if (!m_written.contains(path) && !QFileInfo::exists(path))
+            return Take(std::move(path));
+    }
+}
+
+QString ContactFileNamer::PathOf(const QString &name) const
+{
+    return m_strFolder + u'/' + name + kExtension;
+}
+
+QString ContactFileNamer::Take(QString path)
+{
+    m_written.insert(path);
+    return path;
+}

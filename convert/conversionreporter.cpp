@@ -1,0 +1,7 @@
+#include "convert/conversionreporter.h"
+
+ConversionReporter::ConversionReporter(QObject *parent) : QObject(parent)
+{
+    qRegisterMetaType<ConversionCounts>();
+    qRegisterMetaType<ConversionOutcome>();
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "convert/conversionoptions.h"
+#include "convert/conversionsink.h"
+#include "core/fieldmapping.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+class Clock;
+class ConversionLog;
+class Workbook;
+
+// What a run converts, fixed when it starts.
+struct ConversionJob {
+    QString strExcelPath;
+    // Sheet row of record 1: FirstRecordRow() of the scan's mode.
+    std::uint32_t firstRecordRow = 2;
+    // N, the records the scan counted.
+    std::uint32_t recordCount = 0;
+    FieldMappingList mappings;
+    // The workbook when the caller has it open already (the command line
+    // scans it first); else the run opens strExcelPath itself.
+    std::shared_ptr<const Workbook> workbook;
+    // Start time and elapsed time; the machine's clock when null.
+    const Clock *clock = nullptr;
+};
+
+// The conversion run: turns records 1..N into vCard files in the output
+// folder and reports to the sink. The folder is read from the options once,
+// at the start; the single-file and blank choices and the version once per
+// row, so a change made meanwhile applies from the next row. Writes the
+// run's lines to the log when one is given (opened, its first line written).
+// Runs on the calling thread and touches nothing but its arguments and files.
+ConversionOutcome RunConversion(const ConversionJob &job, const ConversionOptionsSource &options, ConversionLog *log,
+                                ConversionSink &sink);

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+// The counters of a run, as the page shows them and the log totals them.
+// saved + (blank rows not saved) + notSaved == processed, always.
+struct ConversionCounts {
+    std::uint32_t recordCount = 0; // N
+    std::uint32_t processed = 0;   // the record number i last done
+    std::uint32_t saved = 0;
+    std::uint32_t blank = 0; // saved or not
+    std::uint32_t notSaved = 0;
+
+    bool operator==(const ConversionCounts &) const = default;
+};
+
+struct ConversionOutcome {
+    enum class Status {
+        Completed,          // every record was walked
+        WorkbookUnreadable, // the workbook could not be opened; no record was walked
+    };
+
+    Status status = Status::Completed;
+    ConversionCounts counts;
+    qint64 elapsedSeconds = 0;
+    // Unreadable: why.
+    QString strReason;
+    // What the user is told at the end.
+    QString strMessage;
+
+    [[nodiscard]] bool AllSaved() const { return status == Status::Completed && counts.notSaved == 0; }
+};
+
+// Hears a run as it goes, on the run's thread. A page forwards each call to
+// its own thread; nothing here may touch a widget.
+class ConversionSink {
+public:
+    virtual ~ConversionSink() = default;
+    // First thing the run does: progress shown, Home disabled.
+    virtual void OnStarted() {}
+    // The workbook is open and N records will be walked: progress 0..N.
+    virtual void OnRecordsFound(std::uint32_t /*recordCount*/) {}
+    // A record is done; counts.processed is its number.
+    virtual void OnRecordDone(const ConversionCounts & /*counts*/) {}
+    // A contact could not be written; it is counted and the run goes on.
+    virtual void OnContactNotSaved(std::uint32_t /*record*/, const QString & /*reason*/) {}
+    // Last thing the run does. The workbook is closed by then.
+    virtual void OnFinished(const ConversionOutcome & /*outcome*/) {}
+};

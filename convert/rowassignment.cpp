@@ -1,0 +1,20 @@
+#include "convert/rowassignment.h"
+
+#include "sheet/workbook.h"
+#include "vcard/contactrecord.h"
+
+std::uint32_t AssignRow(const Workbook &sheet, std::uint32_t row, const FieldMappingList &mappings,
+                        ContactRecord &contact)
+{
+    std::uint32_t emptyCells = 0;
+    for (const FieldMapping &mapping : mappings) {
+        // A pair outside the sheet reads as an empty cell.
+        QString text =
+            mapping.nExcelField >= 0 ? sheet.CellText(row, std::uint32_t(mapping.nExcelField) + 1) : QString();
+        if (text.isEmpty())
+            ++emptyCells;
+        if (QString *field = contact.FieldForIndex(mapping.nVcardField))
+            *field = std::move(text);
+    }
+    return emptyCells;
+}
