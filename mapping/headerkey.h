@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QString>
+
+// The form in which two column headers are compared: case folded, with
+// everything but letters and digits left out. "E-mail 2 Address" and
+// "email2address" give the same key.
+[[nodiscard]] QString HeaderKey(const QString &header);

@@ -1,0 +1,92 @@
+#include "mapping/mappingfile.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+namespace {
+const QString kFormatName = QStringLiteral("Tessmark Lumora column mapping");
+const QLatin1String kFormatKey("format");
+const QLatin1String kVersionKey("version");
+const QLatin1String kPairsKey("pairs");
+const QLatin1String kColumnKey("column");
+const QLatin1String kFieldKey("field");
+
+QString Damaged(const QString &what)
+{
+    return QStringLiteral("The mapping file is damaged: %1.").arg(what);
+}
+} // namespace
+
+QByteArray MappingFileBytes(const SavedMapping &mapping)
+{
+    QJsonArray pairs;
+    for (const SavedPair &pair : mapping)
+        pairs.append(QJsonObject{{kColumnKey, pair.column}, {kFieldKey, pair.field}});
+    const QJsonObject root{{kFormatKey, kFormatName}, {kVersionKey, MappingFile::kFormatVersion}, {kPairsKey, pairs}};
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+Expected<SavedMapping, QString> ParseMappingFile(const QByteArray &bytes)
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        return Damaged(QStringLiteral("%1 at byte %2").arg(parseError.errorString()).arg(parseError.offset));
+    const QJsonObject root = document.object();
+    if (!document.isObject() || root.value(kFormatKey).toString() != kFormatName)
+        return QStringLiteral("The file is not a column mapping saved by this program.");
+
+    const QJsonValue version = root.value(kVersionKey);
+    if (!version.isDouble() || version.toDouble() != double(version.toInt()) || version.toInt() < 1)
+        return Damaged(QStringLiteral("it has no valid format version"));
+    if (version.toInt() > MappingFile::kFormatVersion) {
+        return QStringLiteral("The mapping file was saved by a newer version of this program "
+                              "(format version %1); this version reads format version %2.")
+            .arg(version.toInt())
+            .arg(MappingFile::kFormatVersion);
+    }
+
+    const QJsonValue pairs = root.value(kPairsKey);
+    if (!pairs.isArray())
+        return Damaged(QStringLiteral("it has no list of pairs"));
+    SavedMapping mapping;
+    for (const QJsonValue &value : pairs.toArray()) {
+        const QJsonObject pair = value.toObject();
+        const QJsonValue column = pair.value(kColumnKey);
+        const QJsonValue field = pair.value(kFieldKey);
+        if (!value.isObject() || !column.isString() || !field.isString())
+            return Damaged(QStringLiteral("pair %1 is not a column name and a field name").arg(mapping.size() + 1));
+        mapping.append(SavedPair{column.toString(), field.toString()});
+    }
+    return mapping;
+}
+
+Expected<SavedMapping, QString> ReadMappingFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("The mapping file \"%1\" cannot be read: %2.").arg(path, file.errorString());
+    if (file.size() > MappingFile::kMaxFileSize)
+        return QStringLiteral("The file \"%1\" is too large to be a column mapping.").arg(path);
+    const QByteArray bytes = file.read(MappingFile::kMaxFileSize + 1);
+    if (bytes.size() > MappingFile::kMaxFileSize)
+        return QStringLiteral("The file \"%1\" is too large to be a column mapping.").arg(path);
+    Expected<SavedMapping, QString> mapping = ParseMappingFile(bytes);
+    if (!mapping)
+        return QStringLiteral("%1\n%2").arg(path, mapping.Error());
+    return mapping;
+}
+
+QString WriteMappingFile(const QString &path, const SavedMapping &mapping)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QStringLiteral("The mapping file \"%1\" cannot be written: %2.").arg(path, file.errorString());
+    const QByteArray bytes = MappingFileBytes(mapping);
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        return QStringLiteral("The mapping file \"%1\" cannot be written: %2.").arg(path, file.errorString());
+    return {};
+}

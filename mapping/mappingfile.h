@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include "core/expected.h"
+
+// A saved mapping: the rows of the mapping list as names, not positions, so
+// that it fits the next sheet of the same kind.
+struct SavedPair {
+    QString column; // the column's name as the sheet gives it
+    QString field;  // the catalogue display name
+
+    bool operator==(const SavedPair &) const = default;
+};
+using SavedMapping = QList<SavedPair>;
+
+namespace MappingFile {
+inline constexpr int kFormatVersion = 1;
+// Larger files are not mappings: 60 pairs of long names stay far below.
+inline constexpr qint64 kMaxFileSize = 1024 * 1024;
+inline const QString kFileFilter = QStringLiteral("Column Mappings (*.json)");
+} // namespace MappingFile
+
+// The file's bytes: {"format": ..., "version": 1, "pairs": [{"column": ..., "field": ...}]}.
+[[nodiscard]] QByteArray MappingFileBytes(const SavedMapping &mapping);
+// The pairs of a mapping file's bytes, or why they are not a mapping.
+[[nodiscard]] Expected<SavedMapping, QString> ParseMappingFile(const QByteArray &bytes);
+
+// Reads and parses; the error names the file and says what is wrong with it.
+[[nodiscard]] Expected<SavedMapping, QString> ReadMappingFile(const QString &path);
+// Writes the whole file or nothing (an earlier file stays as it was on
+// failure); an empty result means success, else the reason.
+[[nodiscard]] QString WriteMappingFile(const QString &path, const SavedMapping &mapping);

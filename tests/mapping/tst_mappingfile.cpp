@@ -1,0 +1,191 @@
+#include "core/fieldcatalogue.h"
+#include "mapping/mappingfile.h"
+#include "mapping/mappingfit.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+FieldList ColumnsOf(const QStringList &headers)
+{
+    FieldList columns;
+    for (const QString &header : headers)
+        columns.append(FieldEntry{header, 0});
+    return columns;
+}
+
+FieldList Catalogue()
+{
+    FieldList fields;
+    FillCatalogue(fields);
+    return fields;
+}
+
+QByteArray MappingWith(const QByteArray &pairs, const QByteArray &version = "1")
+{
+    return R"({"format": "Tessmark Lumora column mapping", "version": )" + version + R"(, "pairs": )" + pairs + "}";
+}
+} // namespace
+
+class TestMappingFile : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void shouldReadBackWhatWasWritten();
+    void shouldSaveRowsByNameAndFitThemOnTheNextSheet();
+    void shouldSayWhatDidNotFit_data();
+    void shouldSayWhatDidNotFit();
+    void shouldRefuseDamagedAndForeignFiles_data();
+    void shouldRefuseDamagedAndForeignFiles();
+    void shouldRefuseMissingAndOversizedFiles();
+    void shouldReportAFileThatCannotBeWritten();
+};
+
+void TestMappingFile::shouldReadBackWhatWasWritten()
+{
+    const SavedMapping mapping{
+        {QStringLiteral("E-mail \"work\""), QStringLiteral("Email Address")},
+        {QString::fromUtf8("Straße\\Nr."), QStringLiteral("Home Street")},
+        {QString(), QStringLiteral("Notes")},
+        {QString::fromUtf8("電話 😀"), QStringLiteral("Spouse/Partner Name")},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("contacts.json"));
+    QCOMPARE(WriteMappingFile(path, mapping), QString());
+    const Expected<SavedMapping, QString> read = ReadMappingFile(path);
+    QVERIFY2(read.HasValue(), read ? "" : qPrintable(read.Error()));
+    QCOMPARE(read.Value(), mapping);
+
+    // Saving again replaces the whole file.
+    QCOMPARE(WriteMappingFile(path, SavedMapping{}), QString());
+    QCOMPARE(ReadMappingFile(path).Value(), SavedMapping{});
+}
+
+void TestMappingFile::shouldSaveRowsByNameAndFitThemOnTheNextSheet()
+{
+    const FieldList columns = ColumnsOf({"Name", "Email", "Phone"});
+    const FieldMappingList rows{{1, 8}, {0, 3}, {2, 39}};
+    const SavedMapping saved = SavedMappingOf(rows, columns);
+    QCOMPARE(saved, (SavedMapping{{"Email", "Email Address"}, {"Name", "Full Name"}, {"Phone", "Mobile Number"}}));
+
+    // The next export orders its columns differently and spells one apart;
+    // a field name written another way still finds its field.
+    SavedMapping edited = saved;
+    edited[2].field = QStringLiteral("MOBILE NUMBER");
+    const FieldList nextColumns = ColumnsOf({"Phone", "E-MAIL", "Name", "Extra"});
+    const MappingFit fit = FitMapping(edited, nextColumns, Catalogue());
+    QCOMPARE(fit.pairs, (FieldMappingList{{1, 8}, {2, 3}, {0, 39}}));
+    QCOMPARE(fit.notFitted, QStringList());
+}
+
+void TestMappingFile::shouldSayWhatDidNotFit_data()
+{
+    QTest::addColumn<SavedMapping>("saved");
+    QTest::addColumn<FieldMappingList>("pairs");
+    QTest::addColumn<QStringList>("notFitted");
+
+    // The sheet: Name, Email, Email, Notes; "Notes" (column 3) and the field
+    // "Birthday" (57) are already paired.
+    QTest::newRow("all fit") << SavedMapping{{"Name", "Full Name"}} << FieldMappingList{{0, 3}} << QStringList();
+    QTest::newRow("no such column") << SavedMapping{{"Phone", "Mobile Number"}, {"Name", "Full Name"}}
+                                    << FieldMappingList{{0, 3}}
+                                    << QStringList{"\"Phone\" to \"Mobile Number\": the sheet has no such column"};
+    QTest::newRow("column already paired") << SavedMapping{{"Notes", "Notes"}} << FieldMappingList{}
+                                           << QStringList{"\"Notes\" to \"Notes\": the column is already paired"};
+    QTest::newRow("no such field") << SavedMapping{{"Name", "Nickname2"}} << FieldMappingList{}
+                                   << QStringList{"\"Name\" to \"Nickname2\": there is no such contact field"};
+    QTest::newRow("field already paired") << SavedMapping{{"Name", "Birthday"}} << FieldMappingList{}
+                                          << QStringList{"\"Name\" to \"Birthday\": the field is already paired"};
+    QTest::newRow("one field twice in the file")
+        << SavedMapping{{"Name", "Full Name"}, {"Email", "Full Name"}} << FieldMappingList{{0, 3}}
+        << QStringList{"\"Email\" to \"Full Name\": the field is already paired"};
+    // Two columns of one name take the saved pairs in column order.
+    QTest::newRow("repeated column name")
+        << SavedMapping{{"Email", "Email Address"}, {"Email", "Email Address2"}, {"Email", "Email Address3"}}
+        << FieldMappingList{{1, 8}, {2, 9}}
+        << QStringList{"\"Email\" to \"Email Address3\": the column is already paired"};
+}
+
+void TestMappingFile::shouldSayWhatDidNotFit()
+{
+    QFETCH(SavedMapping, saved);
+    QFETCH(FieldMappingList, pairs);
+    QFETCH(QStringList, notFitted);
+    FieldList columns = ColumnsOf({"Name", "Email", "Email", "Notes"});
+    columns[3].bMapped = 1;
+    FieldList fields = Catalogue();
+    fields[57].bMapped = 1;
+    const MappingFit fit = FitMapping(saved, columns, fields);
+    QCOMPARE(fit.pairs, pairs);
+    QCOMPARE(fit.notFitted, notFitted);
+}
+
+void TestMappingFile::shouldRefuseDamagedAndForeignFiles_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+
+    const QString damaged = QStringLiteral("The mapping file is damaged");
+    const QString foreign = QStringLiteral("The file is not a column mapping saved by this program.");
+    QTest::newRow("empty") << QByteArray() << damaged;
+    QTest::newRow("cut off") << MappingWith(R"([{"column": "Name", "field": "Full )") << damaged;
+    QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0", 10) << damaged;
+    QTest::newRow("a vCard") << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ann\r\nEND:VCARD\r\n") << damaged;
+    QTest::newRow("a JSON list") << QByteArray(R"([{"column": "Name", "field": "Full Name"}])") << foreign;
+    QTest::newRow("another program's JSON") << QByteArray(R"({"name": "x", "version": 1, "pairs": []})") << foreign;
+    QTest::newRow("format marker not a text") << QByteArray(R"({"format": 1, "version": 1, "pairs": []})") << foreign;
+    QTest::newRow("no version") << QByteArray(R"({"format": "Tessmark Lumora column mapping", "pairs": []})")
+                                << damaged;
+    QTest::newRow("version as text") << MappingWith("[]", R"("1")") << damaged;
+    QTest::newRow("fractional version") << MappingWith("[]", "1.5") << damaged;
+    QTest::newRow("version zero") << MappingWith("[]", "0") << damaged;
+    QTest::newRow("newer version") << MappingWith("[]", "2") << "newer version of this program (format version 2)";
+    QTest::newRow("pairs not a list") << MappingWith(R"({"Name": "Full Name"})") << damaged;
+    QTest::newRow("pair not an object") << MappingWith(R"(["Name=Full Name"])") << "pair 1 is not";
+    QTest::newRow("field missing") << MappingWith(R"([{"column": "Name", "field": "Full Name"}, {"column": "Email"}])")
+                                   << "pair 2 is not";
+    QTest::newRow("column a number") << MappingWith(R"([{"column": 3, "field": "Full Name"}])") << "pair 1 is not";
+}
+
+void TestMappingFile::shouldRefuseDamagedAndForeignFiles()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    const Expected<SavedMapping, QString> parsed = ParseMappingFile(bytes);
+    QVERIFY(!parsed.HasValue());
+    QVERIFY2(parsed.Error().contains(message), qPrintable(parsed.Error()));
+}
+
+void TestMappingFile::shouldRefuseMissingAndOversizedFiles()
+{
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("missing.json"));
+    const Expected<SavedMapping, QString> none = ReadMappingFile(missing);
+    QVERIFY(!none.HasValue());
+    QVERIFY2(none.Error().contains(missing) && none.Error().contains(QStringLiteral("cannot be read")),
+             qPrintable(none.Error()));
+
+    // Valid JSON, but padded far beyond any mapping.
+    const QString large = dir.filePath(QStringLiteral("large.json"));
+    QFile file(large);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(MappingWith("[]" + QByteArray(MappingFile::kMaxFileSize, ' ')));
+    file.close();
+    const Expected<SavedMapping, QString> tooLarge = ReadMappingFile(large);
+    QVERIFY(!tooLarge.HasValue());
+    QVERIFY2(tooLarge.Error().contains(QStringLiteral("too large")), qPrintable(tooLarge.Error()));
+
+    QVERIFY(!ReadMappingFile(dir.path()).HasValue());
+}
+
+void TestMappingFile::shouldReportAFileThatCannotBeWritten()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("no such folder/contacts.json"));
+    const QString error = WriteMappingFile(path, SavedMapping{{"Name", "Full Name"}});
+    QVERIFY2(error.contains(path) && error.contains(QStringLiteral("cannot be written")), qPrintable(error));
+}
+
+QTEST_GUILESS_MAIN(TestMappingFile)
+#include "tst_mappingfile.moc"
