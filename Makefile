@@ -5,7 +5,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 600
 
-.PHONY: all deps configure build run test sanitize fuzz bench screenshots format clean
+.PHONY: all deps configure build run test package sanitize fuzz bench screenshots format clean
 
 all: build
 
@@ -23,6 +23,11 @@ run: build
 
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# A Debian package of both programs, in $(BUILD_DIR): sudo apt install ./$(BUILD_DIR)/tessmark-lumora_*.deb
+package: build
+	./scripts/install-package-tools.sh
+	cd $(BUILD_DIR) && cpack -G DEB
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize:

@@ -1,5 +1,8 @@
 #include "app/cquillmoorapp.h"
 
+#include <cstdio>
+
+#include <QFileInfo>
 #include <QIcon>
 
 #include "core/appinfo.h"
@@ -13,7 +16,7 @@ CquillmoorApp *CquillmoorApp::instance()
     return static_cast<CquillmoorApp *>(QCoreApplication::instance());
 }
 
-bool CquillmoorApp::InitInstance(bool anotherInstanceRunning)
+bool CquillmoorApp::InitInstance(bool anotherInstanceRunning, const QString &startFile)
 {
     // The settings key names the program's settings; nothing of ours is stored.
     setOrganizationName(AppInfo::kOrganisation);
@@ -28,6 +31,14 @@ bool CquillmoorApp::InitInstance(bool anotherInstanceRunning)
     }
 
     CquillmoorDlg page;
+    if (!startFile.isEmpty()) {
+        // The chooser offers existing files only; anything else is not taken.
+        const QFileInfo file(startFile);
+        if (file.isFile())
+            page.ChooseWorkbook(file.absoluteFilePath());
+        else
+            std::fprintf(stderr, "tessmark-lumora: %s: no such file\n", qPrintable(startFile));
+    }
     page.exec();
     return false;
 }

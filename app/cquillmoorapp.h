@@ -16,7 +16,8 @@ public:
     [[nodiscard]] static CquillmoorApp *instance();
 
     // Start-up once the instance guard has been taken. Refuses a second
-    // copy, else runs the source page modally. Always false: the program
+    // copy, else runs the source page modally, with startFile (from the
+    // command line) chosen when it names a file. Always false: the program
     // ends when it returns.
-    bool InitInstance(bool anotherInstanceRunning);
+    bool InitInstance(bool anotherInstanceRunning, const QString &startFile = {});
 };

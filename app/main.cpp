@@ -11,5 +11,7 @@ const SingleInstanceGuard g_instanceGuard(AppInfo::kInstanceGuardName);
 int main(int argc, char *argv[])
 {
     CquillmoorApp app(argc, argv);
-    return app.InitInstance(g_instanceGuard.AnotherInstanceRunning()) ? app.exec() : 0;
+    // tessmark-lumora [FILE]; Qt has taken its own options out already.
+    const QString startFile = QCoreApplication::arguments().value(1);
+    return app.InitInstance(g_instanceGuard.AnotherInstanceRunning(), startFile) ? app.exec() : 0;
 }

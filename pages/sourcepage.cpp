@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -29,6 +31,7 @@
 #include "pages/previewmodel.h"
 #include "pages/scanthread.h"
 #include "pages/userprompts.h"
+#include "pages/workbookdrop.h"
 
 namespace {
 const QString kStatusSelectFile = QStringLiteral("Select excel file to continue the process.");
@@ -66,6 +69,7 @@ CquillmoorDlg::CquillmoorDlg(QWidget *owner)
     : WizardDialog(owner, kPageLook), m_preview(new PreviewModel(this)), m_scanReporter(new ScanReporter(this))
 {
     setObjectName(QStringLiteral("102"));
+    setAcceptDrops(true);
     BuildControls();
 
     connect(m_scanReporter, &ScanReporter::scanStarted, this, &CquillmoorDlg::OnScanStarted, Qt::QueuedConnection);
@@ -262,13 +266,33 @@ void CquillmoorDlg::OnBrowse()
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const QString path = Prompts::ChooseOpenFile(this, kExcelFilter);
     if (!path.isEmpty()) {
-        m_editPath->setText(path);
-        app->m_strExcelPath = path;
-        m_btnProcessFile->setEnabled(true);
+        ChooseWorkbook(path);
     } else {
         m_btnProcessFile->setEnabled(false);
     }
     QGuiApplication::restoreOverrideCursor();
+}
+
+void CquillmoorDlg::ChooseWorkbook(const QString &path)
+{
+    m_editPath->setText(path);
+    CquillmoorApp::instance()->m_strExcelPath = path;
+    m_btnProcessFile->setEnabled(true);
+}
+
+void CquillmoorDlg::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!CquillmoorApp::instance()->m_bBusy && !DroppedWorkbookPath(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void CquillmoorDlg::dropEvent(QDropEvent *event)
+{
+    const QString path = DroppedWorkbookPath(event->mimeData());
+    if (CquillmoorApp::instance()->m_bBusy || path.isEmpty())
+        return;
+    ChooseWorkbook(path);
+    event->acceptProposedAction();
 }
 
 void CquillmoorDlg::OnStandardMode()

@@ -31,6 +31,10 @@ public:
 
     // The catalogue fill: 60 unmapped entries in m_vcardFields.
     void FillCatalogue();
+    // Takes the workbook as a choice made with "..." does: the path box,
+    // m_strExcelPath, Process File enabled. Also for a file handed over on
+    // the command line or dropped on the page.
+    void ChooseWorkbook(const QString &path);
 
     [[nodiscard]] const PreviewModel &Preview() const { return *m_preview; }
 
@@ -53,6 +57,9 @@ public slots:
 protected:
     void OnHelpMenu(HelpCommand command) override;
     bool OnCancelCommand() override;
+    // A workbook dropped on the page is chosen, unless a scan runs.
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void BuildControls();

@@ -1,12 +1,18 @@
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QPushButton>
 #include <QTest>
 
 #include "app/cquillmoorapp.h"
 #include "core/appinfo.h"
 #include "core/singleinstanceguard.h"
 #include "guitestmain.h"
+#include "pages/previewmodel.h"
 #include "pages/scriptedprompts.h"
+#include "pages/sourcepage.h"
 #include "pagetestsupport.h"
 
 namespace {
@@ -23,13 +29,13 @@ bool GuardTaken()
 
 class Wizard {
 public:
-    Wizard()
+    explicit Wizard(const QStringList &arguments = {})
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("LUMORA_PROMPTS"), QStringLiteral("stderr"));
         m_process.setProcessEnvironment(env);
-        m_process.start(QStringLiteral(LUMORA_WIZARD_PATH), {});
+        m_process.start(QStringLiteral(LUMORA_WIZARD_PATH), arguments);
     }
     ~Wizard()
     {
@@ -49,6 +55,8 @@ class tst_Startup : public QObject {
 private slots:
     void cleanup();
     void initInstanceShouldRefuseASecondCopyWithoutAPage();
+    void initInstanceShouldStartWithTheFileChosen_data();
+    void initInstanceShouldStartWithTheFileChosen();
     void secondProcessShouldShowTheMessageAndEnd();
 };
 
@@ -75,6 +83,54 @@ void tst_Startup::initInstanceShouldRefuseASecondCopyWithoutAPage()
     QVERIFY(app->m_vcardFields.isEmpty());
 }
 
+void tst_Startup::initInstanceShouldStartWithTheFileChosen_data()
+{
+    QTest::addColumn<QString>("argument"); // relative to the fixture folder unless absolute
+    QTest::addColumn<bool>("chosen");
+
+    QTest::newRow("absolute path") << FixturePath(QStringLiteral("contacts.xlsx")) << true;
+    QTest::newRow("relative path") << "contacts.xls" << true;
+    QTest::newRow("missing file") << "no such workbook.xlsx" << false;
+    QTest::newRow("a folder") << "." << false;
+}
+
+void tst_Startup::initInstanceShouldStartWithTheFileChosen()
+{
+    QFETCH(QString, argument);
+    QFETCH(bool, chosen);
+    const QString fixtures = QFileInfo(FixturePath(QStringLiteral("contacts.xlsx"))).absolutePath();
+    const QString previousFolder = QDir::currentPath();
+    QDir::setCurrent(fixtures);
+    CquillmoorApp *app = CquillmoorApp::instance();
+    app->ResetToStart();
+    ScriptedPrompts prompts;
+
+    QString shownPath;
+    QString statePath;
+    bool processFileEnabled = false;
+    bool previewEmpty = false;
+    OnNextModal([&](QWidget *modal) {
+        auto *page = qobject_cast<CquillmoorDlg *>(modal);
+        QVERIFY(page);
+        shownPath = page->findChild<QLineEdit *>(QStringLiteral("1009"))->text();
+        processFileEnabled = page->findChild<QPushButton *>(QStringLiteral("1021"))->isEnabled();
+        previewEmpty = page->Preview().rowCount() == 0 && page->Preview().columnCount() == 0;
+        statePath = app->m_strExcelPath;
+        prompts.AnswerNext(Prompts::Answer::Yes);
+        page->OnExit();
+    });
+    QVERIFY(!app->InitInstance(false, argument));
+    QDir::setCurrent(previousFolder);
+
+    const QString expected = chosen ? QDir(fixtures).absoluteFilePath(argument) : QString();
+    QCOMPARE(shownPath, expected);
+    QCOMPARE(statePath, expected);
+    QCOMPARE(processFileEnabled, chosen);
+    QVERIFY(previewEmpty);
+    // Nothing but the Exit question: a file from the command line asks nothing.
+    QCOMPARE(prompts.MessageTexts(), QStringList{QStringLiteral("Do you want to close the application?")});
+}
+
 void tst_Startup::secondProcessShouldShowTheMessageAndEnd()
 {
     if (GuardTaken())
@@ -94,6 +150,13 @@ void tst_Startup::secondProcessShouldShowTheMessageAndEnd()
     QVERIFY2(second.m_process.readAllStandardError().contains(kAnotherInstance.toUtf8()), "no message");
     QCOMPARE(first->m_process.state(), QProcess::Running);
     QVERIFY(!first->m_process.readAllStandardError().contains(kAnotherInstance.toUtf8()));
+
+    // Handed a file, as a file manager's "Open With" does, it still ends.
+    Wizard secondWithFile({FixturePath(QStringLiteral("contacts.xlsx"))});
+    QVERIFY(secondWithFile.m_process.waitForFinished(20000));
+    QCOMPARE(secondWithFile.m_process.exitCode(), 0);
+    QVERIFY2(secondWithFile.m_process.readAllStandardError().contains(kAnotherInstance.toUtf8()), "no message");
+    QCOMPARE(first->m_process.state(), QProcess::Running);
 
     first.reset();
     QVERIFY(!GuardTaken());

@@ -1,0 +1,145 @@
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include <memory>
+
+#include "app/cquillmoorapp.h"
+#include "guitestmain.h"
+#include "pages/scriptedprompts.h"
+#include "pages/sourcepage.h"
+#include "pagetestsupport.h"
+
+// A workbook dropped on the source page is chosen as "..." would choose it.
+class tst_WorkbookDrop : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void dropShouldChooseAWorkbookOnly_data();
+    void dropShouldChooseAWorkbookOnly();
+    void dropShouldBeRefusedWhileAScanRuns();
+
+private:
+    // Sends a drag carrying urls onto the page and, when entering was
+    // accepted, the drop. Whether the page took the drag.
+    bool Drop(const QList<QUrl> &urls);
+    [[nodiscard]] QString ShownPath() const { return m_page->findChild<QLineEdit *>(QStringLiteral("1009"))->text(); }
+    [[nodiscard]] bool ProcessFileEnabled() const
+    {
+        return m_page->findChild<QPushButton *>(QStringLiteral("1021"))->isEnabled();
+    }
+
+    CquillmoorApp *m_app = nullptr;
+    std::unique_ptr<ScriptedPrompts> m_prompts;
+    CquillmoorDlg *m_page = nullptr;
+    QTemporaryDir m_dir;
+};
+
+void tst_WorkbookDrop::init()
+{
+    m_app = CquillmoorApp::instance();
+    m_app->ResetToStart();
+    m_prompts = std::make_unique<ScriptedPrompts>();
+    m_page = new CquillmoorDlg;
+    m_page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_page));
+}
+
+void tst_WorkbookDrop::cleanup()
+{
+    delete m_page;
+    m_page = nullptr;
+    m_prompts.reset();
+    const QStringList left = LeftOverWindows();
+    QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1String(", "))));
+}
+
+bool tst_WorkbookDrop::Drop(const QList<QUrl> &urls)
+{
+    QMimeData data;
+    data.setUrls(urls);
+    const QPoint centre = m_page->rect().center();
+    QDragEnterEvent enter(centre, Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton, Qt::NoModifier);
+    enter.setAccepted(false);
+    QCoreApplication::sendEvent(m_page, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(QPointF(centre), Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton, Qt::NoModifier);
+    drop.setAccepted(false);
+    QCoreApplication::sendEvent(m_page, &drop);
+    return drop.isAccepted();
+}
+
+void tst_WorkbookDrop::dropShouldChooseAWorkbookOnly_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("made"); // what each name is: "file", "folder", "nothing" or "remote"
+    QTest::addColumn<bool>("taken");
+
+    QTest::newRow("xlsx") << QStringList{"contacts.xlsx"} << "file" << true;
+    QTest::newRow("xls") << QStringList{"contacts.xls"} << "file" << true;
+    QTest::newRow("suffix in capitals") << QStringList{"CONTACTS.XLSX"} << "file" << true;
+    QTest::newRow("csv") << QStringList{"export.csv"} << "file" << true;
+    QTest::newRow("not a workbook's name") << QStringList{"photo.png"} << "file" << false;
+    QTest::newRow("two workbooks") << QStringList{"contacts.xlsx", "contacts.xls"} << "file" << false;
+    QTest::newRow("folder named like a workbook") << QStringList{"folder.xlsx"} << "folder" << false;
+    QTest::newRow("missing file") << QStringList{"gone.xlsx"} << "nothing" << false;
+    QTest::newRow("remote address") << QStringList{"contacts.xlsx"} << "remote" << false;
+}
+
+void tst_WorkbookDrop::dropShouldChooseAWorkbookOnly()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QString, made);
+    QFETCH(bool, taken);
+    QVERIFY(m_dir.isValid());
+    QList<QUrl> urls;
+    for (const QString &name : names) {
+        const QString path = m_dir.filePath(name);
+        if (made == QLatin1String("file"))
+            QFile::copy(FixturePath(QStringLiteral("contacts.xlsx")), path);
+        else if (made == QLatin1String("folder"))
+            QDir(m_dir.path()).mkpath(name);
+        urls.append(made == QLatin1String("remote") ? QUrl(QStringLiteral("http://example.invalid/") + name)
+                                                    : QUrl::fromLocalFile(path));
+    }
+
+    QCOMPARE(Drop(urls), taken);
+    const QString expected = taken ? urls.constFirst().toLocalFile() : QString();
+    QCOMPARE(ShownPath(), expected);
+    QCOMPARE(m_app->m_strExcelPath, expected);
+    QCOMPARE(ProcessFileEnabled(), taken);
+    QVERIFY(m_prompts->Messages().isEmpty());
+}
+
+void tst_WorkbookDrop::dropShouldBeRefusedWhileAScanRuns()
+{
+    const QString first = FixturePath(QStringLiteral("contacts.xlsx"));
+    m_page->ChooseWorkbook(first);
+    ScanHold hold(m_page);
+    m_page->OnProcessFile();
+    QVERIFY(hold.WaitUntilHeld());
+
+    QVERIFY(!Drop({QUrl::fromLocalFile(FixturePath(QStringLiteral("contacts.xls")))}));
+    QCOMPARE(ShownPath(), first);
+    QCOMPARE(m_app->m_strExcelPath, first);
+
+    hold.Release();
+    QTRY_VERIFY(!m_app->m_bBusy);
+    // The same drop once the scan has ended is taken.
+    const QString second = FixturePath(QStringLiteral("contacts.xls"));
+    QVERIFY(Drop({QUrl::fromLocalFile(second)}));
+    QCOMPARE(ShownPath(), second);
+}
+
+LUMORA_GUI_TEST_MAIN(tst_WorkbookDrop)
+#include "tst_workbookdrop.moc"
