@@ -1,18 +1,24 @@
 #include "cli/cellscommand.h"
 
 #include "cli/commandline.h"
+#include "cli/encodingoption.h"
 #include "sheet/celltextescape.h"
 #include "sheet/varianttotext.h"
 #include "sheet/workbook.h"
 
-int RunCellsCommand(const QStringList &arguments)
+int RunCellsCommand(QStringList arguments)
 {
+    WorkbookOpenOptions options;
+    if (const QString error = TakeEncodingOption(arguments, options); !error.isEmpty()) {
+        ReportError(error);
+        return ExitStatus::kUsage;
+    }
     if (arguments.size() != 1) {
         ReportError(QStringLiteral("cells takes exactly one workbook; try 'lumora-convert --help'"));
         return ExitStatus::kUsage;
     }
     const QString &path = arguments.first();
-    const auto opened = Workbook::Open(path);
+    const auto opened = Workbook::Open(path, options);
     if (!opened) {
         ReportError(QStringLiteral("%1: %2").arg(path, opened.Error().message));
         return ExitStatus::kFailure;

@@ -2,6 +2,6 @@
 
 #include <QStringList>
 
-// lumora-convert cells WORKBOOK: prints the first sheet's non-empty cells as
+// lumora-convert cells [--encoding NAME] WORKBOOK: prints the first sheet's non-empty cells as
 // row<TAB>column<TAB>text lines, in row then column order.
-int RunCellsCommand(const QStringList &arguments);
+int RunCellsCommand(QStringList arguments);

@@ -6,7 +6,8 @@
 
 namespace {
 const char kUsage[] = "Usage: lumora-convert COMMAND [ARGUMENTS]\n"
-                      "Turns the contacts of an Excel workbook (.xls or .xlsx) into vCard files.\n"
+                      "Turns the contacts of a workbook (.xls, .xlsx, .ods) or a text file (.csv,\n"
+                      ".tsv, .txt) into vCard files.\n"
                       "\n"
                       "Commands:\n"
                       "  cells WORKBOOK   print the first sheet's non-empty cells, one per line:\n"
@@ -17,6 +18,9 @@ const char kUsage[] = "Usage: lumora-convert COMMAND [ARGUMENTS]\n"
                       "Options:\n"
                       "  -h, --help       show this help and exit\n"
                       "  -V, --version    show the version and exit\n"
+                      "  --encoding NAME  the encoding of a text file that has no byte-order mark\n"
+                      "                   (UTF-8, windows-1252, Shift_JIS, ...); without it, valid\n"
+                      "                   UTF-8 is read as UTF-8, anything else as windows-1252\n"
                       "\n"
                       "Exit status: 0 on success, 1 when the workbook cannot be read or the output\n"
                       "cannot be written, 2 on wrong arguments.\n";

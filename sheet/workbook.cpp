@@ -1,5 +1,6 @@
 #include "sheet/workbook.h"
 
+#include "sheet/csv/csvreader.h"
 #include "sheet/varianttotext.h"
 #include "sheet/xls/xlsreader.h"
 #include "sheet/xlsx/xlsxreader.h"
@@ -39,7 +40,8 @@ OpenResult FromReader(Expected<SheetContents, SheetError> read)
 }
 } // namespace
 
-OpenResult Workbook::OpenBytes(const char *data, std::size_t size)
+OpenResult Workbook::OpenBytes(const char *data, std::size_t size, const QString &fileName,
+                               const WorkbookOpenOptions &options)
 {
     static const char kZip[] = {'P', 'K', '\x03', '\x04'};
     static const char kEmptyZip[] = {'P', 'K', '\x05', '\x06'};
@@ -52,11 +54,14 @@ OpenResult Workbook::OpenBytes(const char *data, std::size_t size)
     // The reader reads BIFF5/8 streams and refuses the older versions itself.
     if (StartsWith(data, size, kOle2, sizeof kOle2) || IsBareBiffStream(data, size))
         return FromReader(ReadXlsFirstSheet(data, size));
-    return SheetError::Make(SheetError::Code::NotAWorkbook,
-                            QStringLiteral("The file is not an Excel workbook (.xls or .xlsx)."));
+    if (IsDelimitedTextName(fileName))
+        return FromReader(ReadDelimitedText(data, size, fileName, options.textEncoding));
+    return SheetError::Make(
+        SheetError::Code::NotAWorkbook,
+        QStringLiteral("The file is not a workbook or text file we read (.xls, .xlsx, .ods, .csv, .tsv or .txt)."));
 }
 
-OpenResult Workbook::Open(const QString &path)
+OpenResult Workbook::Open(const QString &path, const WorkbookOpenOptions &options)
 {
     const QFileInfo info(path);
     if (!info.exists())
@@ -74,11 +79,11 @@ OpenResult Workbook::Open(const QString &path)
             SheetError::Code::TooLarge,
             QStringLiteral("The file is larger than 1 GB, too large to be a workbook we can read."));
     if (size == 0)
-        return OpenBytes(nullptr, 0);
+        return OpenBytes(nullptr, 0, path, options);
 
     // Mapping avoids a copy; the mapping lives only while the reader runs.
     if (uchar *mapped = file.map(0, size)) {
-        OpenResult result = OpenBytes(reinterpret_cast<const char *>(mapped), std::size_t(size));
+        OpenResult result = OpenBytes(reinterpret_cast<const char *>(mapped), std::size_t(size), path, options);
         file.unmap(mapped);
         return result;
     }
@@ -86,7 +91,7 @@ OpenResult Workbook::Open(const QString &path)
     if (bytes.size() != size)
         return SheetError::Make(SheetError::Code::MissingFile,
                                 QStringLiteral("The file cannot be read: %1.").arg(file.errorString()));
-    return OpenBytes(bytes.constData(), std::size_t(bytes.size()));
+    return OpenBytes(bytes.constData(), std::size_t(bytes.size()), path, options);
 }
 
 QString Workbook::CellText(std::uint32_t row, std::uint32_t col) const

@@ -8,15 +8,28 @@
 
 #include <memory>
 
+// What the bytes of a workbook may leave unsaid.
+struct WorkbookOpenOptions {
+    // Encoding of a delimited text file without a byte-order mark, by any
+    // name Qt's string converters know; empty: UTF-8 if valid, else
+    // Windows-1252.
+    QString textEncoding;
+};
+
 // An open workbook: its first sheet (first in the workbook's tab order,
 // hidden or not) read into memory. Closing is destroying.
 class Workbook {
 public:
     // The format is chosen by content (zip package or OLE2 compound
-    // document), never by the file name.
-    static Expected<std::unique_ptr<Workbook>, SheetError> Open(const QString &path);
-    // Same, from bytes already in memory (fuzzing, tests).
-    static Expected<std::unique_ptr<Workbook>, SheetError> OpenBytes(const char *data, std::size_t size);
+    // document); only a file that is neither is read as delimited text, and
+    // only when its name says so (.csv, .tsv, .txt).
+    static Expected<std::unique_ptr<Workbook>, SheetError> Open(const QString &path,
+                                                                const WorkbookOpenOptions &options = {});
+    // Same, from bytes already in memory (fuzzing, tests); the file name only
+    // tells delimited text apart.
+    static Expected<std::unique_ptr<Workbook>, SheetError> OpenBytes(const char *data, std::size_t size,
+                                                                     const QString &fileName = {},
+                                                                     const WorkbookOpenOptions &options = {});
 
     [[nodiscard]] const CellStore &FirstSheet() const { return m_firstSheet; }
     [[nodiscard]] const QString &FirstSheetName() const { return m_firstSheetName; }

@@ -35,6 +35,8 @@ private Q_SLOTS:
     void refusesUnreadableWorkbookWithReason();
     void wrongArgumentsAreUsageErrors_data();
     void wrongArgumentsAreUsageErrors();
+    void readsTextInTheGivenEncoding_data();
+    void readsTextInTheGivenEncoding();
     void helpListsTheCommand();
     void failedOutputIsAFailure();
 };
@@ -47,6 +49,7 @@ void TestCellsCommand::printsEveryCellAsOneEscapedLine_data()
     QTest::newRow("inline strings with escapes") << "xlsx/xlsxwriter_escapes_inline.xlsx";
     QTest::newRow("dates") << "xlsx/xlsxwriter_dates.xlsx";
     QTest::newRow("xls booleans and errors") << "xls/xlwt_bools_errors.xls";
+    QTest::newRow("csv with quoted line breaks") << "csv/python_contacts.csv";
 }
 
 void TestCellsCommand::printsEveryCellAsOneEscapedLine()
@@ -92,6 +95,42 @@ void TestCellsCommand::wrongArgumentsAreUsageErrors_data()
     QTest::newRow("cells with two workbooks")
         << QStringList{QStringLiteral("cells"), QStringLiteral("a.xls"), QStringLiteral("b.xls")};
     QTest::newRow("unknown command") << QStringList{QStringLiteral("dump")};
+    const QString csv = kFixtures + QStringLiteral("csv/python_shift_jis.csv");
+    QTest::newRow("encoding without a name") << QStringList{QStringLiteral("cells"), csv, QStringLiteral("--encoding")};
+    QTest::newRow("unknown encoding") << QStringList{QStringLiteral("cells"), QStringLiteral("--encoding"),
+                                                     QStringLiteral("klingon"), csv};
+    QTest::newRow("encoding twice") << QStringList{QStringLiteral("cells"), QStringLiteral("--encoding=Shift_JIS"),
+                                                   QStringLiteral("--encoding=cp932"), csv};
+}
+
+void TestCellsCommand::readsTextInTheGivenEncoding_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("fixture");
+    const QString japanese = QStringLiteral("csv/python_shift_jis.csv");
+    QTest::newRow("option before the file")
+        << QStringList{QStringLiteral("--encoding"), QStringLiteral("Shift_JIS"), kFixtures + japanese} << japanese;
+    QTest::newRow("option after the file, with =")
+        << QStringList{kFixtures + japanese, QStringLiteral("--encoding=shift_jis")} << japanese;
+    const QString cyrillic = QStringLiteral("csv/python_windows1251.csv");
+    QTest::newRow("windows-1251") << QStringList{QStringLiteral("--encoding=windows-1251"), kFixtures + cyrillic}
+                                  << cyrillic;
+    // A byte-order mark says more than the option.
+    const QString marked = QStringLiteral("csv/python_utf16le_bom_tab.txt");
+    QTest::newRow("marked file") << QStringList{QStringLiteral("--encoding=Shift_JIS"), kFixtures + marked} << marked;
+}
+
+void TestCellsCommand::readsTextInTheGivenEncoding()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, fixture);
+    QFile expected(kFixtures + fixture + QStringLiteral(".expected"));
+    QVERIFY(expected.open(QIODevice::ReadOnly));
+    const QString wanted = QString::fromUtf8(expected.readAll());
+    const Run run = RunConvert(QStringList{QStringLiteral("cells")} + arguments);
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.err.isEmpty());
+    QCOMPARE(QString::fromUtf8(run.out), wanted);
 }
 
 void TestCellsCommand::wrongArgumentsAreUsageErrors()
@@ -109,6 +148,7 @@ void TestCellsCommand::helpListsTheCommand()
     QCOMPARE(run.exitCode, 0);
     QVERIFY(run.out.startsWith("Usage: lumora-convert"));
     QVERIFY(run.out.contains("cells WORKBOOK"));
+    QVERIFY(run.out.contains("--encoding NAME"));
 }
 
 void TestCellsCommand::failedOutputIsAFailure()

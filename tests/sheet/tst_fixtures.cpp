@@ -1,7 +1,8 @@
 // Walks tests/sheet/fixtures/<format>/: each workbook beside its .expected
 // file, made by a real writer. The expected file lists every non-empty cell
 // as row<TAB>column<TAB>text, or holds one line error<TAB><code name> for a
-// workbook that must be refused.
+// workbook that must be refused. A text file that does not declare its
+// encoding may have <file>.encoding beside it, naming the one to read it in.
 #include "sheettestsupport.h"
 
 #include <QDir>
@@ -39,7 +40,11 @@ void TestFixtures::readsEveryFixture()
     QVERIFY(expectedFile.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(expectedFile.readAll()).split(u'\n', Qt::SkipEmptyParts);
 
-    const auto opened = Workbook::Open(workbookPath);
+    WorkbookOpenOptions options;
+    QFile encodingFile(workbookPath + QStringLiteral(".encoding"));
+    if (encodingFile.open(QIODevice::ReadOnly))
+        options.textEncoding = QString::fromLatin1(encodingFile.readAll().trimmed());
+    const auto opened = Workbook::Open(workbookPath, options);
     if (!lines.isEmpty() && lines.first().startsWith(QStringLiteral("error\t"))) {
         QVERIFY2(!opened, "a workbook that must be refused was read");
         QCOMPARE(SheetErrorCodeName(opened.Error().code), lines.first().section(u'\t', 1));

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/expected.h"
+#include "sheet/csv/csvlimits.h"
+#include "sheet/sheeterror.h"
+#include "sheet/workbook.h"
+
+#include <cstddef>
+
+// Whether a file of this name is read as delimited text: its name ends in
+// .csv, .tsv or .txt, in any letter case.
+[[nodiscard]] bool IsDelimitedTextName(const QString &fileName);
+
+// Reads a delimited text file (comma, semicolon or tab separated) as a sheet
+// of text cells named after the file. `encodingName` is used when the file
+// has no byte-order mark; empty means UTF-8 if the bytes are valid UTF-8,
+// else Windows-1252.
+[[nodiscard]] Expected<SheetContents, SheetError> ReadDelimitedText(const char *data, std::size_t size,
+                                                                    const QString &fileName,
+                                                                    const QString &encodingName,
+                                                                    const CsvLimits &limits = {});
