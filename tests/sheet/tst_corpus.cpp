@@ -19,7 +19,8 @@ const QString kCorpus = QStringLiteral(LUMORA_CORPUS_DIR);
 // The corpus folders walked, and the file name endings (any letter case)
 // whose files are read; a file of another ending is left out.
 const QStringList kFolders = {QStringLiteral("files"), QStringLiteral("files-ods-csv")};
-const QStringList kCoveredSuffixes = {QStringLiteral(".xls"), QStringLiteral(".xlsx")};
+const QStringList kCoveredSuffixes = {QStringLiteral(".xls"), QStringLiteral(".xlsx"), QStringLiteral(".csv"),
+                                      QStringLiteral(".tsv"), QStringLiteral(".txt")};
 
 bool IsCovered(const QString &name)
 {
@@ -32,6 +33,16 @@ const QMap<QString, QString> kRefusalAllowed = {
     {QStringLiteral("CRLFX5_2.XLS"), QStringLiteral("bare BIFF4 stream: an old format we do not read")},
     {QStringLiteral("testEXCEL_4.xls"), QStringLiteral("bare BIFF4 stream: an old format we do not read")},
     {QStringLiteral("crlf_ods_content.xlsx"), QStringLiteral("an OpenDocument package: read once .ods is")},
+};
+
+// Text files whose cells depend on what the file does not say: the encoding a
+// user names for a file that declares none, and where the corpus keeps more
+// than one reading, the one we make (Excel's sep= line is not data).
+const QMap<QString, QString> kGivenEncoding = {
+    {QStringLiteral("shiftjis_addressbook.csv"), QStringLiteral("Shift_JIS")},
+};
+const QMap<QString, QString> kChosenReading = {
+    {QStringLiteral("sep.csv"), QStringLiteral("/expected/alt/sep.csv.excel-sep-line.tsv")},
 };
 
 struct IndexRow {
@@ -136,8 +147,9 @@ void TestCorpus::readsOrRefusesEveryFile()
     QFETCH(QString, cls);
     QFETCH(bool, truncated);
 
-    const auto opened = Workbook::Open(kCorpus + u'/' + folder + u'/' + name);
-    const QString dumpPath = kCorpus + QStringLiteral("/expected/") + name + QStringLiteral(".tsv");
+    const auto opened = Workbook::Open(kCorpus + u'/' + folder + u'/' + name, {kGivenEncoding.value(name)});
+    const QString dumpPath =
+        kCorpus + kChosenReading.value(name, QStringLiteral("/expected/") + name + QStringLiteral(".tsv"));
     const bool hasDump = QFile::exists(dumpPath);
 
     if (!opened) {
