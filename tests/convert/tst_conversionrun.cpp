@@ -412,7 +412,7 @@ void TestConversionRun::shouldEndCleanlyWhenWorkbookIsGone()
     garbage.close();
     const ConversionOutcome changed = RunConversion(job, options, nullptr, sink);
     QCOMPARE(changed.status, ConversionOutcome::Status::WorkbookUnreadable);
-    QVERIFY(changed.strReason.contains(QStringLiteral("not an Excel workbook")));
+    QVERIFY(changed.strReason.contains(QStringLiteral("not a workbook")));
 }
 
 void TestConversionRun::shouldWriteLogOfCompleteRun()
