@@ -13,6 +13,14 @@ const QLatin1String kVersionKey("version");
 const QLatin1String kPairsKey("pairs");
 const QLatin1String kColumnKey("column");
 const QLatin1String kFieldKey("field");
+const QLatin1String kOccurrenceKey("occurrence");
+
+// A whole number from 1, or 0 when the value is not one.
+int PositiveInteger(const QJsonValue &value)
+{
+    const double number = value.toDouble();
+    return value.isDouble() && number >= 1 && number <= 1e6 && number == double(int(number)) ? int(number) : 0;
+}
 
 QString Damaged(const QString &what)
 {
@@ -23,8 +31,12 @@ QString Damaged(const QString &what)
 QByteArray MappingFileBytes(const SavedMapping &mapping)
 {
     QJsonArray pairs;
-    for (const SavedPair &pair : mapping)
-        pairs.append(QJsonObject{{kColumnKey, pair.column}, {kFieldKey, pair.field}});
+    for (const SavedPair &pair : mapping) {
+        QJsonObject object{{kColumnKey, pair.column}, {kFieldKey, pair.field}};
+        if (pair.occurrence > 0)
+            object.insert(kOccurrenceKey, pair.occurrence);
+        pairs.append(object);
+    }
     const QJsonObject root{{kFormatKey, kFormatName}, {kVersionKey, MappingFile::kFormatVersion}, {kPairsKey, pairs}};
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
@@ -40,7 +52,7 @@ Expected<SavedMapping, QString> ParseMappingFile(const QByteArray &bytes)
         return QStringLiteral("The file is not a column mapping saved by this program.");
 
     const QJsonValue version = root.value(kVersionKey);
-    if (!version.isDouble() || version.toDouble() != double(version.toInt()) || version.toInt() < 1)
+    if (PositiveInteger(version) == 0)
         return Damaged(QStringLiteral("it has no valid format version"));
     if (version.toInt() > MappingFile::kFormatVersion) {
         return QStringLiteral("The mapping file was saved by a newer version of this program "
@@ -59,7 +71,11 @@ Expected<SavedMapping, QString> ParseMappingFile(const QByteArray &bytes)
         const QJsonValue field = pair.value(kFieldKey);
         if (!value.isObject() || !column.isString() || !field.isString())
             return Damaged(QStringLiteral("pair %1 is not a column name and a field name").arg(mapping.size() + 1));
-        mapping.append(SavedPair{column.toString(), field.toString()});
+        const QJsonValue occurrence = pair.value(kOccurrenceKey);
+        if (!occurrence.isUndefined() && PositiveInteger(occurrence) == 0)
+            return Damaged(
+                QStringLiteral("pair %1 has an occurrence that is not a number from 1").arg(mapping.size() + 1));
+        mapping.append(SavedPair{column.toString(), field.toString(), PositiveInteger(occurrence)});
     }
     return mapping;
 }

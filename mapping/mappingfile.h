@@ -11,6 +11,9 @@
 struct SavedPair {
     QString column; // the column's name as the sheet gives it
     QString field;  // the catalogue display name
+    // Where the sheet repeats the name: the n-th column of that name, from 1.
+    // 0: the first free column of that name.
+    int occurrence = 0;
 
     bool operator==(const SavedPair &) const = default;
 };
@@ -23,7 +26,8 @@ inline constexpr qint64 kMaxFileSize = 1024 * 1024;
 inline const QString kFileFilter = QStringLiteral("Column Mappings (*.json)");
 } // namespace MappingFile
 
-// The file's bytes: {"format": ..., "version": 1, "pairs": [{"column": ..., "field": ...}]}.
+// The file's bytes: {"format": ..., "version": 1, "pairs": [{"column": ..., "field": ...}]};
+// a pair whose column name the sheet repeats also has "occurrence".
 [[nodiscard]] QByteArray MappingFileBytes(const SavedMapping &mapping);
 // The pairs of a mapping file's bytes, or why they are not a mapping.
 [[nodiscard]] Expected<SavedMapping, QString> ParseMappingFile(const QByteArray &bytes);

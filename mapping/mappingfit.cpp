@@ -27,6 +27,16 @@ qsizetype FindFree(const FieldList &entries, const QList<bool> &taken, const QSt
     return sameKey;
 }
 
+// The n-th entry (from 1) of exactly that name, or -1.
+qsizetype FindNth(const FieldList &entries, const QString &name, int n)
+{
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (entries.at(i).strName == name && --n == 0)
+            return i;
+    }
+    return -1;
+}
+
 QList<bool> MarksOf(const FieldList &entries)
 {
     QList<bool> taken(entries.size(), false);
@@ -45,7 +55,14 @@ MappingFit FitMapping(const SavedMapping &mapping, const FieldList &columns, con
         const QString pairText = QStringLiteral("\"%1\" to \"%2\": ").arg(pair.column, pair.field);
         bool columnSeen = false;
         bool fieldSeen = false;
-        const qsizetype column = FindFree(columns, columnTaken, pair.column, &columnSeen);
+        qsizetype column = -1;
+        if (pair.occurrence > 0) {
+            const qsizetype nth = FindNth(columns, pair.column, pair.occurrence);
+            columnSeen = nth >= 0;
+            column = columnSeen && !columnTaken.at(nth) ? nth : -1;
+        } else {
+            column = FindFree(columns, columnTaken, pair.column, &columnSeen);
+        }
         const qsizetype field = FindFree(fields, fieldTaken, pair.field, &fieldSeen);
         if (column < 0) {
             fit.notFitted.append(pairText + (columnSeen ? QStringLiteral("the column is already paired")
@@ -68,7 +85,17 @@ SavedMapping SavedMappingOf(const FieldMappingList &rows, const FieldList &colum
     for (const FieldMapping &row : rows) {
         if (row.nExcelField < 0 || row.nExcelField >= columns.size())
             continue;
-        mapping.append(SavedPair{columns.at(row.nExcelField).strName, FieldCatalogue::NameOf(row.nVcardField)});
+        const QString &name = columns.at(row.nExcelField).strName;
+        int occurrence = 0;
+        int sameName = 0;
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            if (columns.at(i).strName == name) {
+                ++sameName;
+                if (i == row.nExcelField)
+                    occurrence = sameName;
+            }
+        }
+        mapping.append(SavedPair{name, FieldCatalogue::NameOf(row.nVcardField), sameName > 1 ? occurrence : 0});
     }
     return mapping;
 }

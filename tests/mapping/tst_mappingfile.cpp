@@ -49,6 +49,7 @@ void TestMappingFile::shouldReadBackWhatWasWritten()
         {QString::fromUtf8("Straße\\Nr."), QStringLiteral("Home Street")},
         {QString(), QStringLiteral("Notes")},
         {QString::fromUtf8("電話 😀"), QStringLiteral("Spouse/Partner Name")},
+        {QStringLiteral("Phone"), QStringLiteral("Home Number"), 2},
     };
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("contacts.json"));
@@ -68,6 +69,10 @@ void TestMappingFile::shouldSaveRowsByNameAndFitThemOnTheNextSheet()
     const FieldMappingList rows{{1, 8}, {0, 3}, {2, 39}};
     const SavedMapping saved = SavedMappingOf(rows, columns);
     QCOMPARE(saved, (SavedMapping{{"Email", "Email Address"}, {"Name", "Full Name"}, {"Phone", "Mobile Number"}}));
+    // A repeated name is saved with the occurrence of each column.
+    const FieldList twoPhones = ColumnsOf({"Phone", "Name", "Phone"});
+    QCOMPARE(SavedMappingOf({{2, 34}, {0, 39}}, twoPhones),
+             (SavedMapping{{"Phone", "Home Number", 2}, {"Phone", "Mobile Number", 1}}));
 
     // The next export orders its columns differently and spells one apart;
     // a field name written another way still finds its field.
@@ -100,11 +105,21 @@ void TestMappingFile::shouldSayWhatDidNotFit_data()
     QTest::newRow("one field twice in the file")
         << SavedMapping{{"Name", "Full Name"}, {"Email", "Full Name"}} << FieldMappingList{{0, 3}}
         << QStringList{"\"Email\" to \"Full Name\": the field is already paired"};
-    // Two columns of one name take the saved pairs in column order.
+    // Without an occurrence, two columns of one name take the pairs in column order.
     QTest::newRow("repeated column name")
         << SavedMapping{{"Email", "Email Address"}, {"Email", "Email Address2"}, {"Email", "Email Address3"}}
         << FieldMappingList{{1, 8}, {2, 9}}
         << QStringList{"\"Email\" to \"Email Address3\": the column is already paired"};
+    // With one, each goes to its own column whatever the row order.
+    QTest::newRow("repeated column name, occurrences")
+        << SavedMapping{{"Email", "Email Address2", 2}, {"Email", "Email Address", 1}}
+        << FieldMappingList{{2, 9}, {1, 8}} << QStringList();
+    QTest::newRow("occurrence beyond the sheet")
+        << SavedMapping{{"Email", "Email Address3", 3}} << FieldMappingList{}
+        << QStringList{"\"Email\" to \"Email Address3\": the sheet has no such column"};
+    QTest::newRow("occurrence already paired")
+        << SavedMapping{{"Notes", "Email Address", 1}} << FieldMappingList{}
+        << QStringList{"\"Notes\" to \"Email Address\": the column is already paired"};
 }
 
 void TestMappingFile::shouldSayWhatDidNotFit()
@@ -146,6 +161,10 @@ void TestMappingFile::shouldRefuseDamagedAndForeignFiles_data()
     QTest::newRow("field missing") << MappingWith(R"([{"column": "Name", "field": "Full Name"}, {"column": "Email"}])")
                                    << "pair 2 is not";
     QTest::newRow("column a number") << MappingWith(R"([{"column": 3, "field": "Full Name"}])") << "pair 1 is not";
+    QTest::newRow("occurrence zero") << MappingWith(R"([{"column": "A", "field": "Notes", "occurrence": 0}])")
+                                     << "pair 1 has an occurrence";
+    QTest::newRow("occurrence as text") << MappingWith(R"([{"column": "A", "field": "Notes", "occurrence": "2"}])")
+                                        << "pair 1 has an occurrence";
 }
 
 void TestMappingFile::shouldRefuseDamagedAndForeignFiles()
