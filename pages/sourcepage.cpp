@@ -264,7 +264,7 @@ void CquillmoorDlg::OnBrowse()
         return;
     }
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const QString path = Prompts::ChooseOpenFile(this, kExcelFilter);
+    const QString path = Prompts::ChooseOpenFile(this, kWorkbookFilters);
     if (!path.isEmpty()) {
         ChooseWorkbook(path);
     } else {

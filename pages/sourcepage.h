@@ -24,7 +24,11 @@ class CquillmoorDlg : public WizardDialog {
     Q_OBJECT
 
 public:
-    inline static const QString kExcelFilter = QStringLiteral("Excel Files (*.xls *.xlsx)");
+    // The chooser's file types as Qt name filters joined by ";;"; the first
+    // is the one shown at first.
+    inline static const QString kWorkbookFilters =
+        QStringLiteral("Excel Files (*.xls *.xlsx);;OpenDocument Spreadsheets (*.ods);;Text Files (*.csv *.tsv *.txt);;"
+                       "All Supported Files (*.xls *.xlsx *.ods *.csv *.tsv *.txt)");
 
     explicit CquillmoorDlg(QWidget *owner = nullptr);
     ~CquillmoorDlg() override;

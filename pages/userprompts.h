@@ -30,7 +30,8 @@ class Backend {
 public:
     virtual ~Backend() = default;
     virtual Answer ShowMessage(const Message &message) = 0;
-    // The chosen file's full path, or empty when the user cancelled.
+    // The chosen file's full path, or empty when the user cancelled. The
+    // filter holds Qt name filters joined by ";;", the first one selected.
     virtual QString ChooseOpenFile(QWidget *owner, const QString &filter) = 0;
     // The chosen folder, or empty when the user cancelled.
     virtual QString ChooseFolder(QWidget *owner, const QString &title, const QString &startFolder) = 0;

@@ -13,27 +13,50 @@ class tst_OpenFileDialog : public QObject {
     Q_OBJECT
 
 private slots:
+    void shouldOfferWorkbooksWhateverTheCaseOfTheirNames_data();
     void shouldOfferWorkbooksWhateverTheCaseOfTheirNames();
 };
 
+void tst_OpenFileDialog::shouldOfferWorkbooksWhateverTheCaseOfTheirNames_data()
+{
+    QTest::addColumn<int>("filterIndex");
+    QTest::addColumn<QStringList>("offered");
+    const QStringList excel{"Book.Xls", "CONTACTS.XLSX", "old.xls", "plain.xlsx"};
+    const QStringList openDocument{"Sheet.ODS"};
+    const QStringList text{"contacts.csv", "list.TSV", "notes.txt"};
+    QStringList all = excel + openDocument + text;
+    all.sort(Qt::CaseInsensitive);
+    QTest::newRow("Excel Files") << 0 << excel;
+    QTest::newRow("OpenDocument Spreadsheets") << 1 << openDocument;
+    QTest::newRow("Text Files") << 2 << text;
+    QTest::newRow("All Supported Files") << 3 << all;
+}
+
 void tst_OpenFileDialog::shouldOfferWorkbooksWhateverTheCaseOfTheirNames()
 {
+    QFETCH(int, filterIndex);
+    QFETCH(QStringList, offered);
     QTemporaryDir dir;
-    for (const char *name : {"CONTACTS.XLSX", "Book.Xls", "plain.xlsx", "old.xls", "notes.txt", "contacts.csv"}) {
+    for (const char *name : {"CONTACTS.XLSX", "Book.Xls", "plain.xlsx", "old.xls", "notes.txt", "contacts.csv",
+                             "Sheet.ODS", "list.TSV", "photo.png", "contacts.vcf"}) {
         QFile file(dir.filePath(QLatin1String(name)));
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
 
-    OpenFileDialog dialog(nullptr, CquillmoorDlg::kExcelFilter);
-    QCOMPARE(dialog.nameFilters(), QStringList{QStringLiteral("Excel Files (*.xls *.xlsx)")});
+    OpenFileDialog dialog(nullptr, CquillmoorDlg::kWorkbookFilters);
+    const QStringList filters = dialog.nameFilters();
+    QCOMPARE(filters.size(), 4);
+    QCOMPARE(filters.constFirst(), QStringLiteral("Excel Files (*.xls *.xlsx)"));
+    QCOMPARE(dialog.selectedNameFilter(), filters.constFirst());
     QCOMPARE(dialog.fileMode(), QFileDialog::ExistingFile);
     dialog.setDirectory(dir.path());
+    dialog.selectNameFilter(filters[filterIndex]);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
 
     auto *list = dialog.findChild<QListView *>(QStringLiteral("listView"));
     QVERIFY(list);
-    const auto offered = [&] {
+    const auto shown = [&] {
         QStringList names;
         QAbstractItemModel *model = list->model();
         for (int row = 0; row < model->rowCount(list->rootIndex()); ++row)
@@ -41,7 +64,7 @@ void tst_OpenFileDialog::shouldOfferWorkbooksWhateverTheCaseOfTheirNames()
         names.sort(Qt::CaseInsensitive);
         return names;
     };
-    QTRY_COMPARE(offered(), (QStringList{"Book.Xls", "CONTACTS.XLSX", "old.xls", "plain.xlsx"}));
+    QTRY_COMPARE(shown(), offered);
     dialog.hide();
 }
 

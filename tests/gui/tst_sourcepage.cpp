@@ -225,7 +225,11 @@ void tst_SourcePage::browseShouldTakeTheChosenWorkbook()
 {
     const QString path = FixturePath(QStringLiteral("contacts.xlsx"));
     Choose(path);
-    QCOMPARE(m_prompts->FileFilters(), QStringList{QStringLiteral("Excel Files (*.xls *.xlsx)")});
+    QCOMPARE(m_prompts->FileFilters().size(), 1);
+    QCOMPARE(
+        m_prompts->FileFilters().constFirst().split(QStringLiteral(";;")),
+        (QStringList{"Excel Files (*.xls *.xlsx)", "OpenDocument Spreadsheets (*.ods)",
+                     "Text Files (*.csv *.tsv *.txt)", "All Supported Files (*.xls *.xlsx *.ods *.csv *.tsv *.txt)"}));
     QCOMPARE(Control<QLineEdit>("1009")->text(), path);
     QCOMPARE(m_app->m_strExcelPath, path);
     QVERIFY(Control<QPushButton>("1021")->isEnabled());
@@ -258,6 +262,8 @@ void tst_SourcePage::scan_data()
     QTest::newRow("standard, xlsx") << "contacts.xlsx" << false << false << "" << contactColumns << 12 << ada
                                     << kScanDone;
     QTest::newRow("standard, xls") << "contacts.xls" << false << false << "" << contactColumns << 12 << ada
+                                   << kScanDone;
+    QTest::newRow("standard, csv") << "contacts.csv" << false << false << "" << contactColumns << 12 << ada
                                    << kScanDone;
     QTest::newRow("standard, empty first cell")
         << "empty_first_cell.xlsx" << false << false << "" << QStringList{} << 0 << QString() << kScanEmpty;
