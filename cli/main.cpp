@@ -1,5 +1,8 @@
 #include "cli/cellscommand.h"
 #include "cli/commandline.h"
+#include "cli/convertcommand.h"
+#include "cli/fieldscommand.h"
+#include "cli/scancommand.h"
 #include "core/appinfo.h"
 
 #include <QCoreApplication>
@@ -10,10 +13,15 @@ const char kUsage[] = "Usage: lumora-convert COMMAND [ARGUMENTS]\n"
                       ".tsv, .txt) into vCard files.\n"
                       "\n"
                       "Commands:\n"
+                      "  fields           list the contact fields a column can be mapped to\n"
+                      "  scan WORKBOOK    list the first sheet's columns and count its records\n"
+                      "  convert WORKBOOK --output DIR --map COLUMN=FIELD...\n"
+                      "                   write the records as vCard files\n"
                       "  cells WORKBOOK   print the first sheet's non-empty cells, one per line:\n"
                       "                   row<TAB>column<TAB>text (rows and columns from 1;\n"
                       "                   backslash, tab, newline and carriage return in the text\n"
                       "                   written as \\\\, \\t, \\n and \\r)\n"
+                      "'lumora-convert COMMAND --help' tells more about each.\n"
                       "\n"
                       "Options:\n"
                       "  -h, --help       show this help and exit\n"
@@ -22,8 +30,9 @@ const char kUsage[] = "Usage: lumora-convert COMMAND [ARGUMENTS]\n"
                       "                   (UTF-8, windows-1252, Shift_JIS, ...); without it, valid\n"
                       "                   UTF-8 is read as UTF-8, anything else as windows-1252\n"
                       "\n"
-                      "Exit status: 0 on success, 1 when the workbook cannot be read or the output\n"
-                      "cannot be written, 2 on wrong arguments.\n";
+                      "Exit status: 0 on success, 1 when the work could not all be done (a\n"
+                      "workbook cells cannot read, a contact convert cannot save), 2 on wrong\n"
+                      "arguments, 3 when scan or convert cannot read the workbook.\n";
 } // namespace
 
 int main(int argc, char *argv[])
@@ -46,6 +55,12 @@ int main(int argc, char *argv[])
     }
     if (command == QLatin1String("cells"))
         return RunCellsCommand(arguments);
+    if (command == QLatin1String("fields"))
+        return RunFieldsCommand(arguments);
+    if (command == QLatin1String("scan"))
+        return RunScanCommand(arguments);
+    if (command == QLatin1String("convert"))
+        return RunConvertCommand(arguments);
 
     ReportError(QStringLiteral("unknown command '%1'; try 'lumora-convert --help'").arg(command));
     return ExitStatus::kUsage;

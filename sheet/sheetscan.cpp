@@ -11,6 +11,13 @@ QString GeneratedColumnName(std::uint32_t column)
     return QStringLiteral("col %1").arg(column);
 }
 
+class NoPreview final : public SheetScanSink {
+public:
+    void OnColumns(const QStringList &) override {}
+    void OnRow(const QStringList &) override {}
+    void OnRowsRead(std::int32_t) override {}
+};
+
 QStringList FindColumns(const Workbook &workbook, const SheetScanParams &params)
 {
     QStringList names;
@@ -69,4 +76,10 @@ SheetScanResult ScanSheet(const Workbook &workbook, const SheetScanParams &param
     result.recordCount = rowsRead - kBlankRunEnd;
     result.rowsRead = columnCount > 0 ? rowsRead : 0;
     return result;
+}
+
+SheetScanResult ScanSheet(const Workbook &workbook, const SheetScanParams &params)
+{
+    NoPreview preview;
+    return ScanSheet(workbook, params, preview);
 }

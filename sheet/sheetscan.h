@@ -47,3 +47,5 @@ struct SheetScanResult {
 
 // Finds the columns and the records of the workbook's first sheet.
 SheetScanResult ScanSheet(const Workbook &workbook, const SheetScanParams &params, SheetScanSink &sink);
+// The same, for a caller that shows no preview.
+SheetScanResult ScanSheet(const Workbook &workbook, const SheetScanParams &params);

@@ -8,16 +8,11 @@
 #include <QStringDecoder>
 
 #include <linux/capability.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
-class NoScanSink final : public SheetScanSink {
-public:
-    void OnColumns(const QStringList &) override {}
-    void OnRow(const QStringList &) override {}
-    void OnRowsRead(std::int32_t) override {}
-};
 
 constexpr quint32 kOverrideCapabilities = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER);
 
@@ -40,8 +35,7 @@ ScannedWorkbook ScanWorkbook(const QString &path, const SheetScanParams &params)
     auto opened = Workbook::Open(path);
     if (!opened)
         return scanned;
-    NoScanSink sink;
-    const SheetScanResult result = ScanSheet(*opened.Value(), params, sink);
+    const SheetScanResult result = ScanSheet(*opened.Value(), params);
     scanned.columns = result.columns;
     scanned.recordCount = std::uint32_t(result.recordCount);
     scanned.firstRecordRow = FirstRecordRow(params.advanceMode, params.firstRowHasNames);
@@ -127,4 +121,15 @@ PermissionsEnforced::~PermissionsEnforced()
     data[0].effective = m_savedEffective[0];
     data[1].effective = m_savedEffective[1];
     SetCapabilities(data);
+}
+
+bool EnforcePermissionsOnChildren()
+{
+    if (::geteuid() != 0)
+        return true;
+    for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
+        if (::prctl(PR_CAPBSET_DROP, capability, 0, 0, 0) != 0)
+            return false;
+    }
+    return true;
 }

@@ -78,6 +78,10 @@ public:
 // The .vcf names in a folder, sorted.
 [[nodiscard]] QStringList VcfNames(const QString &folder);
 
+// Programs started from now on are held to file permissions as any user
+// is, also when the tests run as root. This process itself is not.
+bool EnforcePermissionsOnChildren();
+
 // While it lives, this thread is held to file permissions as any user is,
 // also when the tests run as root.
 class PermissionsEnforced {

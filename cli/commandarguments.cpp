@@ -1,0 +1,100 @@
+#include "cli/commandarguments.h"
+
+#include "cli/commandline.h"
+
+namespace {
+const OptionSpec *FindOption(const CommandSpec &spec, const QString &name)
+{
+    for (const OptionSpec &option : spec.options) {
+        if (option.name == name)
+            return &option;
+    }
+    return nullptr;
+}
+
+QString OptionColumn(const OptionSpec &option)
+{
+    return QStringLiteral("--") + option.name + (option.valueName.isEmpty() ? QString() : u' ' + option.valueName);
+}
+} // namespace
+
+QString ParsedArguments::Value(const QString &name) const
+{
+    const QStringList values = m_values.value(name);
+    return values.isEmpty() ? QString() : values.last();
+}
+
+std::variant<ParsedArguments, int> ParseCommandArguments(const CommandSpec &spec, const QStringList &arguments)
+{
+    ParsedArguments parsed;
+    bool bOptionsEnded = false;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments[i];
+        if (bOptionsEnded || argument == u'-' || !argument.startsWith(u'-')) {
+            parsed.m_positionals.append(argument);
+            continue;
+        }
+        if (argument == QLatin1String("--")) {
+            bOptionsEnded = true;
+            continue;
+        }
+        if (argument == QLatin1String("-h") || argument == QLatin1String("--help")) {
+            return WriteText(stdout, CommandHelp(spec)) ? ExitStatus::kOk : ExitStatus::kFailure;
+        }
+        if (!argument.startsWith(QLatin1String("--")))
+            return UsageError(spec, QStringLiteral("unknown option '%1'").arg(argument));
+        const qsizetype equals = argument.indexOf(u'=');
+        const QString name = argument.mid(2, equals < 0 ? -1 : equals - 2);
+        const OptionSpec *option = FindOption(spec, name);
+        if (!option)
+            return UsageError(spec, QStringLiteral("unknown option '--%1'").arg(name));
+        QString value;
+        if (option->valueName.isEmpty()) {
+            if (equals >= 0)
+                return UsageError(spec, QStringLiteral("--%1 takes no value").arg(name));
+        } else if (equals >= 0) {
+            value = argument.mid(equals + 1);
+        } else if (i + 1 < arguments.size()) {
+            value = arguments[++i];
+        } else {
+            return UsageError(spec, QStringLiteral("--%1 needs a value (%2)").arg(name, option->valueName));
+        }
+        if (!option->bRepeatable && parsed.m_values.contains(name))
+            return UsageError(spec, QStringLiteral("--%1 is given more than once").arg(name));
+        parsed.m_values[name].append(value);
+    }
+    const qsizetype count = parsed.m_positionals.size();
+    if (count < spec.minPositionals || count > spec.maxPositionals) {
+        if (count > spec.maxPositionals)
+            return UsageError(spec, QStringLiteral("unexpected argument '%1'").arg(parsed.m_positionals.last()));
+        return UsageError(spec, QStringLiteral("missing argument: %1").arg(spec.synopsis.section(u' ', 0, 0)));
+    }
+    return parsed;
+}
+
+QString CommandHelp(const CommandSpec &spec)
+{
+    QString help = QStringLiteral("Usage: lumora-convert %1 %2\n%3\n").arg(spec.name, spec.synopsis, spec.summary);
+    qsizetype width = QStringLiteral("-h, --help").size();
+    for (const OptionSpec &option : spec.options)
+        width = std::max(width, OptionColumn(option).size());
+    const QString indent(width + 4, u' ');
+    help += QStringLiteral("\nOptions:\n");
+    for (const OptionSpec &option : spec.options) {
+        const QStringList lines = option.help.split(u'\n');
+        help += QStringLiteral("  ") + OptionColumn(option).leftJustified(width + 2) + lines.first() + u'\n';
+        for (qsizetype i = 1; i < lines.size(); ++i)
+            help += indent + lines[i] + u'\n';
+    }
+    help += QStringLiteral("  ") + QStringLiteral("-h, --help").leftJustified(width + 2) +
+            QStringLiteral("show this help and exit\n");
+    if (!spec.epilogue.isEmpty())
+        help += u'\n' + spec.epilogue;
+    return help;
+}
+
+int UsageError(const CommandSpec &spec, const QString &message)
+{
+    ReportError(QStringLiteral("%1: %2; try 'lumora-convert %1 --help'").arg(spec.name, message));
+    return ExitStatus::kUsage;
+}

@@ -1,0 +1,149 @@
+#include "cli/convertcommand.h"
+
+#include "cli/commandarguments.h"
+#include "cli/commandline.h"
+#include "cli/mappingarguments.h"
+#include "cli/sheetoptions.h"
+#include "cli/terminalprogress.h"
+#include "convert/conversionlog.h"
+#include "convert/conversionrun.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+#include <unistd.h>
+
+namespace {
+const CommandSpec &Spec()
+{
+    static const CommandSpec spec{
+        QStringLiteral("convert"),
+        QStringLiteral("WORKBOOK --output DIR --map COLUMN=FIELD [--map ...] [--advance COLUMNS [--names]]\n"
+                       "       [--vcard 2.1|3.0|4.0] [--single-file] [--save-blank] [--log FILE] [--quiet]"),
+        QStringLiteral("Converts every record of the first sheet into vCard files, as the wizard\n"
+                       "does with the same choices: the same files, names and bytes."),
+        QList<OptionSpec>{
+            {QStringLiteral("output"), QStringLiteral("DIR"),
+             QStringLiteral("the folder the vCard files go to; it must exist")},
+            {QStringLiteral("map"), QStringLiteral("COLUMN=FIELD"),
+             QStringLiteral("fill FIELD (a name from 'lumora-convert fields', any case) from\n"
+                            "COLUMN (a name from 'lumora-convert scan', or its number from 1);\n"
+                            "split at the last \"=\"; give once per column"),
+             true},
+        } + SheetLayoutOptions() +
+            QList<OptionSpec>{
+                {QStringLiteral("vcard"), QStringLiteral("VERSION"), QStringLiteral("2.1 (the default), 3.0 or 4.0")},
+                {QStringLiteral("single-file"),
+                 {},
+                 QStringLiteral("every contact into \"All Contacts.vcf\", emptied first;\n"
+                                "otherwise one file per contact, named after it")},
+                {QStringLiteral("save-blank"), {}, QStringLiteral("also write rows whose mapped cells are all empty")},
+                {QStringLiteral("log"), QStringLiteral("FILE"),
+                 QStringLiteral("write the wizard's log (UTF-16) to FILE, appending when it exists")},
+                {QStringLiteral("quiet"), {}, QStringLiteral("print nothing but errors")},
+            },
+        QStringLiteral("Progress goes to standard error when it is a terminal; a summary line to\n"
+                       "standard output at the end.\n"
+                       "\n"
+                       "Exit status: 0 when every record was saved or skipped as blank, 1 when\n"
+                       "some contact could not be saved, 2 on wrong arguments, 3 when the\n"
+                       "workbook cannot be read.\n"),
+        1,
+        1,
+    };
+    return spec;
+}
+
+std::optional<VCardVersion> VersionFrom(const QString &text)
+{
+    if (text.isEmpty() || text == QLatin1String("2.1"))
+        return VCardVersion::V21;
+    if (text == QLatin1String("3.0"))
+        return VCardVersion::V30;
+    if (text == QLatin1String("4.0"))
+        return VCardVersion::V40;
+    return std::nullopt;
+}
+
+QString Summary(const ConversionOutcome &outcome, qint64 elapsedMs)
+{
+    const ConversionCounts &counts = outcome.counts;
+    return QStringLiteral("%1 records: %2 saved, %3 blank, %4 not saved, %5 s\n")
+        .arg(counts.recordCount)
+        .arg(counts.saved)
+        .arg(counts.blank)
+        .arg(counts.notSaved)
+        .arg(double(elapsedMs) / 1000.0, 0, 'f', 1);
+}
+} // namespace
+
+int RunConvertCommand(const QStringList &arguments)
+{
+    const CommandSpec &spec = Spec();
+    const auto parsed = ParseCommandArguments(spec, arguments);
+    if (const int *status = std::get_if<int>(&parsed))
+        return *status;
+    const ParsedArguments &args = std::get<ParsedArguments>(parsed);
+    const bool bQuiet = args.IsSet(QStringLiteral("quiet"));
+
+    const std::optional<SheetScanParams> layout = SheetLayoutFrom(spec, args);
+    if (!layout)
+        return ExitStatus::kUsage;
+    const std::optional<VCardVersion> version = VersionFrom(args.Value(QStringLiteral("vcard")));
+    if (!version) {
+        return UsageError(
+            spec, QStringLiteral("--vcard takes 2.1, 3.0 or 4.0, not '%1'").arg(args.Value(QStringLiteral("vcard"))));
+    }
+    const QString output = args.Value(QStringLiteral("output"));
+    if (output.isEmpty())
+        return UsageError(spec, QStringLiteral("--output DIR is required"));
+    if (!QFileInfo(output).isDir())
+        return UsageError(spec, QStringLiteral("the output folder '%1' does not exist").arg(output));
+    if (!args.IsSet(QStringLiteral("map")))
+        return UsageError(spec, QStringLiteral("--map COLUMN=FIELD is required"));
+    const Expected<QList<MappingText>, QString> mappingTexts = ParseMappingTexts(args.Values(QStringLiteral("map")));
+    if (!mappingTexts)
+        return UsageError(spec, mappingTexts.Error());
+
+    const QString workbookPath = QFileInfo(args.Positionals().first()).absoluteFilePath();
+    const std::optional<ScannedWorkbook> scanned = OpenAndScan(args.Positionals().first(), *layout);
+    if (!scanned)
+        return ExitStatus::kUnreadable;
+    const Expected<FieldMappingList, QString> mappings = ResolveColumns(mappingTexts.Value(), scanned->scan.columns);
+    if (!mappings)
+        return UsageError(spec, mappings.Error());
+    if (!bQuiet && !MapsNameField(mappings.Value())) {
+        ReportError(QStringLiteral("warning: no name field (FirstName, Last Name, Middle Name, Full Name, Prefix, "
+                                   "Suffix) is mapped; files are named by record number"));
+    }
+
+    ConversionLog log;
+    if (args.IsSet(QStringLiteral("log"))) {
+        const LogOpenResult opened = log.OpenFile(args.Value(QStringLiteral("log")));
+        if (!opened)
+            return UsageError(spec, opened.Error().Message().replace(u'\n', u' '));
+    }
+
+    ConversionJob job;
+    job.strExcelPath = workbookPath;
+    job.firstRecordRow = scanned->firstRecordRow;
+    job.recordCount = std::uint32_t(std::max(scanned->scan.recordCount, 0));
+    job.mappings = mappings.Value();
+    job.workbook = scanned->workbook;
+    const LiveConversionOptions options(ConversionOptions{QDir(output).absolutePath(),
+                                                          args.IsSet(QStringLiteral("single-file")),
+                                                          args.IsSet(QStringLiteral("save-blank")), *version});
+    TerminalProgress progress(!bQuiet && ::isatty(STDERR_FILENO));
+    QElapsedTimer clock;
+    clock.start();
+    const ConversionOutcome outcome = RunConversion(job, options, log.IsOpen() ? &log : nullptr, progress);
+
+    if (outcome.status == ConversionOutcome::Status::WorkbookUnreadable) {
+        ReportError(QStringLiteral("%1: %2").arg(workbookPath, outcome.strReason));
+        return ExitStatus::kUnreadable;
+    }
+    if (!bQuiet)
+        WriteText(stdout, Summary(outcome, clock.elapsed()));
+    return outcome.AllSaved() ? ExitStatus::kOk : ExitStatus::kNotAllSaved;
+}

@@ -1,0 +1,70 @@
+#include "cli/scancommand.h"
+
+#include "cli/commandarguments.h"
+#include "cli/commandline.h"
+#include "cli/sheetoptions.h"
+#include "sheet/celltextescape.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace {
+const CommandSpec &Spec()
+{
+    static const CommandSpec spec{
+        QStringLiteral("scan"),
+        QStringLiteral("WORKBOOK [--advance COLUMNS [--names]] [--json]"),
+        QStringLiteral("Scans the first sheet as the wizard does and prints its columns, one a\n"
+                       "line (number from 1, a tab, the name; backslash, tab and line breaks in\n"
+                       "a name written as \\\\, \\t, \\n, \\r), then \"records\", a tab and the record\n"
+                       "count: the rows up to the first run of five blank rows."),
+        SheetLayoutOptions() + QList<OptionSpec>{{QStringLiteral("json"),
+                                                  {},
+                                                  QStringLiteral("print {\"columns\": [...], \"records\": N, "
+                                                                 "\"firstRecordRow\": R}")}},
+        QStringLiteral("Exit status: 0 on success, 2 on wrong arguments, 3 when the workbook\n"
+                       "cannot be read.\n"),
+        1,
+        1,
+    };
+    return spec;
+}
+
+QString PlainText(const ScannedWorkbook &scanned)
+{
+    QString text;
+    for (qsizetype i = 0; i < scanned.scan.columns.size(); ++i)
+        text += QString::number(i + 1) + u'\t' + EscapeCellText(scanned.scan.columns[i]) + u'\n';
+    return text + QStringLiteral("records\t%1\n").arg(scanned.scan.recordCount);
+}
+
+QString JsonText(const ScannedWorkbook &scanned)
+{
+    const QJsonArray columns = QJsonArray::fromStringList(scanned.scan.columns);
+    const QString list = QString::fromUtf8(QJsonDocument(columns).toJson(QJsonDocument::Compact));
+    return QStringLiteral("{\"columns\": %1, \"records\": %2, \"firstRecordRow\": %3}\n")
+        .arg(list)
+        .arg(scanned.scan.recordCount)
+        .arg(scanned.firstRecordRow);
+}
+} // namespace
+
+int RunScanCommand(const QStringList &arguments)
+{
+    const auto parsed = ParseCommandArguments(Spec(), arguments);
+    if (const int *status = std::get_if<int>(&parsed))
+        return *status;
+    const ParsedArguments &args = std::get<ParsedArguments>(parsed);
+    const std::optional<SheetScanParams> layout = SheetLayoutFrom(Spec(), args);
+    if (!layout)
+        return ExitStatus::kUsage;
+    const std::optional<ScannedWorkbook> scanned = OpenAndScan(args.Positionals().first(), *layout);
+    if (!scanned)
+        return ExitStatus::kUnreadable;
+    const QString text = args.IsSet(QStringLiteral("json")) ? JsonText(*scanned) : PlainText(*scanned);
+    if (!WriteText(stdout, text) || std::fflush(stdout) != 0) {
+        ReportError(QStringLiteral("cannot write the scan to standard output"));
+        return ExitStatus::kFailure;
+    }
+    return ExitStatus::kOk;
+}

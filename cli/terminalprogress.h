@@ -1,0 +1,28 @@
+#pragma once
+
+#include "convert/conversionsink.h"
+
+#include <QElapsedTimer>
+
+// What the command line shows of a run: a progress bar with the rate on
+// standard error while it runs (only when that is a terminal), and every
+// contact that could not be saved.
+class TerminalProgress final : public ConversionSink {
+public:
+    explicit TerminalProgress(bool bShowBar) : m_bShowBar(bShowBar) {}
+
+    void OnRecordsFound(std::uint32_t recordCount) override;
+    void OnRecordDone(const ConversionCounts &counts) override;
+    void OnContactNotSaved(std::uint32_t record, const QString &reason) override;
+    void OnFinished(const ConversionOutcome &outcome) override;
+
+private:
+    void Draw(const ConversionCounts &counts);
+    void Clear();
+
+    const bool m_bShowBar;
+    bool m_bDrawn = false;
+    QElapsedTimer m_clock;
+    qint64 m_lastDrawMs = -1;
+    ConversionCounts m_last;
+};
