@@ -1,7 +1,7 @@
 // Reading a contact workbook: our open + every cell + VariantToText, against
 // the floor of the libraries underneath. Run once per file so that the peak
 // memory belongs to that file alone.
-// Usage: bench_read xlsx|xls WORKBOOK [RUNS]
+// Usage: bench_read xlsx|xls|ods WORKBOOK [RUNS]
 #include "benchfloor.h"
 #include "benchstats.h"
 
@@ -13,17 +13,22 @@
 
 int main(int argc, char **argv)
 {
-    if (argc < 3 || (std::strcmp(argv[1], "xlsx") != 0 && std::strcmp(argv[1], "xls") != 0)) {
-        std::fprintf(stderr, "usage: %s xlsx|xls WORKBOOK [RUNS]\n", argv[0]);
+    const std::string format = argc >= 3 ? argv[1] : "";
+    if (format != "xlsx" && format != "xls" && format != "ods") {
+        std::fprintf(stderr, "usage: %s xlsx|xls|ods WORKBOOK [RUNS]\n", argv[0]);
         return 2;
     }
-    const bool xlsx = std::strcmp(argv[1], "xlsx") == 0;
     const std::string path = argv[2];
     const int runs = argc > 3 ? std::atoi(argv[3]) : 3;
 
     long long floorAmount = 0;
     const double floorSeconds = BestSeconds(runs, [&] {
-        floorAmount = xlsx ? XlsxFloor(path, {"xl/worksheets/sheet1.xml", "xl/sharedStrings.xml"}) : XlsFloor(path);
+        if (format == "xlsx")
+            floorAmount = ZipXmlFloor(path, {"xl/worksheets/sheet1.xml", "xl/sharedStrings.xml"});
+        else if (format == "ods")
+            floorAmount = ZipXmlFloor(path, {"content.xml"});
+        else
+            floorAmount = XlsFloor(path);
     });
     if (floorAmount < 0) {
         std::fprintf(stderr, "floor reading failed for %s\n", path.c_str());

@@ -12,7 +12,7 @@ void EndElement(void *, const XML_Char *) {}
 void CharacterData(void *, const XML_Char *, int) {}
 } // namespace
 
-long long XlsxFloor(const std::string &path, const std::vector<std::string> &parts)
+long long ZipXmlFloor(const std::string &path, const std::vector<std::string> &parts)
 {
     int error = 0;
     std::unique_ptr<zip_t, decltype(&zip_discard)> archive(zip_open(path.c_str(), ZIP_RDONLY, &error), zip_discard);

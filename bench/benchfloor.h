@@ -6,9 +6,10 @@
 // The least any reader must do, done with the container and parser
 // libraries alone: the measure our readers are held against.
 
-// Inflates the named zip parts and runs expat over them with empty
-// handlers. Returns the bytes parsed, or -1 on failure.
-long long XlsxFloor(const std::string &path, const std::vector<std::string> &parts);
+// Inflates the named zip parts (.xlsx sheet and strings, .ods content.xml)
+// and runs expat over them with empty handlers. Returns the bytes parsed,
+// or -1 on failure.
+long long ZipXmlFloor(const std::string &path, const std::vector<std::string> &parts);
 
 // Reads the workbook stream out of the compound document and walks its
 // record headers. Returns the number of records, or -1 on failure.

@@ -10,6 +10,10 @@ mkdir -p "$DATA"
 if [ ! -f "$DATA/contacts-200k.xlsx" ]; then
   "$BUILD_DIR/bin/make_contacts_xlsx" "$DATA/contacts-200k.xlsx" 200000
 fi
+if [ ! -f "$DATA/contacts-200k.ods" ]; then
+  "$ROOT/scripts/install-fixture-tools.sh"
+  "$ROOT/bench/make_contacts_ods.sh" "$DATA/contacts-200k.xlsx" "$DATA/contacts-200k.ods"
+fi
 if [ ! -f "$DATA/contacts-65k.xls" ]; then
   "$ROOT/scripts/install-fixture-tools.sh"
   /usr/bin/python3 "$ROOT/bench/make_contacts_xls.py" "$DATA/contacts-65k.xls" 65000
@@ -17,6 +21,7 @@ fi
 
 "$BUILD_DIR/bin/bench_read" xlsx "$DATA/contacts-200k.xlsx"
 "$BUILD_DIR/bin/bench_read" xls "$DATA/contacts-65k.xls"
+"$BUILD_DIR/bin/bench_read" ods "$DATA/contacts-200k.ods"
 "$BUILD_DIR/bin/bench_vcard"
 if [ -x "$BUILD_DIR/bin/bench_scan_gui" ]; then
   QT_QPA_PLATFORM=offscreen "$BUILD_DIR/bin/bench_scan_gui" "$DATA/contacts-200k.xlsx"

@@ -2,10 +2,19 @@
 
 #include <algorithm>
 
-std::uint32_t CellStore::AddString(QString text)
+std::uint32_t CellStore::AddString(const QString &text)
 {
-    m_strings.push_back(std::move(text));
-    return static_cast<std::uint32_t>(m_strings.size() - 1);
+    const auto *characters = reinterpret_cast<const char16_t *>(text.utf16());
+    m_characters.insert(m_characters.end(), characters, characters + text.size());
+    m_stringEnds.push_back(m_characters.size());
+    return static_cast<std::uint32_t>(m_stringEnds.size() - 1);
+}
+
+QString CellStore::StringAt(std::uint32_t index) const
+{
+    const std::uint64_t start = StringStart(index);
+    return QString(reinterpret_cast<const QChar *>(m_characters.data() + start),
+                   qsizetype(m_stringEnds[index] - start));
 }
 
 namespace {
@@ -52,25 +61,32 @@ void CellStore::AddBoolean(std::uint32_t row, std::uint32_t col, bool value)
     Push(row, col, CellValue::Kind::Boolean, value ? 1.0 : 0.0, 0);
 }
 
-void CellStore::AddError(std::uint32_t row, std::uint32_t col, QString code)
+void CellStore::AddError(std::uint32_t row, std::uint32_t col, const QString &code)
 {
     if (!InSheet(row, col))
         return;
-    Push(row, col, CellValue::Kind::Error, 0, AddString(std::move(code)));
+    Push(row, col, CellValue::Kind::Error, 0, AddString(code));
 }
 
-void CellStore::AddText(std::uint32_t row, std::uint32_t col, QString text)
+void CellStore::AddText(std::uint32_t row, std::uint32_t col, const QString &text)
 {
     if (!InSheet(row, col))
         return;
-    Push(row, col, CellValue::Kind::Text, 0, AddString(std::move(text)));
+    Push(row, col, CellValue::Kind::Text, 0, AddString(text));
 }
 
 void CellStore::AddPooledText(std::uint32_t row, std::uint32_t col, std::uint32_t stringIndex)
 {
-    if (stringIndex >= m_strings.size())
+    if (stringIndex >= m_stringEnds.size())
         return;
     Push(row, col, CellValue::Kind::Text, 0, stringIndex);
+}
+
+void CellStore::AddPooledError(std::uint32_t row, std::uint32_t col, std::uint32_t stringIndex)
+{
+    if (stringIndex >= m_stringEnds.size())
+        return;
+    Push(row, col, CellValue::Kind::Error, 0, stringIndex);
 }
 
 void CellStore::Finish()
@@ -115,7 +131,7 @@ CellValue CellStore::ValueOf(const Entry &entry) const
     CellValue value;
     value.kind = entry.kind;
     if (entry.kind == CellValue::Kind::Text || entry.kind == CellValue::Kind::Error)
-        value.text = m_strings[entry.stringIndex];
+        value.text = StringAt(entry.stringIndex);
     else
         value.number = entry.number;
     return value;

@@ -8,7 +8,8 @@
 #include <vector>
 
 // The cells of one sheet, held compactly while the workbook is open: 16 bytes
-// per non-empty cell plus its text, never rows x columns. Readers fill it
+// per non-empty cell plus its text (8 bytes and its UTF-16 characters, in
+// one shared buffer), never rows x columns. Readers fill it
 // through the Add* calls, then call Finish(); afterwards it is read-only and
 // may be read from any one thread.
 class CellStore {
@@ -19,21 +20,24 @@ public:
 
     // String pool. Shared-string tables are loaded here first so cells can
     // refer to them by index without copying.
-    std::uint32_t AddString(QString text);
-    void ReserveStrings(std::size_t count) { m_strings.reserve(count); }
-    [[nodiscard]] std::size_t StringCount() const { return m_strings.size(); }
-    [[nodiscard]] const QString &StringAt(std::uint32_t index) const { return m_strings[index]; }
+    std::uint32_t AddString(const QString &text);
+    void ReserveStrings(std::size_t count) { m_stringEnds.reserve(count); }
+    [[nodiscard]] std::size_t StringCount() const { return m_stringEnds.size(); }
+    [[nodiscard]] QString StringAt(std::uint32_t index) const;
+    [[nodiscard]] bool StringIsEmpty(std::uint32_t index) const { return StringStart(index) == m_stringEnds[index]; }
 
     // Rows and columns count from 1. Cells outside the sheet's limits are
     // ignored. A later cell at the same position replaces an earlier one.
     void AddNumber(std::uint32_t row, std::uint32_t col, double value);
     void AddDateTime(std::uint32_t row, std::uint32_t col, double serial1900);
     void AddBoolean(std::uint32_t row, std::uint32_t col, bool value);
-    void AddError(std::uint32_t row, std::uint32_t col, QString code);
-    void AddText(std::uint32_t row, std::uint32_t col, QString text);
+    void AddError(std::uint32_t row, std::uint32_t col, const QString &code);
+    void AddText(std::uint32_t row, std::uint32_t col, const QString &text);
     // Text already in the pool (a shared-string index); an index outside
     // the pool leaves the cell empty.
     void AddPooledText(std::uint32_t row, std::uint32_t col, std::uint32_t stringIndex);
+    // Same for an error code already in the pool.
+    void AddPooledError(std::uint32_t row, std::uint32_t col, std::uint32_t stringIndex);
     void Reserve(std::size_t cellCount) { m_cells.reserve(cellCount); }
 
     // Sorts and removes duplicates; call once after the last Add.
@@ -66,11 +70,16 @@ private:
     };
     static_assert(sizeof(Entry) == 16);
 
+    [[nodiscard]] std::uint64_t StringStart(std::uint32_t index) const
+    {
+        return index == 0 ? 0 : m_stringEnds[index - 1];
+    }
     void Push(std::uint32_t row, std::uint32_t col, CellValue::Kind kind, double number, std::uint32_t stringIndex);
     [[nodiscard]] CellValue ValueOf(const Entry &entry) const;
 
     std::vector<Entry> m_cells;
-    std::vector<QString> m_strings;
+    std::vector<char16_t> m_characters;
+    std::vector<std::uint64_t> m_stringEnds;
     std::uint32_t m_lastColumn = 0;
     bool m_sorted = true;
 };

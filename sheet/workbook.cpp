@@ -3,7 +3,7 @@
 #include "sheet/csv/csvreader.h"
 #include "sheet/varianttotext.h"
 #include "sheet/xls/xlsreader.h"
-#include "sheet/xlsx/xlsxreader.h"
+#include "sheet/zippackage.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -50,7 +50,7 @@ OpenResult Workbook::OpenBytes(const char *data, std::size_t size, const QString
     if (size == 0)
         return SheetError::Make(SheetError::Code::NotAWorkbook, QStringLiteral("The file is empty."));
     if (StartsWith(data, size, kZip, sizeof kZip) || StartsWith(data, size, kEmptyZip, sizeof kEmptyZip))
-        return FromReader(ReadXlsxFirstSheet(data, size));
+        return FromReader(ReadZipPackageFirstSheet(data, size));
     // The reader reads BIFF5/8 streams and refuses the older versions itself.
     if (StartsWith(data, size, kOle2, sizeof kOle2) || IsBareBiffStream(data, size))
         return FromReader(ReadXlsFirstSheet(data, size));

@@ -20,8 +20,8 @@ struct WorkbookOpenOptions {
 // hidden or not) read into memory. Closing is destroying.
 class Workbook {
 public:
-    // The format is chosen by content (zip package or OLE2 compound
-    // document); only a file that is neither is read as delimited text, and
+    // The format is chosen by content (zip package: .xlsx or .ods by its
+    // parts; OLE2 compound document); only a file that is neither is read as delimited text, and
     // only when its name says so (.csv, .tsv, .txt).
     static Expected<std::unique_ptr<Workbook>, SheetError> Open(const QString &path,
                                                                 const WorkbookOpenOptions &options = {});

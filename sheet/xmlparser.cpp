@@ -30,6 +30,11 @@ constexpr KnownNamespace kKnownNamespaces[] = {
     {"http://schemas.openxmlformats.org/package/2006/relationships", XmlNamespace::PackageRelationships},
     {"http://schemas.openxmlformats.org/package/2006/content-types", XmlNamespace::ContentTypes},
     {"http://schemas.openxmlformats.org/markup-compatibility/2006", XmlNamespace::MarkupCompatibility},
+    {"urn:oasis:names:tc:opendocument:xmlns:office:1.0", XmlNamespace::OdfOffice},
+    {"urn:oasis:names:tc:opendocument:xmlns:table:1.0", XmlNamespace::OdfTable},
+    {"urn:oasis:names:tc:opendocument:xmlns:text:1.0", XmlNamespace::OdfText},
+    {"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0", XmlNamespace::OdfManifest},
+    {"urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0", XmlNamespace::OdfCalcExtension},
 };
 
 XmlNamespace NamespaceOf(std::string_view uri)
@@ -71,8 +76,10 @@ void XmlNamespaceScope::Enter(int depth, const char **attributes)
         if (name[5] == '\0') {
             m_bindings.push_back({std::string(), NamespaceOf(attributes[1]), depth});
             m_default = m_bindings.back().ns;
+            Forget();
         } else if (name[5] == ':') {
             m_bindings.push_back({std::string(name + 6), NamespaceOf(attributes[1]), depth});
+            Forget();
         }
     }
 }
@@ -84,17 +91,32 @@ void XmlNamespaceScope::Leave(int depth)
         m_bindings.pop_back();
         changed = true;
     }
-    if (changed)
+    if (changed) {
+        Forget();
         m_default = Lookup({});
+    }
 }
 
 XmlNamespace XmlNamespaceScope::Lookup(std::string_view prefix) const
 {
-    for (auto it = m_bindings.rbegin(); it != m_bindings.rend(); ++it) {
-        if (it->prefix == prefix)
-            return it->ns;
+    for (std::size_t i = 0; i < m_recentCount; ++i) {
+        if (m_recentPrefix[i] == prefix)
+            return m_recentNs[i];
     }
-    return prefix.empty() ? XmlNamespace::None : XmlNamespace::Other;
+    XmlNamespace ns = prefix.empty() ? XmlNamespace::None : XmlNamespace::Other;
+    for (auto it = m_bindings.rbegin(); it != m_bindings.rend(); ++it) {
+        if (it->prefix == prefix) {
+            ns = it->ns;
+            // Remembered by the binding's own text, which lives as long as
+            // the binding; an unbound prefix is not remembered.
+            if (m_recentCount < kRecent) {
+                m_recentPrefix[m_recentCount] = it->prefix;
+                m_recentNs[m_recentCount++] = ns;
+            }
+            break;
+        }
+    }
+    return ns;
 }
 
 XmlName XmlNamespaceScope::Resolve(const char *qualifiedName) const
@@ -109,6 +131,14 @@ XmlName XmlNamespaceScope::Resolve(const char *qualifiedName) const
         return {m_default, std::string_view(qualifiedName, std::size_t(end - qualifiedName))};
     return {Lookup(std::string_view(qualifiedName, std::size_t(colon - qualifiedName))),
             std::string_view(colon + 1, std::size_t(end - colon - 1))};
+}
+
+XmlName XmlNamespaceScope::ResolveAttribute(const char *qualifiedName) const
+{
+    const char *colon = std::strchr(qualifiedName, ':');
+    if (!colon)
+        return {XmlNamespace::None, std::string_view(qualifiedName)};
+    return {Lookup(std::string_view(qualifiedName, std::size_t(colon - qualifiedName))), std::string_view(colon + 1)};
 }
 
 void XmlHandler::Fail(SheetError error)
@@ -134,6 +164,16 @@ const char *XmlHandler::RelationshipId(const char **attributes) const
             return attributes[1];
     }
     return nullptr;
+}
+
+std::string_view TrimXmlSpace(std::string_view text)
+{
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    while (!text.empty() && isSpace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isSpace(text.back()))
+        text.remove_suffix(1);
+    return text;
 }
 
 const char *XmlAttribute(const char **attributes, std::string_view name)

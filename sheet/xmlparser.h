@@ -21,6 +21,11 @@ enum class XmlNamespace : unsigned char {
     PackageRelationships,
     ContentTypes,
     MarkupCompatibility,
+    OdfOffice,
+    OdfTable,
+    OdfText,
+    OdfManifest,
+    OdfCalcExtension,
     Other,
 };
 
@@ -38,6 +43,9 @@ public:
     void Enter(int depth, const char **attributes);
     void Leave(int depth);
     [[nodiscard]] XmlName Resolve(const char *qualifiedName) const;
+    // Attributes without a prefix belong to no namespace, whatever the
+    // default namespace is.
+    [[nodiscard]] XmlName ResolveAttribute(const char *qualifiedName) const;
 
 private:
     struct Binding {
@@ -46,9 +54,16 @@ private:
         int depth;
     };
     [[nodiscard]] XmlNamespace Lookup(std::string_view prefix) const;
+    void Forget() const { m_recentCount = 0; }
 
     std::vector<Binding> m_bindings;
     XmlNamespace m_default = XmlNamespace::None;
+    // The last prefixes looked up: OpenDocument parts declare dozens of
+    // prefixes but use a handful, so most lookups end here.
+    static constexpr std::size_t kRecent = 8;
+    mutable std::string_view m_recentPrefix[kRecent];
+    mutable XmlNamespace m_recentNs[kRecent] = {};
+    mutable std::size_t m_recentCount = 0;
 };
 
 // Receives the document's elements. Elements of namespaces we do not know
@@ -69,6 +84,11 @@ protected:
     void StopEarly();
     // Value of the relationship id attribute (r:id, by namespace), or nullptr.
     [[nodiscard]] const char *RelationshipId(const char **attributes) const;
+    // The namespace and local name of an attribute of the current element.
+    [[nodiscard]] XmlName AttributeName(const char *qualifiedName) const
+    {
+        return m_scope->ResolveAttribute(qualifiedName);
+    }
 
 private:
     friend class XmlParser;
@@ -77,6 +97,9 @@ private:
     std::optional<SheetError> m_failure;
     bool m_stoppedEarly = false;
 };
+
+// text without the XML white space (space, tab, CR, LF) around it.
+[[nodiscard]] std::string_view TrimXmlSpace(std::string_view text);
 
 // Value of an attribute without namespace prefix, or nullptr.
 [[nodiscard]] const char *XmlAttribute(const char **attributes, std::string_view name);

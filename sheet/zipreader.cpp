@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 // Deflate cannot pass about 1032:1; real workbook parts stay far below 100:1.
@@ -36,28 +39,25 @@ SheetError EntryError(int zipError, const std::string &partName)
     }
 }
 
+// A part name as packages mean it: no leading separator, '/' for '\\',
+// letters in lower case.
+std::string NormalPartName(std::string_view name)
+{
+    while (!name.empty() && (name.front() == '/' || name.front() == '\\'))
+        name.remove_prefix(1);
+    std::string normal(name);
+    for (char &c : normal) {
+        if (c == '\\')
+            c = '/';
+        else if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    }
+    return normal;
+}
+
 bool SamePartName(std::string_view entry, std::string_view wanted)
 {
-    const auto trim = [](std::string_view name) {
-        while (!name.empty() && (name.front() == '/' || name.front() == '\\'))
-            name.remove_prefix(1);
-        return name;
-    };
-    entry = trim(entry);
-    wanted = trim(wanted);
-    if (entry.size() != wanted.size())
-        return false;
-    for (std::size_t i = 0; i < entry.size(); ++i) {
-        char a = entry[i] == '\\' ? '/' : entry[i];
-        char b = wanted[i] == '\\' ? '/' : wanted[i];
-        if (a >= 'A' && a <= 'Z')
-            a = char(a - 'A' + 'a');
-        if (b >= 'A' && b <= 'Z')
-            b = char(b - 'A' + 'a');
-        if (a != b)
-            return false;
-    }
-    return true;
+    return NormalPartName(entry) == NormalPartName(wanted);
 }
 
 } // namespace
@@ -113,7 +113,25 @@ Expected<std::unique_ptr<ZipReader>, SheetError> ZipReader::Open(const char *dat
             return EntryError(code, {});
         return Damaged(QStringLiteral("its zip archive cannot be read"));
     }
-    return std::unique_ptr<ZipReader>(new ZipReader(std::unique_ptr<zip_t, ZipArchiveCloser>(archive)));
+    auto reader = std::unique_ptr<ZipReader>(new ZipReader(std::unique_ptr<zip_t, ZipArchiveCloser>(archive)));
+    if (const std::optional<std::string> twice = reader->RepeatedName())
+        return Damaged(QStringLiteral("it holds two parts named %1").arg(QString::fromUtf8(twice->c_str())));
+    return reader;
+}
+
+std::optional<std::string> ZipReader::RepeatedName() const
+{
+    std::vector<std::string> names;
+    names.reserve(m_entryCount);
+    for (std::uint64_t i = 0; i < m_entryCount; ++i) {
+        const char *name = zip_get_name(m_archive.get(), i, ZIP_FL_ENC_RAW);
+        names.push_back(NormalPartName(name ? name : ""));
+    }
+    std::sort(names.begin(), names.end());
+    const auto twice = std::adjacent_find(names.begin(), names.end());
+    if (twice == names.end())
+        return std::nullopt;
+    return *twice;
 }
 
 std::optional<std::uint64_t> ZipReader::Find(std::string_view partName) const

@@ -46,11 +46,12 @@ private:
 // path on disk.
 class ZipReader {
 public:
+    // An archive holding two entries of one name (as Find compares names)
+    // is refused as damaged: two readers could each see a different one.
     static Expected<std::unique_ptr<ZipReader>, SheetError> Open(const char *data, std::size_t size);
 
     // Entries are found as packages spell them in practice: any letter case,
-    // '\' or '/' as separator, with or without a leading '/'. The first of
-    // two entries with one name wins.
+    // '\' or '/' as separator, with or without a leading '/'.
     [[nodiscard]] std::optional<std::uint64_t> Find(std::string_view partName) const;
     [[nodiscard]] bool Contains(std::string_view partName) const { return Find(partName).has_value(); }
 
@@ -61,6 +62,8 @@ public:
 
 private:
     explicit ZipReader(std::unique_ptr<zip_t, ZipArchiveCloser> archive);
+    // The first name (normalised) that two entries share, if any.
+    [[nodiscard]] std::optional<std::string> RepeatedName() const;
 
     std::unique_ptr<zip_t, ZipArchiveCloser> m_archive;
     std::uint64_t m_entryCount = 0;

@@ -86,7 +86,7 @@ void SheetCellReader::ReadCell(const BiffRecord &record)
     switch (record.id) {
     case BiffId::LabelSst: {
         const std::uint32_t index = record.U32(6);
-        if (record.Has(6, 4) && index < m_sharedStringCount && !m_cells.StringAt(index).isEmpty()) {
+        if (record.Has(6, 4) && index < m_sharedStringCount && !m_cells.StringIsEmpty(index)) {
             const Position at = PositionOf(record);
             m_cells.AddPooledText(at.row, at.col, index);
         }

@@ -134,9 +134,6 @@ Expected<std::string, SheetError> FindWorkbookPart(const ZipReader &zip)
         return std::string("xl/workbook.xml");
     if (zip.Contains("xl/workbook.bin"))
         return BinaryWorkbook();
-    if (zip.Contains("mimetype") && zip.Contains("content.xml"))
-        return SheetError::Make(SheetError::Code::Unsupported,
-                                QStringLiteral("The workbook is an OpenDocument spreadsheet, which is not supported."));
     return NotASpreadsheet();
 }
 
@@ -147,7 +144,7 @@ std::optional<SheetError> CheckContentType(const ZipReader &zip, std::string_vie
     if (!zip.Contains("[Content_Types].xml"))
         return std::nullopt;
     ContentTypesHandler handler(workbookPart);
-    if (auto error = XmlParser::ParsePart(zip, "[Content_Types].xml", kMaxXlsxSmallPartSize, handler))
+    if (auto error = XmlParser::ParsePart(zip, "[Content_Types].xml", kMaxSmallPartSize, handler))
         return error;
     const std::optional<std::string> type = handler.ContentType();
     if (!type)
@@ -173,7 +170,7 @@ Expected<XlsxPackage, SheetError> ReadXlsxPackage(const ZipReader &zip)
         return *error;
 
     WorkbookHandler handler;
-    if (auto error = XmlParser::ParsePart(zip, workbook, kMaxXlsxSmallPartSize, handler))
+    if (auto error = XmlParser::ParsePart(zip, workbook, kMaxSmallPartSize, handler))
         return *error;
     if (!handler.m_isWorkbook)
         return NotASpreadsheet();

@@ -6,12 +6,8 @@
 #include "sheet/xlsx/xlsxstyles.h"
 #include "sheet/zipreader.h"
 
-Expected<SheetContents, SheetError> ReadXlsxFirstSheet(const char *data, std::size_t size)
+Expected<SheetContents, SheetError> ReadXlsxFirstSheet(const ZipReader &archive)
 {
-    auto zip = ZipReader::Open(data, size);
-    if (!zip)
-        return zip.Error();
-    const ZipReader &archive = *zip.Value();
     auto package = ReadXlsxPackage(archive);
     if (!package)
         return package.Error();

@@ -4,8 +4,7 @@
 #include "sheet/sheeterror.h"
 #include "sheet/workbook.h"
 
-#include <cstddef>
+class ZipReader;
 
-// Reads the first sheet of an .xlsx/.xlsm package (transitional or strict)
-// from a zip archive in memory.
-[[nodiscard]] Expected<SheetContents, SheetError> ReadXlsxFirstSheet(const char *data, std::size_t size);
+// Reads the first sheet of an .xlsx/.xlsm package (transitional or strict).
+[[nodiscard]] Expected<SheetContents, SheetError> ReadXlsxFirstSheet(const ZipReader &archive);

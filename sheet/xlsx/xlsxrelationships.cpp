@@ -53,7 +53,7 @@ Expected<std::vector<XlsxRelationship>, SheetError> ReadXlsxRelationships(const 
     if (!zip.Contains(relsPart))
         return std::vector<XlsxRelationship>();
     RelationshipsHandler handler(sourcePart);
-    if (auto error = XmlParser::ParsePart(zip, relsPart, kMaxXlsxSmallPartSize, handler))
+    if (auto error = XmlParser::ParsePart(zip, relsPart, kMaxSmallPartSize, handler))
         return *error;
     return std::move(handler.m_relationships);
 }

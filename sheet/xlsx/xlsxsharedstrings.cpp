@@ -47,12 +47,12 @@ public:
                 return;
             }
             m_textBytes += m_text.size();
-            if (m_textBytes > kMaxXlsxTextBytes) {
+            if (m_textBytes > kMaxSheetTextBytes) {
                 Fail(SheetError::Make(
                     SheetError::Code::TooLarge,
                     QStringLiteral("The workbook is too large: its shared strings hold more than %1 MB "
                                    "of text.")
-                        .arg(kMaxXlsxTextBytes >> 20)));
+                        .arg(kMaxSheetTextBytes >> 20)));
                 return;
             }
             m_store.AddString(XlsxTextToString(m_text));
@@ -64,12 +64,12 @@ public:
     {
         if (!m_capturing)
             return;
-        if (m_text.size() + std::size_t(length) > kMaxXlsxCellTextBytes) {
+        if (m_text.size() + std::size_t(length) > kMaxCellTextBytes) {
             m_capturing = false;
             Fail(SheetError::Make(SheetError::Code::TooLarge,
                                   QStringLiteral("The workbook is too large: a shared string holds more than %1 MB of "
                                                  "text.")
-                                      .arg(kMaxXlsxCellTextBytes >> 20)));
+                                      .arg(kMaxCellTextBytes >> 20)));
             return;
         }
         m_text.append(text, std::size_t(length));
@@ -105,5 +105,5 @@ std::optional<SheetError> ReadXlsxSharedStrings(const ZipReader &zip, std::strin
     strings.firstIndex = std::uint32_t(store.StringCount());
     strings.count = 0;
     SharedStringsHandler handler(store, strings);
-    return XmlParser::ParsePart(zip, partName, kMaxXlsxPartSize, handler);
+    return XmlParser::ParsePart(zip, partName, kMaxCellPartSize, handler);
 }

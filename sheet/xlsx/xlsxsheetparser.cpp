@@ -42,20 +42,10 @@ CellType ParseCellType(std::string_view type)
     return CellType::Other;
 }
 
-std::string_view Trimmed(std::string_view text)
-{
-    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-    while (!text.empty() && isSpace(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isSpace(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
 template <typename Number>
 bool ParseWhole(std::string_view text, Number &value)
 {
-    text = Trimmed(text);
+    text = TrimXmlSpace(text);
     if (!text.empty() && text.front() == '+')
         text.remove_prefix(1);
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -178,8 +168,8 @@ public:
     {
         if (!m_capturing)
             return;
-        if (m_text.size() + std::size_t(length) > kMaxXlsxCellTextBytes) {
-            FailTooLarge(QStringLiteral("a cell holds more than %1 MB of text").arg(kMaxXlsxCellTextBytes >> 20));
+        if (m_text.size() + std::size_t(length) > kMaxCellTextBytes) {
+            FailTooLarge(QStringLiteral("a cell holds more than %1 MB of text").arg(kMaxCellTextBytes >> 20));
             return;
         }
         m_text.append(text, std::size_t(length));
@@ -261,7 +251,7 @@ private:
             if (!ParseWhole(m_text, index) || index >= m_context.sharedStrings.count)
                 return;
             const std::uint32_t pooled = m_context.sharedStrings.firstIndex + index;
-            if (m_store.StringAt(pooled).isEmpty())
+            if (m_store.StringIsEmpty(pooled))
                 return;
             m_store.AddPooledText(m_row, m_col, pooled);
             break;
@@ -271,22 +261,22 @@ private:
             if (m_text.empty())
                 return;
             m_textBytes += m_text.size();
-            if (m_textBytes > kMaxXlsxTextBytes) {
+            if (m_textBytes > kMaxSheetTextBytes) {
                 FailTooLarge(
-                    QStringLiteral("its first sheet holds more than %1 MB of text").arg(kMaxXlsxTextBytes >> 20));
+                    QStringLiteral("its first sheet holds more than %1 MB of text").arg(kMaxSheetTextBytes >> 20));
                 return;
             }
             m_store.AddText(m_row, m_col, XlsxTextToString(m_text));
             break;
         case CellType::Boolean: {
-            const std::string_view text = Trimmed(m_text);
+            const std::string_view text = TrimXmlSpace(m_text);
             if (text.empty())
                 return;
             m_store.AddBoolean(m_row, m_col, text == "1" || text == "true");
             break;
         }
         case CellType::Error: {
-            const std::string_view text = Trimmed(m_text);
+            const std::string_view text = TrimXmlSpace(m_text);
             if (text.empty())
                 return;
             m_store.AddError(m_row, m_col, QString::fromUtf8(text.data(), qsizetype(text.size())));
@@ -302,8 +292,8 @@ private:
         case CellType::Other:
             return;
         }
-        if (++m_cellCount > kMaxXlsxCells)
-            FailTooLarge(QStringLiteral("its first sheet has more than %1 cells").arg(kMaxXlsxCells));
+        if (++m_cellCount > kMaxSheetCells)
+            FailTooLarge(QStringLiteral("its first sheet has more than %1 cells").arg(kMaxSheetCells));
     }
 
     void ReserveFor(const char *range)
@@ -321,7 +311,7 @@ private:
             lastRow < firstRow || lastCol < firstCol)
             return;
         const std::uint64_t cells = std::uint64_t(lastRow - firstRow + 1) * (lastCol - firstCol + 1);
-        m_store.Reserve(std::size_t(std::min({cells, m_partSize / kMinBytesPerCell, std::uint64_t(kMaxXlsxCells)})));
+        m_store.Reserve(std::size_t(std::min({cells, m_partSize / kMinBytesPerCell, std::uint64_t(kMaxSheetCells)})));
     }
 
     const XlsxSheetContext &m_context;
@@ -347,7 +337,7 @@ private:
 std::optional<SheetError> ReadXlsxSheet(const ZipReader &zip, std::string_view partName,
                                         const XlsxSheetContext &context, CellStore &store)
 {
-    auto stream = zip.OpenPart(partName, kMaxXlsxPartSize);
+    auto stream = zip.OpenPart(partName, kMaxCellPartSize);
     if (!stream)
         return stream.Error();
     SheetHandler handler(context, store, stream.Value().DeclaredSize());

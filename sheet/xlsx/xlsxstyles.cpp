@@ -85,7 +85,7 @@ Expected<XlsxStyles, SheetError> ReadXlsxStyles(const ZipReader &zip, std::strin
     if (partName.empty() || !zip.Contains(partName))
         return styles;
     StylesHandler handler;
-    if (auto error = XmlParser::ParsePart(zip, partName, kMaxXlsxSmallPartSize, handler))
+    if (auto error = XmlParser::ParsePart(zip, partName, kMaxSmallPartSize, handler))
         return *error;
     styles.SetDateTimeFlags(handler.DateTimeFlags());
     return styles;

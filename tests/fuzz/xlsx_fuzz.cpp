@@ -1,5 +1,6 @@
-// libFuzzer target for the .xlsx reader: any bytes must give a sheet or a
-// SheetError, within bounded time and memory.
+// libFuzzer target for the zip package readers (.xlsx, and .ods as ods_fuzz
+// with its own seeds): any bytes must give a sheet or a SheetError, within
+// bounded time and memory.
 #include <cstddef>
 #include <cstdint>
 

@@ -19,8 +19,8 @@ const QString kCorpus = QStringLiteral(LUMORA_CORPUS_DIR);
 // The corpus folders walked, and the file name endings (any letter case)
 // whose files are read; a file of another ending is left out.
 const QStringList kFolders = {QStringLiteral("files"), QStringLiteral("files-ods-csv")};
-const QStringList kCoveredSuffixes = {QStringLiteral(".xls"), QStringLiteral(".xlsx"), QStringLiteral(".csv"),
-                                      QStringLiteral(".tsv"), QStringLiteral(".txt")};
+const QStringList kCoveredSuffixes = {QStringLiteral(".xls"), QStringLiteral(".xlsx"), QStringLiteral(".ods"),
+                                      QStringLiteral(".csv"),  QStringLiteral(".tsv"),  QStringLiteral(".txt")};
 
 bool IsCovered(const QString &name)
 {
@@ -32,7 +32,6 @@ bool IsCovered(const QString &name)
 const QMap<QString, QString> kRefusalAllowed = {
     {QStringLiteral("CRLFX5_2.XLS"), QStringLiteral("bare BIFF4 stream: an old format we do not read")},
     {QStringLiteral("testEXCEL_4.xls"), QStringLiteral("bare BIFF4 stream: an old format we do not read")},
-    {QStringLiteral("crlf_ods_content.xlsx"), QStringLiteral("an OpenDocument package: read once .ods is")},
 };
 
 // Text files whose cells depend on what the file does not say: the encoding a

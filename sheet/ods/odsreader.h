@@ -1,0 +1,10 @@
+#pragma once
+
+#include "core/expected.h"
+#include "sheet/sheeterror.h"
+#include "sheet/workbook.h"
+
+class ZipReader;
+
+// Reads the first sheet of an OpenDocument spreadsheet package (.ods, .ots).
+[[nodiscard]] Expected<SheetContents, SheetError> ReadOdsFirstSheet(const ZipReader &zip);
