@@ -1,6 +1,9 @@
 #include "pages/openfiledialog.h"
 
 #include <QGuiApplication>
+#include <QShowEvent>
+
+#include "pages/windowplacement.h"
 
 OpenFileDialog::OpenFileDialog(QWidget *owner, const QString &nameFilter) : QFileDialog(owner)
 {
@@ -18,6 +21,8 @@ void OpenFileDialog::showEvent(QShowEvent *event)
         m_arrowPushed = true;
     }
     QFileDialog::showEvent(event);
+    if (!event->spontaneous())
+        CentreOverOwner(this);
 }
 
 void OpenFileDialog::hideEvent(QHideEvent *event)

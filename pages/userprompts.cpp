@@ -5,22 +5,38 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QShowEvent>
 #include <QUrl>
 
 #include "core/appinfo.h"
 #include "pages/openfiledialog.h"
+#include "pages/windowplacement.h"
 
 namespace {
+
+// Centred over its owner; Qt's own placement guesses the frame's size.
+class CentredMessageBox final : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QMessageBox::showEvent(event);
+        if (!event->spontaneous())
+            CentreOverOwner(this);
+    }
+};
 
 class DesktopBackend final : public Prompts::Backend {
 public:
     Prompts::Answer ShowMessage(const Prompts::Message &message) override
     {
-        QMessageBox box(message.icon == Prompts::Icon::Question ? QMessageBox::Question : QMessageBox::Information,
-                        AppInfo::kAppTitle, message.text,
-                        message.buttons == Prompts::Buttons::YesNo ? QMessageBox::Yes | QMessageBox::No
-                                                                   : QMessageBox::Ok,
-                        message.owner);
+        CentredMessageBox box(
+            message.icon == Prompts::Icon::Question ? QMessageBox::Question : QMessageBox::Information,
+            AppInfo::kAppTitle, message.text,
+            message.buttons == Prompts::Buttons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
+            message.owner);
         const int chosen = box.exec();
         if (message.buttons == Prompts::Buttons::Ok)
             return Prompts::Answer::Ok;

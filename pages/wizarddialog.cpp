@@ -9,16 +9,22 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSvgRenderer>
 #include <QVBoxLayout>
 #include <QWindow>
 
 #include "core/appinfo.h"
+#include "pages/windowplacement.h"
 
 namespace {
 constexpr int kBorder = 1;
 constexpr int kMargin = 12;
 constexpr QSize kPictureSize(20, 20);
+// How often, and for how long, a newly shown window is asked where it stands
+// before the window manager has put it on screen.
+constexpr int kPositionRetryMs = 10;
+constexpr int kPositionChecks = 300;
 
 bool IsDiscardedKey(const QEvent *event)
 {
@@ -47,6 +53,10 @@ WizardDialog::WizardDialog(QWidget *owner, const Look &look)
     m_bodyLayout = new QVBoxLayout(this);
     m_bodyLayout->setContentsMargins(border + kMargin, look.bannerHeight + 10, border + kMargin, border + 10);
     m_bodyLayout->setSpacing(8);
+
+    m_positionRetry.setSingleShot(true);
+    m_positionRetry.setInterval(kPositionRetryMs);
+    connect(&m_positionRetry, &QTimer::timeout, this, &WizardDialog::FollowShownPosition);
 
     // Keys and presses are seen here before any control of this window sees them.
     qApp->installEventFilter(this);
@@ -127,8 +137,43 @@ bool WizardDialog::FilterDrag(QEvent *event)
     }
 }
 
+void WizardDialog::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous() && (!m_placed || m_look.frame == Frame::Captioned)) {
+        setGeometry(m_look.frame == Frame::Frameless ? PageGeometryOver(parentWidget(), size())
+                                                     : CentredGeometryOver(parentWidget(), this));
+        m_placed = true;
+    }
+    QDialog::showEvent(event);
+    m_positionChecks = 0;
+}
+
+void WizardDialog::FollowShownPosition()
+{
+    if (!isVisible())
+        return;
+    const std::optional<QPoint> shown = ShownPosition(windowHandle());
+    if (!shown) {
+        if (CanAskShownPosition() && ++m_positionChecks < kPositionChecks)
+            m_positionRetry.start();
+        return;
+    }
+    m_positionChecks = 0;
+    // Where it already stands: the window does not move, Qt learns its place.
+    // The widget and its native window may each hold a stale idea of it.
+    QWindow *window = windowHandle();
+    if (*shown != window->geometry().topLeft())
+        window->setGeometry(QRect(*shown, window->geometry().size()));
+    if (*shown != geometry().topLeft())
+        setGeometry(QRect(*shown, size()));
+}
+
 bool WizardDialog::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Expose && watched == windowHandle()) {
+        FollowShownPosition();
+        return QDialog::eventFilter(watched, event);
+    }
     auto *widget = qobject_cast<QWidget *>(watched);
     if (!widget || widget->window() != this)
         return QDialog::eventFilter(watched, event);

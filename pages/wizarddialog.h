@@ -5,6 +5,7 @@
 #include <QPoint>
 #include <QSize>
 #include <QString>
+#include <QTimer>
 
 class QPushButton;
 class QSvgRenderer;
@@ -17,6 +18,10 @@ enum class HelpCommand { Help = 32771, SoftwareHomepage = 32774, About = 32775 }
 // task-bar entry and the application title, a banner over its top, a thin
 // border when it has no caption, dragging by any point that no control
 // covers, and Enter and Escape discarded before any control sees them.
+// A page first appears where its owner stands (centred on the screen when it
+// has none); a captioned box appears centred over its owner each time. Once
+// shown, the dialog takes its position from the window system, so menus,
+// boxes and drags start from where it really is.
 class WizardDialog : public QDialog {
     Q_OBJECT
 
@@ -47,10 +52,12 @@ protected:
     void reject() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     [[nodiscard]] bool IsFreeSurface(const QWidget *widget) const;
     [[nodiscard]] bool FilterDrag(QEvent *event);
+    void FollowShownPosition();
 
     Look m_look;
     QSvgRenderer *m_banner = nullptr;
@@ -58,6 +65,10 @@ private:
     // Used only where the window system cannot move the window itself.
     bool m_dragging = false;
     QPoint m_dragOffset;
+    bool m_placed = false;
+    // Asks again while the window manager has not shown the window yet.
+    QTimer m_positionRetry;
+    int m_positionChecks = 0;
 };
 
 // A push button with its picture and tooltip; its objectName is its id.

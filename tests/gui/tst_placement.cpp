@@ -1,0 +1,232 @@
+// Where the pages and their boxes appear on a real X server under a window
+// manager, fresh from the start: run by run-with-window-manager.sh, which
+// starts Xvfb and openbox for it.
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <optional>
+
+#include "app/cquillmoorapp.h"
+#include "guitestmain.h"
+#include "pages/sourcepage.h"
+#include "pages/userprompts.h"
+#include "pages/windowplacement.h"
+#include "pagetestsupport.h"
+
+namespace {
+constexpr int kWaitMs = 5000;
+
+// The top-left corner of the widget where the X server really shows it.
+std::optional<QPoint> RealPosition(QWidget *widget)
+{
+    const std::optional<QPoint> window = ShownPosition(widget->window()->windowHandle());
+    if (!window)
+        return std::nullopt;
+    return *window + widget->mapTo(widget->window(), QPoint(0, 0));
+}
+
+QPoint WaitForRealPosition(QWidget *widget)
+{
+    std::optional<QPoint> position;
+    if (!QTest::qWaitFor([&] { return (position = RealPosition(widget)).has_value(); }, kWaitMs))
+        qWarning("%s never showed", widget->metaObject()->className());
+    return position.value_or(QPoint(-100000, -100000));
+}
+
+bool Xdo(const QStringList &arguments)
+{
+    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
+}
+
+bool XdoMoveTo(QPoint point)
+{
+    return Xdo({QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y())});
+}
+
+// Sees every press of the application before the wizard's own filter does.
+class PressWatch : public QObject {
+public:
+    PressWatch() { qApp->installEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType())
+            ++presses;
+        return false;
+    }
+    int presses = 0;
+};
+} // namespace
+
+class tst_Placement : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void freshPageShouldKnowWhereItStands_data();
+    void freshPageShouldKnowWhereItStands();
+    void helpMenuShouldDropUnderTheButton();
+    void boxShouldOpenCentredOverThePage_data();
+    void boxShouldOpenCentredOverThePage();
+    void firstDragShouldMoveThePageByThePointersWay();
+    void nextPageShouldOpenWhereItsOwnerStands();
+
+private:
+    CquillmoorDlg *m_page = nullptr;
+};
+
+void tst_Placement::initTestCase()
+{
+    QVERIFY2(CanAskShownPosition(), "needs an X server: QT_QPA_PLATFORM=xcb");
+}
+
+void tst_Placement::init()
+{
+    CquillmoorApp::instance()->ResetToStart();
+    delete m_page; // left by an init that failed
+    m_page = new CquillmoorDlg;
+    m_page->show();
+    QVERIFY2(QTest::qWaitForWindowExposed(m_page, 2 * kWaitMs), "the page never showed");
+}
+
+void tst_Placement::cleanup()
+{
+    delete m_page;
+    m_page = nullptr;
+    const QStringList left = LeftOverWindows();
+    QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1String(", "))));
+}
+
+void tst_Placement::freshPageShouldKnowWhereItStands_data()
+{
+    // Every start is a new window for the window manager to place; the
+    // stale position came on some starts only.
+    QTest::addColumn<int>("start");
+    for (int start = 1; start <= 8; ++start)
+        QTest::addRow("start %d", start) << start;
+}
+
+void tst_Placement::freshPageShouldKnowWhereItStands()
+{
+    const QPoint real = WaitForRealPosition(m_page);
+    QTRY_COMPARE_WITH_TIMEOUT(m_page->mapToGlobal(QPoint(0, 0)), real, kWaitMs);
+    QCOMPARE(m_page->windowHandle()->geometry().topLeft(), real);
+    QCOMPARE(m_page->geometry().topLeft(), real);
+
+    // Centred on the screen.
+    const QRect available = m_page->screen()->availableGeometry();
+    const QPoint offCentre = QRect(real, m_page->size()).center() - available.center();
+    QVERIFY2(offCentre.manhattanLength() <= 2,
+             qPrintable(QStringLiteral("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
+}
+
+void tst_Placement::helpMenuShouldDropUnderTheButton()
+{
+    auto *help = m_page->findChild<QPushButton *>(QStringLiteral("1010"));
+    QVERIFY(help && help->menu());
+    QMenu *menu = help->menu();
+    const QPoint button = WaitForRealPosition(help);
+
+    std::optional<QPoint> menuAt;
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, menu, [&] {
+        if (!menu->isVisible())
+            return;
+        if ((menuAt = RealPosition(menu)))
+            menu->close();
+    });
+    poll.start();
+    QTimer::singleShot(kWaitMs, menu, &QMenu::close);
+    QTest::mouseClick(help, Qt::LeftButton);
+    poll.stop();
+
+    QVERIFY2(menuAt, "the menu never showed");
+    QCOMPARE(*menuAt, button + QPoint(0, help->height()));
+}
+
+void tst_Placement::boxShouldOpenCentredOverThePage_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::newRow("message box") << "message";
+    QTest::newRow("file chooser") << "chooser";
+    QTest::newRow("about box") << "about";
+}
+
+void tst_Placement::boxShouldOpenCentredOverThePage()
+{
+    QFETCH(QString, box);
+    const QPoint page = WaitForRealPosition(m_page);
+
+    std::optional<QRect> boxAt;
+    OnNextModal([&](QWidget *modal) {
+        const QPoint at = WaitForRealPosition(modal);
+        boxAt = QRect(at, modal->size());
+        modal->close();
+    });
+    if (box == QLatin1String("message"))
+        Prompts::ShowMessage(m_page,
+                             QStringLiteral("Please select excel file path to continue the conversion process."));
+    else if (box == QLatin1String("chooser"))
+        Prompts::ChooseOpenFile(m_page, CquillmoorDlg::kWorkbookFilters);
+    else
+        m_page->findChild<QAction *>(QStringLiteral("32775"))->trigger();
+
+    QVERIFY2(boxAt, "no box opened");
+    const QPoint offCentre = boxAt->center() - QRect(page, m_page->size()).center();
+    QVERIFY2(offCentre.manhattanLength() <= 2,
+             qPrintable(QStringLiteral("off centre by %1,%2").arg(offCentre.x()).arg(offCentre.y())));
+}
+
+void tst_Placement::firstDragShouldMoveThePageByThePointersWay()
+{
+    const QPoint start = WaitForRealPosition(m_page);
+    QTRY_COMPARE_WITH_TIMEOUT(m_page->mapToGlobal(QPoint(0, 0)), start, kWaitMs);
+    QWidget *freeSurface = m_page->findChild<QLabel *>(QStringLiteral("1004"));
+    const QPoint grab = WaitForRealPosition(freeSurface) + QPoint(5, 5);
+    const QPoint way(40, 20);
+
+    PressWatch presses;
+    QVERIFY(XdoMoveTo(grab));
+    QVERIFY(Xdo({QStringLiteral("mousedown"), QStringLiteral("1")}));
+    QTRY_VERIFY_WITH_TIMEOUT(presses.presses > 0, kWaitMs);
+    // The window manager takes the move over once it has the page's request;
+    // until then pointer motion is lost, so the pointer goes on moving until
+    // the page does. Where the page ends depends only on where the pointer does.
+    bool moved = false;
+    for (int step = 0; step < 200 && !moved; ++step) {
+        QVERIFY(XdoMoveTo(grab + way + QPoint(step % 2, 0)));
+        moved = QTest::qWaitFor([&] { return RealPosition(m_page) != start; }, 20);
+    }
+    QVERIFY(XdoMoveTo(grab + way));
+    QVERIFY(Xdo({QStringLiteral("mouseup"), QStringLiteral("1")}));
+    QVERIFY2(moved, "the page did not follow the pointer");
+
+    QTRY_COMPARE_WITH_TIMEOUT(RealPosition(m_page), std::optional<QPoint>(start + way), kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_page->mapToGlobal(QPoint(0, 0)), start + way, kWaitMs);
+}
+
+void tst_Placement::nextPageShouldOpenWhereItsOwnerStands()
+{
+    const QPoint owner = WaitForRealPosition(m_page);
+    auto *next = new WizardDialog(m_page, WizardDialog::kPageLook);
+    next->setObjectName(QStringLiteral("129"));
+    m_page->hide();
+    next->show();
+    QCOMPARE(WaitForRealPosition(next), owner);
+    QTRY_COMPARE_WITH_TIMEOUT(next->mapToGlobal(QPoint(0, 0)), owner, kWaitMs);
+    delete next;
+}
+
+LUMORA_GUI_TEST_MAIN(tst_Placement)
+#include "tst_placement.moc"
