@@ -1,5 +1,6 @@
 #include "cli/convertcommand.h"
 
+#include "cli/combinedmapping.h"
 #include "cli/commandarguments.h"
 #include "cli/commandline.h"
 #include "cli/mappingarguments.h"
@@ -7,6 +8,8 @@
 #include "cli/terminalprogress.h"
 #include "convert/conversionlog.h"
 #include "convert/conversionrun.h"
+#include "core/fieldcatalogue.h"
+#include "mapping/mappingfile.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,8 +22,9 @@ const CommandSpec &Spec()
 {
     static const CommandSpec spec{
         QStringLiteral("convert"),
-        QStringLiteral("WORKBOOK --output DIR --map COLUMN=FIELD [--map ...] [--advance COLUMNS [--names]]\n"
-                       "       [--vcard 2.1|3.0|4.0] [--single-file] [--save-blank] [--log FILE] [--quiet]"),
+        QStringLiteral("WORKBOOK --output DIR --map COLUMN=FIELD [--map ...] [--map auto] [--map-file FILE]\n"
+                       "       [--advance COLUMNS [--names]] [--vcard 2.1|3.0|4.0] [--single-file] [--save-blank]\n"
+                       "       [--log FILE] [--quiet]"),
         QStringLiteral("Converts every record of the first sheet into vCard files, as the wizard\n"
                        "does with the same choices: the same files, names and bytes."),
         QList<OptionSpec>{
@@ -29,8 +33,14 @@ const CommandSpec &Spec()
             {QStringLiteral("map"), QStringLiteral("COLUMN=FIELD"),
              QStringLiteral("fill FIELD (a name from 'lumora-convert fields', any case) from\n"
                             "COLUMN (a name from 'lumora-convert scan', or its number from 1);\n"
-                            "split at the last \"=\"; give once per column"),
+                            "split at the last \"=\"; give once per column.\n"
+                            "'--map auto' pairs every column left free with the field its\n"
+                            "name stands for, as Match by Name does in the wizard"),
              true},
+            {QStringLiteral("map-file"), QStringLiteral("FILE"),
+             QStringLiteral("pair the columns as a mapping saved by the wizard says, by name;\n"
+                            "pairs given with --map come first, pairs that do not fit are\n"
+                            "reported and left out")},
         } + SheetLayoutOptions() +
             QList<OptionSpec>{
                 {QStringLiteral("vcard"), QStringLiteral("VERSION"), QStringLiteral("2.1 (the default), 3.0 or 4.0")},
@@ -48,7 +58,7 @@ const CommandSpec &Spec()
                        "\n"
                        "Exit status: 0 when every record was saved or skipped as blank, 1 when\n"
                        "some contact could not be saved, 2 on wrong arguments, 3 when the\n"
-                       "workbook cannot be read.\n"),
+                       "workbook or the mapping file cannot be read.\n"),
         1,
         1,
     };
@@ -64,6 +74,20 @@ std::optional<VCardVersion> VersionFrom(const QString &text)
     if (text == QLatin1String("4.0"))
         return VCardVersion::V40;
     return std::nullopt;
+}
+
+// On standard error: the saved pairs that did not fit, and what --map auto paired.
+void ReportMappingSources(const CombinedMapping &mappings, bool bMatchByName, const QStringList &columns)
+{
+    for (const QString &line : mappings.notFitted)
+        ReportError(QStringLiteral("warning: --map-file: %1").arg(line));
+    if (!bMatchByName)
+        return;
+    QStringList pairs;
+    for (const FieldMapping &pair : mappings.matched)
+        pairs.append(columns.at(pair.nExcelField) + u'=' + FieldCatalogue::NameOf(pair.nVcardField));
+    ReportError(pairs.isEmpty() ? QStringLiteral("--map auto paired no column")
+                                : QStringLiteral("--map auto paired %1: %2").arg(pairs.size()).arg(pairs.join(", ")));
 }
 
 QString Summary(const ConversionOutcome &outcome, qint64 elapsedMs)
@@ -100,20 +124,36 @@ int RunConvertCommand(const QStringList &arguments)
         return UsageError(spec, QStringLiteral("--output DIR is required"));
     if (!QFileInfo(output).isDir())
         return UsageError(spec, QStringLiteral("the output folder '%1' does not exist").arg(output));
-    if (!args.IsSet(QStringLiteral("map")))
-        return UsageError(spec, QStringLiteral("--map COLUMN=FIELD is required"));
-    const Expected<QList<MappingText>, QString> mappingTexts = ParseMappingTexts(args.Values(QStringLiteral("map")));
+    QStringList mapTexts = args.Values(QStringLiteral("map"));
+    const bool bMatchByName = mapTexts.removeAll(QStringLiteral("auto")) > 0;
+    if (mapTexts.isEmpty() && !bMatchByName && !args.IsSet(QStringLiteral("map-file")))
+        return UsageError(spec, QStringLiteral("--map COLUMN=FIELD, --map auto or --map-file FILE is required"));
+    const Expected<QList<MappingText>, QString> mappingTexts = ParseMappingTexts(mapTexts);
     if (!mappingTexts)
         return UsageError(spec, mappingTexts.Error());
+    std::optional<SavedMapping> savedMapping;
+    if (args.IsSet(QStringLiteral("map-file"))) {
+        Expected<SavedMapping, QString> read = ReadMappingFile(args.Value(QStringLiteral("map-file")));
+        if (!read) {
+            ReportError(QString(read.Error()).replace(u'\n', QStringLiteral(": ")));
+            return ExitStatus::kUnreadable;
+        }
+        savedMapping = std::move(read).Value();
+    }
 
     const QString workbookPath = QFileInfo(args.Positionals().first()).absoluteFilePath();
     const std::optional<ScannedWorkbook> scanned = OpenAndScan(args.Positionals().first(), *layout);
     if (!scanned)
         return ExitStatus::kUnreadable;
-    const Expected<FieldMappingList, QString> mappings = ResolveColumns(mappingTexts.Value(), scanned->scan.columns);
-    if (!mappings)
-        return UsageError(spec, mappings.Error());
-    if (!bQuiet && !MapsNameField(mappings.Value())) {
+    const Expected<FieldMappingList, QString> given = ResolveColumns(mappingTexts.Value(), scanned->scan.columns);
+    if (!given)
+        return UsageError(spec, given.Error());
+    const CombinedMapping mappings = CombineMappings(given.Value(), savedMapping, bMatchByName, scanned->scan.columns);
+    if (!bQuiet)
+        ReportMappingSources(mappings, bMatchByName, scanned->scan.columns);
+    if (mappings.pairs.isEmpty())
+        return UsageError(spec, QStringLiteral("no column is paired with a field"));
+    if (!bQuiet && !MapsNameField(mappings.pairs)) {
         ReportError(QStringLiteral("warning: no name field (FirstName, Last Name, Middle Name, Full Name, Prefix, "
                                    "Suffix) is mapped; files are named by record number"));
     }
@@ -129,7 +169,7 @@ int RunConvertCommand(const QStringList &arguments)
     job.strExcelPath = workbookPath;
     job.firstRecordRow = scanned->firstRecordRow;
     job.recordCount = std::uint32_t(std::max(scanned->scan.recordCount, 0));
-    job.mappings = mappings.Value();
+    job.mappings = mappings.pairs;
     job.workbook = scanned->workbook;
     const LiveConversionOptions options(ConversionOptions{QDir(output).absolutePath(),
                                                           args.IsSet(QStringLiteral("single-file")),

@@ -82,6 +82,8 @@ Expected<SavedMapping, QString> ParseMappingFile(const QByteArray &bytes)
 
 Expected<SavedMapping, QString> ReadMappingFile(const QString &path)
 {
+    if (path.isEmpty())
+        return QStringLiteral("No mapping file was named.");
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("The mapping file \"%1\" cannot be read: %2.").arg(path, file.errorString());

@@ -228,7 +228,8 @@ void TestConvertCommand::shouldRefuseWrongArguments_data()
                                     << "the output folder '/nonexistent/out' does not exist";
     QTest::newRow("output is a file") << QStringList{"convert", book, "--output", book, "--map", "First=FirstName"}
                                       << "does not exist";
-    QTest::newRow("no map") << QStringList{"convert", book, "--output", out} << "--map COLUMN=FIELD is required";
+    QTest::newRow("no map") << QStringList{"convert", book, "--output", out}
+                            << "--map COLUMN=FIELD, --map auto or --map-file FILE is required";
     QTest::newRow("map without =") << QStringList{"convert", book, "--output", out, "--map", "First"}
                                    << "--map needs COLUMN=FIELD, not 'First'";
     QTest::newRow("unknown field") << QStringList{"convert", book, "--output", out, "--map", "First=Nick"}

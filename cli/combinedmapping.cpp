@@ -1,0 +1,39 @@
+#include "cli/combinedmapping.h"
+
+#include "core/fieldcatalogue.h"
+#include "mapping/mappingfit.h"
+#include "mapping/namematcher.h"
+
+namespace {
+void Take(const FieldMappingList &pairs, FieldList &columns, FieldList &fields, FieldMappingList &into)
+{
+    for (const FieldMapping &pair : pairs) {
+        columns[pair.nExcelField].bMapped = 1;
+        fields[pair.nVcardField].bMapped = 1;
+        into.append(pair);
+    }
+}
+} // namespace
+
+CombinedMapping CombineMappings(const FieldMappingList &given, const std::optional<SavedMapping> &file,
+                                bool bMatchByName, const QStringList &columns)
+{
+    FieldList columnEntries;
+    for (const QString &name : columns)
+        columnEntries.append(FieldEntry{name, 0});
+    FieldList fieldEntries;
+    FillCatalogue(fieldEntries);
+
+    CombinedMapping combined;
+    Take(given, columnEntries, fieldEntries, combined.pairs);
+    if (file) {
+        const MappingFit fit = FitMapping(*file, columnEntries, fieldEntries);
+        Take(fit.pairs, columnEntries, fieldEntries, combined.pairs);
+        combined.notFitted = fit.notFitted;
+    }
+    if (bMatchByName) {
+        combined.matched = MatchByName(columnEntries, fieldEntries);
+        Take(combined.matched, columnEntries, fieldEntries, combined.pairs);
+    }
+    return combined;
+}
