@@ -28,6 +28,9 @@
 #include "pages/cutofftipdelegate.h"
 #include "pages/helpfile.h"
 #include "pages/homepage.h"
+#include "pages/mappingpage.h"
+#include "pages/pagecontrols.h"
+#include "pages/pageswitch.h"
 #include "pages/previewmodel.h"
 #include "pages/scanthread.h"
 #include "pages/userprompts.h"
@@ -36,21 +39,6 @@
 namespace {
 const QString kStatusSelectFile = QStringLiteral("Select excel file to continue the process.");
 constexpr int kPreviewColumnWidth = 50;
-
-QLineEdit *MakeTextBox(QWidget *parent, const QString &id, bool bordered)
-{
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(id);
-    box->setReadOnly(true);
-    if (!bordered) {
-        box->setFrame(false);
-        box->setFocusPolicy(Qt::NoFocus);
-        QPalette palette = box->palette();
-        palette.setColor(QPalette::Base, Qt::transparent);
-        box->setPalette(palette);
-    }
-    return box;
-}
 
 // The leading digits of the column count box, saturated just past the limit.
 std::uint32_t ColumnCountOf(const QString &text)
@@ -366,7 +354,37 @@ void CquillmoorDlg::OnNext()
             this, QStringLiteral("No data is present in list to continue the process\n please select another ."));
         return;
     }
-    // The mapping page opens from here once it exists.
+    auto *page = new mappingclassDlg(this);
+    m_pMappingDlg = page;
+    page->winId();
+    if (!page->windowHandle()) {
+        m_pMappingDlg = nullptr;
+        delete page;
+        Prompts::ShowMessage(this, QStringLiteral("Mapping dialog cannot be created"));
+        return;
+    }
+    SwitchPage(this, page);
+}
+
+void CquillmoorDlg::ResetForHome()
+{
+    m_preview->Clear();
+    m_editPath->clear();
+    m_editColumnCount->clear();
+    m_editRecordCount->clear();
+    m_btnProcessFile->setEnabled(false);
+    m_btnNext->setEnabled(false);
+    OnStandardMode();
+    m_checkFirstRowNames->setChecked(false);
+}
+
+void CquillmoorDlg::EndProgram()
+{
+    if (m_pMappingDlg) {
+        m_pMappingDlg->ClosePage();
+        m_pMappingDlg = nullptr;
+    }
+    done(QDialog::Accepted);
 }
 
 void CquillmoorDlg::OnExit()

@@ -42,6 +42,12 @@ public:
 
     [[nodiscard]] const PreviewModel &Preview() const { return *m_preview; }
 
+    // Home on the export page: the controls as before any workbook was chosen.
+    void ResetForHome();
+    // Closes the mapping page (and the export page with it) and ends the
+    // page's modal run, so the program ends with status 0.
+    void EndProgram();
+
     // Test seam: runs on the scan worker after the scan has reported its
     // start and before it opens the workbook, so a test can hold it there.
     void SetScanHoldForTesting(std::function<void()> hold) { m_scanHold = std::move(hold); }

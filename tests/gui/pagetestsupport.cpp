@@ -3,16 +3,53 @@
 #include <memory>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
 #include <QSemaphore>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
+#include "app/cquillmoorapp.h"
+#include "pages/helpfile.h"
+#include "pages/scriptedprompts.h"
 #include "pages/sourcepage.h"
 #include "pages/wizarddialog.h"
 
 QString FixturePath(const QString &name)
 {
     return QStringLiteral(LUMORA_SOURCE_DIR "/tests/gui/fixtures/") + name;
+}
+
+mappingclassDlg *OpenMappingPage(CquillmoorDlg *source, ScriptedPrompts &prompts, const QString &fixture)
+{
+    prompts.ChooseNextFile(FixturePath(fixture));
+    ControlOf<QPushButton>(source, "1000")->click();
+    ControlOf<QPushButton>(source, "1021")->click();
+    const bool scanned =
+        QTest::qWaitFor([&] { return !prompts.Messages().isEmpty(); }, 10000) && !CquillmoorApp::instance()->m_bBusy;
+    prompts.Clear();
+    if (!scanned)
+        return nullptr;
+    ControlOf<QPushButton>(source, "1002")->click();
+    return source->m_pMappingDlg;
+}
+
+QString InstallHelpGuideForTest(const QString &folder)
+{
+    SetHelpFileFoldersForTesting({folder});
+    const QString guide = QDir(folder).filePath(kHelpFileName);
+    return QFile::copy(QStringLiteral(LUMORA_SOURCE_DIR "/res/help/Tessmark Lumora.html"), guide) ? guide : QString();
+}
+
+bool SawOnlyTheExitQuestion(const ScriptedPrompts &prompts, const QWidget *owner)
+{
+    if (prompts.MessageTexts() != QStringList{QStringLiteral("Do you want to close the application?")})
+        return false;
+    const Prompts::Message &question = prompts.Messages().constFirst();
+    return question.owner == owner && question.icon == Prompts::Icon::Question &&
+           question.buttons == Prompts::Buttons::YesNo;
 }
 
 void OnNextModal(std::function<void(QWidget *modal)> check)

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 
 #include <functional>
 #include <memory>
@@ -9,9 +10,36 @@
 class CquillmoorDlg;
 class QSemaphore;
 class QWidget;
+class ScriptedPrompts;
+class mappingclassDlg;
 
 // A fixture workbook of tests/gui/fixtures.
 [[nodiscard]] QString FixturePath(const QString &name);
+
+// A control of a page by its id, not one of a later page that the page
+// owns; the test stops when it is missing.
+template <typename T>
+T *ControlOf(const QWidget *page, const char *id)
+{
+    for (T *control : page->findChildren<T *>(QLatin1String(id))) {
+        if (control->window() == page)
+            return control;
+    }
+    qFatal("no control %s", id);
+}
+
+// Chooses the fixture on the source page, scans it and presses Next, as a
+// user would; the mapping page that opens, or nullptr. The prompts seen on
+// the way are cleared.
+[[nodiscard]] mappingclassDlg *OpenMappingPage(CquillmoorDlg *source, ScriptedPrompts &prompts, const QString &fixture);
+
+// Puts a copy of the help guide into folder and makes the pages look for it
+// there only; returns the copy's path, or empty when it cannot be copied.
+[[nodiscard]] QString InstallHelpGuideForTest(const QString &folder);
+
+// Whether the prompts saw just the exit question, owned by owner, with the
+// question icon and Yes and No.
+[[nodiscard]] bool SawOnlyTheExitQuestion(const ScriptedPrompts &prompts, const QWidget *owner);
 
 // Runs check on the next modal dialog once it is open, then lets the dialog
 // go on. Nothing runs if none opens within five seconds.

@@ -1,6 +1,7 @@
 // Renders every page of the wizard to PNG files, offscreen:
 //   lumora-screenshots OUTDIR [--scale 2] [--workbook FILE]
 // A scale other than 1 adds "@<scale>x" to the file names.
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -14,6 +15,8 @@
 
 #include "app/cquillmoorapp.h"
 #include "pages/aboutbox.h"
+#include "pages/exportpage.h"
+#include "pages/mappingpage.h"
 #include "pages/scriptedprompts.h"
 #include "pages/sourcepage.h"
 
@@ -78,6 +81,21 @@ QPixmap GrabWithMenu(QWidget *page, QPushButton *button)
     return picture;
 }
 
+// Chooses a column and a field by their texts and presses Add.
+bool MapPair(mappingclassDlg *page, const QString &column, const QString &field)
+{
+    auto *columns = page->findChild<QComboBox *>(QStringLiteral("1003"));
+    auto *fields = page->findChild<QComboBox *>(QStringLiteral("1004"));
+    columns->setCurrentIndex(columns->findText(column));
+    fields->setCurrentIndex(fields->findText(field));
+    if (columns->currentIndex() < 0 || fields->currentIndex() < 0) {
+        std::fprintf(stderr, "cannot map %s to %s\n", qPrintable(column), qPrintable(field));
+        return false;
+    }
+    page->OnAdd();
+    return true;
+}
+
 bool WaitForScan(CquillmoorApp &app)
 {
     QElapsedTimer clock;
@@ -135,6 +153,37 @@ int main(int argc, char *argv[])
     QTest::qWait(20);
     ok &= shooter.Save(GrabWithMenu(&page, page.findChild<QPushButton *>(QStringLiteral("1010"))),
                        QStringLiteral("source-page-help-menu"));
+
+    page.OnStandardMode();
+    page.OnNext();
+    mappingclassDlg *mapping = page.m_pMappingDlg;
+    if (!mapping) {
+        std::fprintf(stderr, "the mapping page did not open: %s\n", qPrintable(prompts.MessageTexts().join(' ')));
+        return 1;
+    }
+    const std::pair<const char *, const char *> pairs[] = {{"First Name", "FirstName"},
+                                                           {"Last Name", "Last Name"},
+                                                           {"E-mail Address", "Email Address"},
+                                                           {"Mobile Phone", "Mobile Number"},
+                                                           {"Company", "Company"}};
+    for (const auto &[column, field] : pairs)
+        ok &= MapPair(mapping, QString::fromUtf8(column), QString::fromUtf8(field));
+    QTest::qWait(50);
+    ok &= shooter.Save(mapping->grab(), QStringLiteral("mapping-page"));
+
+    mapping->OnNext();
+    ExportDlg *exportPage = mapping->m_pExportDlg;
+    if (!exportPage) {
+        std::fprintf(stderr, "the export page did not open\n");
+        return 1;
+    }
+    const QString shownOutput = QDir(QFileInfo(shownFolder).path()).filePath(QStringLiteral("Contacts"));
+    QDir().mkpath(shownOutput);
+    prompts.ChooseNextFolder(shownOutput);
+    exportPage->OnBrowseFolder();
+    QTest::qWait(50);
+    ok &= shooter.Save(exportPage->grab(), QStringLiteral("export-page"));
+    exportPage->OnHome();
 
     QDir(QFileInfo(shownFolder).path()).removeRecursively();
 

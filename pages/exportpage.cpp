@@ -1,0 +1,278 @@
+#include "pages/exportpage.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+
+#include "app/cquillmoorapp.h"
+#include "core/appinfo.h"
+#include "pages/helpfile.h"
+#include "pages/homepage.h"
+#include "pages/mappingpage.h"
+#include "pages/pagecontrols.h"
+#include "pages/pageswitch.h"
+#include "pages/sourcepage.h"
+#include "pages/userprompts.h"
+
+namespace {
+QRadioButton *MakeVersionChoice(QWidget *parent, const QString &id, const QString &text)
+{
+    auto *choice = new QRadioButton(text, parent);
+    choice->setObjectName(id);
+    // Each is a group of its own: the page keeps the three exclusive.
+    choice->setAutoExclusive(false);
+    return choice;
+}
+
+QLabel *MakeCounterLabel(QWidget *parent, const QString &text, QLineEdit *box)
+{
+    auto *label = new QLabel(text, parent);
+    label->setBuddy(box);
+    return label;
+}
+} // namespace
+
+ExportDlg::ExportDlg(mappingclassDlg *owner) : WizardDialog(owner, kPageLook), m_owner(owner)
+{
+    setObjectName(QStringLiteral("130"));
+    BuildControls();
+    OnInitDialog();
+}
+
+ExportDlg::~ExportDlg() = default;
+
+void ExportDlg::BuildControls()
+{
+    auto *output = new QGroupBox(QStringLiteral("Export Output file:"), this);
+    m_checkSaveBlank = new QCheckBox(QStringLiteral("Save Blank Contacts"), output);
+    m_checkSaveBlank->setObjectName(QStringLiteral("1016"));
+    m_checkSingleFile = new QCheckBox(QStringLiteral("Create Single file for all Contacts"), output);
+    m_checkSingleFile->setObjectName(QStringLiteral("1007"));
+
+    auto *versions = new QGroupBox(QStringLiteral("Select Vcard version:"), output);
+    m_radioV21 = MakeVersionChoice(versions, QStringLiteral("1011"), QStringLiteral("VCard Version 2.1"));
+    m_radioV30 = MakeVersionChoice(versions, QStringLiteral("1012"), QStringLiteral("VCard Version 3.0"));
+    m_radioV40 = MakeVersionChoice(versions, QStringLiteral("1013"), QStringLiteral("VCard Version 4.0"));
+    auto *versionsLayout = new QHBoxLayout(versions);
+    versionsLayout->setContentsMargins(12, 6, 12, 8);
+    versionsLayout->setSpacing(24);
+    versionsLayout->addWidget(m_radioV21);
+    versionsLayout->addWidget(m_radioV30);
+    versionsLayout->addWidget(m_radioV40);
+    versionsLayout->addStretch();
+
+    auto *folderLabel = new QLabel(QStringLiteral("Select output path:"), output);
+    m_editFolder = MakeTextBox(output, QStringLiteral("1008"), true);
+    folderLabel->setBuddy(m_editFolder);
+    m_btnBrowseFolder = new QPushButton(QStringLiteral("..."), output);
+    m_btnBrowseFolder->setObjectName(QStringLiteral("1006"));
+    m_btnBrowseFolder->setAutoDefault(false);
+    m_btnBrowseFolder->setFixedWidth(40);
+
+    auto *outputLayout = new QGridLayout(output);
+    outputLayout->setContentsMargins(12, 10, 12, 12);
+    outputLayout->setHorizontalSpacing(8);
+    outputLayout->setVerticalSpacing(10);
+    auto *boxes = new QHBoxLayout;
+    boxes->setSpacing(40);
+    boxes->addWidget(m_checkSaveBlank);
+    boxes->addWidget(m_checkSingleFile);
+    boxes->addStretch();
+    outputLayout->addLayout(boxes, 0, 0, 1, 3);
+    outputLayout->addWidget(versions, 1, 0, 1, 3);
+    outputLayout->addWidget(folderLabel, 2, 0);
+    outputLayout->addWidget(m_editFolder, 2, 1);
+    outputLayout->addWidget(m_btnBrowseFolder, 2, 2);
+    outputLayout->setColumnStretch(1, 1);
+
+    // The run's counters and progress.
+    m_editBlankCount = MakeTextBox(this, QStringLiteral("1009"), false);
+    m_editProcessed = MakeTextBox(this, QStringLiteral("1010"), false);
+    for (QLineEdit *counter : {m_editBlankCount, m_editProcessed})
+        counter->setFixedWidth(140);
+    auto *counters = new QHBoxLayout;
+    counters->setSpacing(6);
+    counters->addWidget(MakeCounterLabel(this, QStringLiteral("Blank Contacts Found:"), m_editBlankCount));
+    counters->addWidget(m_editBlankCount);
+    counters->addSpacing(24);
+    counters->addWidget(MakeCounterLabel(this, QStringLiteral("Total Contacts Processed:"), m_editProcessed));
+    counters->addWidget(m_editProcessed);
+    counters->addStretch();
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("1015"));
+    m_progress->setTextVisible(false);
+    m_progress->setFixedHeight(18);
+    QSizePolicy keepPlace = m_progress->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    m_progress->setSizePolicy(keepPlace);
+
+    // Help, Home, Back, Convert and Exit.
+    m_btnHelp = MakeHelpButton(QStringLiteral("1014"));
+    m_btnHome =
+        MakePictureButton(this, QStringLiteral("1024"), QStringLiteral("Home"), QStringLiteral(":/pictures/home.svg"),
+                          QStringLiteral("Click Home button to get on first page."));
+    m_btnBack = MakePictureButton(this, QStringLiteral("1000"), QStringLiteral("Back"),
+                                  QStringLiteral(":/pictures/back.svg"), QStringLiteral("Go to previous page"));
+    m_btnConvert = MakePictureButton(this, QStringLiteral("1002"), QStringLiteral("Convert"),
+                                     QStringLiteral(":/pictures/convert.svg"),
+                                     QStringLiteral("Click convert button to process conversion."));
+    m_btnExit = MakePictureButton(this, QStringLiteral("1005"), QStringLiteral("Exit"),
+                                  QStringLiteral(":/pictures/exit.svg"), QStringLiteral("Close the application"));
+    QPushButton *cancel = MakeHiddenOkCancel(this);
+    auto *buttonRow = new QHBoxLayout;
+    buttonRow->setSpacing(8);
+    buttonRow->addWidget(m_btnHelp);
+    buttonRow->addStretch();
+    buttonRow->addWidget(m_btnHome);
+    buttonRow->addWidget(m_btnBack);
+    buttonRow->addWidget(m_btnConvert);
+    buttonRow->addWidget(m_btnExit);
+
+    QVBoxLayout *body = BodyLayout();
+    body->addWidget(output);
+    body->addStretch();
+    body->addLayout(counters);
+    body->addWidget(m_progress);
+    body->addStretch();
+    body->addLayout(buttonRow);
+
+    connect(m_radioV21, &QRadioButton::clicked, this, &ExportDlg::OnVersion21);
+    connect(m_radioV30, &QRadioButton::clicked, this, &ExportDlg::OnVersion30);
+    connect(m_radioV40, &QRadioButton::clicked, this, &ExportDlg::OnVersion40);
+    for (QCheckBox *check : {m_checkSaveBlank, m_checkSingleFile})
+        connect(check, &QCheckBox::toggled, this, &ExportDlg::UpdateLiveOptions);
+    connect(m_editFolder, &QLineEdit::textChanged, this, &ExportDlg::UpdateLiveOptions);
+    connect(m_btnBrowseFolder, &QPushButton::clicked, this, &ExportDlg::OnBrowseFolder);
+    connect(m_btnHome, &QPushButton::clicked, this, &ExportDlg::OnHome);
+    connect(m_btnBack, &QPushButton::clicked, this, &ExportDlg::OnBack);
+    connect(m_btnConvert, &QPushButton::clicked, this, &ExportDlg::OnConvert);
+    connect(m_btnExit, &QPushButton::clicked, this, &ExportDlg::OnExit);
+    connect(cancel, &QPushButton::clicked, this, &ExportDlg::reject);
+}
+
+void ExportDlg::OnInitDialog()
+{
+    SelectVersion(m_radioV21);
+    m_mappings = m_owner->Mappings();
+    m_progress->hide();
+    setWindowTitle(AppInfo::kAppTitle);
+    UpdateLiveOptions();
+    m_btnBrowseFolder->setFocus();
+}
+
+void ExportDlg::SelectVersion(QRadioButton *chosen)
+{
+    for (QRadioButton *choice : {m_radioV21, m_radioV30, m_radioV40})
+        choice->setChecked(choice == chosen);
+    UpdateLiveOptions();
+}
+
+void ExportDlg::OnVersion21()
+{
+    SelectVersion(m_radioV21);
+}
+
+void ExportDlg::OnVersion30()
+{
+    SelectVersion(m_radioV30);
+}
+
+void ExportDlg::OnVersion40()
+{
+    SelectVersion(m_radioV40);
+}
+
+void ExportDlg::UpdateLiveOptions()
+{
+    ConversionOptions options;
+    options.outputFolder = m_editFolder->text();
+    options.singleFile = m_checkSingleFile->isChecked();
+    options.saveBlank = m_checkSaveBlank->isChecked();
+    options.version = m_radioV21->isChecked()   ? VCardVersion::V21
+                      : m_radioV30->isChecked() ? VCardVersion::V30
+                                                : VCardVersion::V40;
+    m_liveOptions.Set(options);
+}
+
+void ExportDlg::OnBrowseFolder()
+{
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    // No owner: the chooser starts at the desktop.
+    const QString folder = Prompts::ChooseFolder(nullptr, QStringLiteral("Select output Folder"), desktop);
+    if (!folder.isEmpty())
+        m_editFolder->setText(folder);
+}
+
+bool ExportDlg::RefuseWhileBusy()
+{
+    if (!CquillmoorApp::instance()->m_bBusy)
+        return false;
+    Prompts::ShowMessage(this, AppInfo::kWaitMessage);
+    return true;
+}
+
+void ExportDlg::OnConvert()
+{
+    if (RefuseWhileBusy())
+        return;
+    if (!QFileInfo::exists(m_editFolder->text())) {
+        Prompts::ShowMessage(this,
+                             QStringLiteral("Please select valid folder path to continue the conversion process."));
+        return;
+    }
+    // The run starts here: open the log, then start ConvertThreadProc on a worker.
+}
+
+void ExportDlg::OnBack()
+{
+    if (RefuseWhileBusy())
+        return;
+    SwitchPage(this, m_owner);
+    m_owner->m_pExportDlg = nullptr;
+    deleteLater();
+}
+
+void ExportDlg::OnHome()
+{
+    CquillmoorDlg *source = m_owner->Owner();
+    // Closing the mapping page takes this page down with it.
+    SwitchPage(this, source);
+    source->m_pMappingDlg = nullptr;
+    m_owner->ClosePage();
+    source->ResetForHome();
+    CquillmoorApp::instance()->ResetToStart();
+}
+
+void ExportDlg::OnExit()
+{
+    if (RefuseWhileBusy())
+        return;
+    const Prompts::Answer answer = Prompts::ShowMessage(this, QStringLiteral("Do you want to close the application?"),
+                                                        Prompts::Icon::Question, Prompts::Buttons::YesNo);
+    if (answer != Prompts::Answer::Yes)
+        return;
+    OpenHomepageOnExit();
+    m_owner->Owner()->EndProgram();
+}
+
+void ExportDlg::OnHelpMenu(HelpCommand)
+{
+    OpenHelpFile();
+}
+
+bool ExportDlg::OnCancelCommand()
+{
+    if (RefuseWhileBusy())
+        return false;
+    m_owner->Owner()->EndProgram();
+    return false;
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "convert/conversionoptions.h"
+#include "core/fieldmapping.h"
+#include "pages/wizarddialog.h"
+
+class QCheckBox;
+class QLineEdit;
+class QProgressBar;
+class QRadioButton;
+class mappingclassDlg;
+
+// The third page: the output choices, Convert, and the run's counters.
+class ExportDlg : public WizardDialog {
+    Q_OBJECT
+
+public:
+    explicit ExportDlg(mappingclassDlg *owner);
+    ~ExportDlg() override;
+
+    // The choices as the controls show them, readable from a worker.
+    [[nodiscard]] const ConversionOptionsSource &Options() const { return m_liveOptions; }
+
+    // The pairs of the mapping list, in row order, as they were when the page opened.
+    FieldMappingList m_mappings;
+
+public slots:
+    void OnVersion21();
+    void OnVersion30();
+    void OnVersion40();
+    void OnBrowseFolder();
+    void OnConvert();
+    void OnBack();
+    void OnHome();
+    void OnExit();
+
+protected:
+    void OnHelpMenu(HelpCommand command) override;
+    bool OnCancelCommand() override;
+
+private:
+    void BuildControls();
+    void OnInitDialog();
+    void SelectVersion(QRadioButton *chosen);
+    // Mirrors the controls into m_liveOptions; runs after every change of them.
+    void UpdateLiveOptions();
+    [[nodiscard]] bool RefuseWhileBusy();
+
+    mappingclassDlg *m_owner = nullptr;
+    QCheckBox *m_checkSaveBlank = nullptr;    // 1016
+    QCheckBox *m_checkSingleFile = nullptr;   // 1007
+    QRadioButton *m_radioV21 = nullptr;       // 1011
+    QRadioButton *m_radioV30 = nullptr;       // 1012
+    QRadioButton *m_radioV40 = nullptr;       // 1013
+    QLineEdit *m_editFolder = nullptr;        // 1008
+    QPushButton *m_btnBrowseFolder = nullptr; // 1006
+    QLineEdit *m_editBlankCount = nullptr;    // 1009
+    QLineEdit *m_editProcessed = nullptr;     // 1010
+    QProgressBar *m_progress = nullptr;       // 1015
+    QPushButton *m_btnHelp = nullptr;         // 1014
+    QPushButton *m_btnHome = nullptr;         // 1024
+    QPushButton *m_btnBack = nullptr;         // 1000
+    QPushButton *m_btnConvert = nullptr;      // 1002
+    QPushButton *m_btnExit = nullptr;         // 1005
+    LiveConversionOptions m_liveOptions;
+};

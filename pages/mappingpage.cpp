@@ -1,0 +1,319 @@
+#include "pages/mappingpage.h"
+
+#include <algorithm>
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeySequence>
+#include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "app/cquillmoorapp.h"
+#include "core/appinfo.h"
+#include "pages/cutofftipdelegate.h"
+#include "pages/exportpage.h"
+#include "pages/helpfile.h"
+#include "pages/homepage.h"
+#include "pages/pagecontrols.h"
+#include "pages/pageswitch.h"
+#include "pages/sourcepage.h"
+#include "pages/typeaheadcombobox.h"
+#include "pages/userprompts.h"
+
+namespace {
+constexpr int kListColumnWidth = 200;
+// Catalogue entries 0 to 5: FirstName, Last Name, Middle Name, Full Name, Prefix, Suffix.
+constexpr int kNameFieldCount = 6;
+
+void ClearMarks(FieldList &fields)
+{
+    for (FieldEntry &field : fields)
+        field.bMapped = 0;
+}
+
+// The entries not in use, in list order, each remembering its position.
+void FillChoices(QComboBox *choices, const FieldList &fields)
+{
+    choices->clear();
+    for (int i = 0; i < fields.size(); ++i) {
+        if (!fields[i].bMapped)
+            choices->addItem(fields[i].strName, i);
+    }
+    choices->setCurrentIndex(-1);
+}
+
+QComboBox *MakeChoiceList(QWidget *parent, const QString &id)
+{
+    auto *choices = new TypeAheadComboBox(parent);
+    choices->setObjectName(id);
+    choices->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    choices->setMinimumContentsLength(24);
+    choices->setMaxVisibleItems(16);
+    return choices;
+}
+
+QTableWidgetItem *MakeCell(const QString &text, int index)
+{
+    auto *cell = new QTableWidgetItem(text);
+    cell->setData(Qt::UserRole, index);
+    cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    return cell;
+}
+} // namespace
+
+mappingclassDlg::mappingclassDlg(CquillmoorDlg *owner) : WizardDialog(owner, kPageLook), m_owner(owner)
+{
+    setObjectName(QStringLiteral("129"));
+    BuildControls();
+    OnInitDialog();
+}
+
+mappingclassDlg::~mappingclassDlg() = default;
+
+void mappingclassDlg::BuildControls()
+{
+    // The two choice lists with Add and Remove beside them.
+    auto *group = new QGroupBox(QStringLiteral("Map Coloumns from excel to VCard Fields:"), this);
+    auto *excelLabel = new QLabel(QStringLiteral("Excel Fields:"), group);
+    m_comboExcel = MakeChoiceList(group, QStringLiteral("1003"));
+    excelLabel->setBuddy(m_comboExcel);
+    auto *vcardLabel = new QLabel(QStringLiteral("VCard Fields:"), group);
+    m_comboVcard = MakeChoiceList(group, QStringLiteral("1004"));
+    vcardLabel->setBuddy(m_comboVcard);
+    m_btnAdd = MakePictureButton(group, QStringLiteral("1005"), QStringLiteral("Add"),
+                                 QStringLiteral(":/pictures/add.svg"), QStringLiteral("Add the fields"));
+    m_btnRemove = MakePictureButton(group, QStringLiteral("1006"), QStringLiteral("Remove"),
+                                    QStringLiteral(":/pictures/remove.svg"), QStringLiteral("Remove the fields"));
+    // Keyboard users map many columns in a row; the texts stay as they are.
+    m_btnAdd->setShortcut(QKeySequence(Qt::ALT | Qt::Key_A));
+    m_btnRemove->setShortcut(QKeySequence(Qt::ALT | Qt::Key_R));
+
+    auto *groupLayout = new QGridLayout(group);
+    groupLayout->setContentsMargins(14, 10, 14, 10);
+    groupLayout->setHorizontalSpacing(12);
+    groupLayout->setVerticalSpacing(8);
+    groupLayout->addWidget(excelLabel, 0, 0);
+    groupLayout->addWidget(m_comboExcel, 0, 1);
+    groupLayout->addWidget(m_btnAdd, 0, 3);
+    groupLayout->addWidget(vcardLabel, 1, 0);
+    groupLayout->addWidget(m_comboVcard, 1, 1);
+    groupLayout->addWidget(m_btnRemove, 1, 3);
+    groupLayout->setColumnStretch(2, 1);
+
+    // The mapping list.
+    m_listMap = new QTableWidget(0, 2, this);
+    m_listMap->setObjectName(QStringLiteral("1001"));
+    m_listMap->setHorizontalHeaderLabels({QStringLiteral("Excel Fields"), QStringLiteral("Vcard Fields")});
+    m_listMap->setItemDelegate(new CutOffTipDelegate(m_listMap));
+    auto *deleteKey =
+        new QShortcut(QKeySequence::Delete, m_listMap, this, &mappingclassDlg::OnDeleteKey, Qt::WidgetShortcut);
+    Q_UNUSED(deleteKey);
+
+    // Help, Back, Next and Exit.
+    m_btnHelp = MakeHelpButton(QStringLiteral("1010"));
+    m_btnBack = MakePictureButton(this, QStringLiteral("1002"), QStringLiteral("Back"),
+                                  QStringLiteral(":/pictures/back.svg"), QStringLiteral("Go to previous page"));
+    m_btnNext = MakePictureButton(this, QStringLiteral("1000"), QStringLiteral("Next"),
+                                  QStringLiteral(":/pictures/next.svg"), QStringLiteral("Next"));
+    m_btnExit = MakePictureButton(this, QStringLiteral("1014"), QStringLiteral("Exit"),
+                                  QStringLiteral(":/pictures/exit.svg"), QStringLiteral("Close the application"));
+    QPushButton *cancel = MakeHiddenOkCancel(this);
+    auto *buttonRow = new QHBoxLayout;
+    buttonRow->setSpacing(8);
+    buttonRow->addWidget(m_btnHelp);
+    buttonRow->addStretch();
+    buttonRow->addWidget(m_btnBack);
+    buttonRow->addWidget(m_btnNext);
+    buttonRow->addWidget(m_btnExit);
+
+    QVBoxLayout *body = BodyLayout();
+    body->addWidget(group);
+    body->addWidget(m_listMap, 1);
+    body->addLayout(buttonRow);
+
+    connect(m_btnAdd, &QPushButton::clicked, this, &mappingclassDlg::OnAdd);
+    connect(m_btnRemove, &QPushButton::clicked, this, &mappingclassDlg::OnRemove);
+    connect(m_btnBack, &QPushButton::clicked, this, &mappingclassDlg::OnBack);
+    connect(m_btnNext, &QPushButton::clicked, this, &mappingclassDlg::OnNext);
+    connect(m_btnExit, &QPushButton::clicked, this, &mappingclassDlg::OnExit);
+    connect(cancel, &QPushButton::clicked, this, &mappingclassDlg::reject);
+    connect(m_listMap->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &mappingclassDlg::OnSelectionChanged);
+}
+
+void mappingclassDlg::OnInitDialog()
+{
+    m_pExportDlg = nullptr;
+    CquillmoorApp *app = CquillmoorApp::instance();
+    // The page starts without rows, so nothing is in use.
+    ClearMarks(app->m_excelFields);
+    ClearMarks(app->m_vcardFields);
+    FillChoices(m_comboExcel, app->m_excelFields);
+    FillChoices(m_comboVcard, app->m_vcardFields);
+
+    m_listMap->setShowGrid(true);
+    m_listMap->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_listMap->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_listMap->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_listMap->setWordWrap(false);
+    m_listMap->setSortingEnabled(false);
+    m_listMap->verticalHeader()->hide();
+    m_listMap->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_listMap->verticalHeader()->setDefaultSectionSize(m_listMap->fontMetrics().height() + 6);
+    QHeaderView *header = m_listMap->horizontalHeader();
+    header->setFont(ArialFont(13, QFont::Bold));
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header->setHighlightSections(false);
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::Fixed);
+    m_listMap->setColumnWidth(0, kListColumnWidth);
+    m_listMap->setColumnWidth(1, kListColumnWidth);
+
+    setWindowTitle(AppInfo::kAppTitle);
+    m_btnNext->setEnabled(false);
+    m_comboExcel->setFocus();
+}
+
+FieldMappingList mappingclassDlg::Mappings() const
+{
+    FieldMappingList pairs;
+    pairs.reserve(m_listMap->rowCount());
+    for (int row = 0; row < m_listMap->rowCount(); ++row)
+        pairs.append(FieldMapping{m_listMap->item(row, 0)->data(Qt::UserRole).toInt(),
+                                  m_listMap->item(row, 1)->data(Qt::UserRole).toInt()});
+    return pairs;
+}
+
+void mappingclassDlg::RefreshFieldChoices()
+{
+    const CquillmoorApp *app = CquillmoorApp::instance();
+    FillChoices(m_comboExcel, app->m_excelFields);
+    FillChoices(m_comboVcard, app->m_vcardFields);
+}
+
+void mappingclassDlg::OnAdd()
+{
+    if (m_comboExcel->currentIndex() < 0 || m_comboVcard->currentIndex() < 0) {
+        Prompts::ShowMessage(this, QStringLiteral("Please map excel fields to outlook fields."));
+        return;
+    }
+    const FieldMapping pair{m_comboExcel->currentData().toInt(), m_comboVcard->currentData().toInt()};
+    const int row = m_listMap->rowCount();
+    m_listMap->insertRow(row);
+    m_listMap->setItem(row, 0, MakeCell(m_comboExcel->currentText(), pair.nExcelField));
+    m_listMap->setItem(row, 1, MakeCell(m_comboVcard->currentText(), pair.nVcardField));
+
+    CquillmoorApp *app = CquillmoorApp::instance();
+    app->m_excelFields[pair.nExcelField].bMapped = 1;
+    app->m_vcardFields[pair.nVcardField].bMapped = 1;
+    RefreshFieldChoices();
+    m_btnNext->setEnabled(true);
+}
+
+void mappingclassDlg::OnRemove()
+{
+    if (m_selectionMark.isValid())
+        RemoveRow(m_selectionMark.row());
+    else
+        RefreshFieldChoices();
+}
+
+void mappingclassDlg::RemoveRow(int row)
+{
+    const FieldMapping pair{m_listMap->item(row, 0)->data(Qt::UserRole).toInt(),
+                            m_listMap->item(row, 1)->data(Qt::UserRole).toInt()};
+    CquillmoorApp *app = CquillmoorApp::instance();
+    app->m_excelFields[pair.nExcelField].bMapped = 0;
+    app->m_vcardFields[pair.nVcardField].bMapped = 0;
+    // The mark goes with its row; the view moving its cursor is no selection.
+    m_removingRow = true;
+    m_listMap->removeRow(row);
+    m_removingRow = false;
+    m_selectionMark = QPersistentModelIndex();
+    RefreshFieldChoices();
+    if (m_listMap->rowCount() == 0)
+        m_btnNext->setEnabled(false);
+}
+
+void mappingclassDlg::OnDeleteKey()
+{
+    const int row = m_listMap->currentRow();
+    if (row < 0)
+        return;
+    RemoveRow(row);
+    // The row that takes its place is the next one a repeated Delete removes.
+    if (m_listMap->rowCount() > 0)
+        m_listMap->selectRow(std::min(row, m_listMap->rowCount() - 1));
+}
+
+void mappingclassDlg::OnSelectionChanged()
+{
+    const QModelIndex current = m_listMap->currentIndex();
+    if (!m_removingRow && current.isValid() && m_listMap->selectionModel()->isRowSelected(current.row(), {}))
+        m_selectionMark = current.siblingAtColumn(0);
+}
+
+void mappingclassDlg::OnNext()
+{
+    const FieldList &vcardFields = CquillmoorApp::instance()->m_vcardFields;
+    const bool nameMapped = std::any_of(vcardFields.cbegin(), vcardFields.cbegin() + kNameFieldCount,
+                                        [](const FieldEntry &field) { return field.bMapped != 0; });
+    if (!nameMapped &&
+        Prompts::ShowMessage(this, QStringLiteral("you didn't map the Name Fields.Do you want to proceed?"),
+                             Prompts::Icon::Information, Prompts::Buttons::YesNo) != Prompts::Answer::Yes)
+        return;
+
+    delete m_pExportDlg;
+    auto *page = new ExportDlg(this);
+    page->winId();
+    if (!page->windowHandle()) {
+        delete page;
+        Prompts::ShowMessage(this, QStringLiteral("Export dialog cannot be created"));
+        return;
+    }
+    m_pExportDlg = page;
+    SwitchPage(this, page);
+}
+
+void mappingclassDlg::OnBack()
+{
+    SwitchPage(this, m_owner);
+    m_owner->m_pMappingDlg = nullptr;
+    ClosePage();
+}
+
+void mappingclassDlg::OnExit()
+{
+    const Prompts::Answer answer = Prompts::ShowMessage(this, QStringLiteral("Do you want to close the application?"),
+                                                        Prompts::Icon::Question, Prompts::Buttons::YesNo);
+    if (answer != Prompts::Answer::Yes)
+        return;
+    OpenHomepageOnExit();
+    m_owner->EndProgram();
+}
+
+void mappingclassDlg::OnHelpMenu(HelpCommand)
+{
+    OpenHelpFile();
+}
+
+bool mappingclassDlg::OnCancelCommand()
+{
+    m_owner->EndProgram();
+    return false;
+}
+
+void mappingclassDlg::ClosePage()
+{
+    if (m_pExportDlg)
+        m_pExportDlg->hide();
+    hide();
+    // Deferred: this may run inside one of the page's own handlers.
+    deleteLater();
+}

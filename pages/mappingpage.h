@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QPersistentModelIndex>
+
+#include "core/fieldmapping.h"
+#include "pages/wizarddialog.h"
+
+class CquillmoorDlg;
+class ExportDlg;
+class QComboBox;
+class QTableWidget;
+
+// The second page: the user pairs sheet columns with catalogue fields, one
+// pair a row. While the page is open, an entry of either wizard-state list
+// is marked in use exactly while one row uses it.
+class mappingclassDlg : public WizardDialog {
+    Q_OBJECT
+
+public:
+    explicit mappingclassDlg(CquillmoorDlg *owner);
+    ~mappingclassDlg() override;
+
+    [[nodiscard]] CquillmoorDlg *Owner() const { return m_owner; }
+    // The pairs of the rows, in row order.
+    [[nodiscard]] FieldMappingList Mappings() const;
+    // Hides this page and the export page it created, and lets both go.
+    void ClosePage();
+
+    // The export page this page created, or none.
+    ExportDlg *m_pExportDlg = nullptr;
+
+public slots:
+    void RefreshFieldChoices();
+    void OnAdd();
+    void OnRemove();
+    void OnNext();
+    void OnBack();
+    void OnExit();
+
+protected:
+    void OnHelpMenu(HelpCommand command) override;
+    bool OnCancelCommand() override;
+
+private:
+    void BuildControls();
+    void OnInitDialog();
+    void RemoveRow(int row);
+    void OnDeleteKey();
+    void OnSelectionChanged();
+
+    CquillmoorDlg *m_owner = nullptr;
+    QComboBox *m_comboExcel = nullptr;  // 1003
+    QComboBox *m_comboVcard = nullptr;  // 1004
+    QTableWidget *m_listMap = nullptr;  // 1001
+    QPushButton *m_btnAdd = nullptr;    // 1005
+    QPushButton *m_btnRemove = nullptr; // 1006
+    QPushButton *m_btnBack = nullptr;   // 1002
+    QPushButton *m_btnNext = nullptr;   // 1000
+    QPushButton *m_btnExit = nullptr;   // 1014
+    QPushButton *m_btnHelp = nullptr;   // 1010
+    // The row the user selected last: what Remove takes.
+    QPersistentModelIndex m_selectionMark;
+    bool m_removingRow = false;
+};

@@ -1,0 +1,538 @@
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <thread>
+
+#include "app/cquillmoorapp.h"
+#include "core/appinfo.h"
+#include "core/fieldcatalogue.h"
+#include "guitestmain.h"
+#include "pages/exportpage.h"
+#include "pages/helpfile.h"
+#include "pages/mappingpage.h"
+#include "pages/previewmodel.h"
+#include "pages/productsettings.h"
+#include "pages/scriptedprompts.h"
+#include "pages/sourcepage.h"
+#include "pagetestsupport.h"
+
+namespace {
+const QString kFolderMessage = QStringLiteral("Please select valid folder path to continue the conversion process.");
+
+struct Version {
+    const char *id;
+    VCardVersion version;
+};
+const Version kVersions[] = {{"1011", VCardVersion::V21}, {"1012", VCardVersion::V30}, {"1013", VCardVersion::V40}};
+} // namespace
+
+Q_DECLARE_METATYPE(FieldMappingList)
+
+class tst_ExportPage : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void shouldOpenWithTheDefaults();
+    void versionChoicesShouldBeExclusive_data();
+    void versionChoicesShouldBeExclusive();
+    void folderChooser();
+    void folderChooserCancelledShouldKeepThePath();
+    void optionsShouldBeReadableFromAWorker();
+    void convertRefusals_data();
+    void convertRefusals();
+    void backAndNextShouldGiveAFreshPageOverTheRowsAsTheyAreNow();
+    void busyPageShouldRefuseToGo_data();
+    void busyPageShouldRefuseToGo();
+    void homeShouldPutTheWizardBackToItsStart();
+    void exit_data();
+    void exit();
+    void closeCommandShouldEndTheProgram();
+    void enterAndEscapeShouldDoNothing_data();
+    void enterAndEscapeShouldDoNothing();
+    void helpMenuEntriesShouldAllOpenTheGuide_data();
+    void helpMenuEntriesShouldAllOpenTheGuide();
+
+private:
+    template <typename T>
+    T *Control(const char *id) const
+    {
+        return ControlOf<T>(m_page, id);
+    }
+    void Click(const char *id) { QTest::mouseClick(Control<QWidget>(id), Qt::LeftButton); }
+    void Map(int column, int field);
+    void OpenExportPage();
+    [[nodiscard]] QString CheckedVersions() const;
+    static void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    CquillmoorApp *m_app = nullptr;
+    std::unique_ptr<ScriptedPrompts> m_prompts;
+    CquillmoorDlg *m_source = nullptr;
+    QPointer<mappingclassDlg> m_mapping;
+    QPointer<ExportDlg> m_page;
+};
+
+void tst_ExportPage::init()
+{
+    m_app = CquillmoorApp::instance();
+    m_app->ResetToStart();
+    m_prompts = std::make_unique<ScriptedPrompts>();
+    m_source = new CquillmoorDlg;
+    m_source->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_source));
+    m_mapping = OpenMappingPage(m_source, *m_prompts, QStringLiteral("contacts.xlsx"));
+    QVERIFY(m_mapping);
+    Map(4, 7);
+    Map(0, 0);
+    Map(2, 8);
+    OpenExportPage();
+}
+
+void tst_ExportPage::cleanup()
+{
+    m_app->m_bBusy = 0;
+    delete m_source;
+    m_source = nullptr;
+    FlushDeletes();
+    QVERIFY(!m_page);
+    QVERIFY(!m_mapping);
+    m_prompts.reset();
+    SetHelpFileFoldersForTesting({});
+    const QStringList left = LeftOverWindows();
+    QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1String(", "))));
+}
+
+void tst_ExportPage::Map(int column, int field)
+{
+    auto *columns = ControlOf<QComboBox>(m_mapping, "1003");
+    auto *fields = ControlOf<QComboBox>(m_mapping, "1004");
+    columns->setCurrentIndex(columns->findData(column));
+    fields->setCurrentIndex(fields->findData(field));
+    ControlOf<QPushButton>(m_mapping, "1005")->click();
+}
+
+void tst_ExportPage::OpenExportPage()
+{
+    ControlOf<QPushButton>(m_mapping, "1000")->click();
+    m_page = m_mapping->m_pExportDlg;
+    QVERIFY(m_page);
+    QVERIFY(QTest::qWaitForWindowExposed(m_page));
+}
+
+QString tst_ExportPage::CheckedVersions() const
+{
+    QString checked;
+    for (const Version &version : kVersions) {
+        if (Control<QRadioButton>(version.id)->isChecked())
+            checked += QLatin1String(version.id) + QLatin1Char(' ');
+    }
+    return checked.trimmed();
+}
+
+void tst_ExportPage::shouldOpenWithTheDefaults()
+{
+    QCOMPARE(m_page->windowTitle(), AppInfo::kAppTitle);
+    QCOMPARE(m_page->objectName(), QStringLiteral("130"));
+    QVERIFY(m_page->windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(m_page->size(), QSize(770, 496));
+    QCOMPARE(m_page->pos(), m_mapping->pos());
+    QVERIFY(!m_mapping->isVisible());
+    QVERIFY(!m_source->isVisible());
+
+    const struct {
+        const char *id;
+        const char *text;
+        const char *toolTip;
+    } buttons[] = {
+        {"1006", "...", ""},
+        {"1014", "Help", "Help"},
+        {"1024", "Home", "Click Home button to get on first page."},
+        {"1000", "Back", "Go to previous page"},
+        {"1002", "Convert", "Click convert button to process conversion."},
+        {"1005", "Exit", "Close the application"},
+    };
+    for (const auto &button : buttons) {
+        auto *control = Control<QPushButton>(button.id);
+        QCOMPARE(control->text(), QLatin1String(button.text));
+        QCOMPARE(control->toolTip(), QLatin1String(button.toolTip));
+        QVERIFY(control->isEnabled());
+    }
+    QVERIFY(Control<QPushButton>("1014")->menu());
+    QVERIFY(!Control<QPushButton>("1")->isVisible());
+    QVERIFY(!Control<QPushButton>("2")->isVisible());
+    QStringList groups;
+    for (const QGroupBox *group : m_page->findChildren<QGroupBox *>())
+        groups.append(group->title());
+    QCOMPARE(groups, (QStringList{QStringLiteral("Export Output file:"), QStringLiteral("Select Vcard version:")}));
+
+    QCOMPARE(Control<QCheckBox>("1016")->text(), QStringLiteral("Save Blank Contacts"));
+    QCOMPARE(Control<QCheckBox>("1007")->text(), QStringLiteral("Create Single file for all Contacts"));
+    QVERIFY(!Control<QCheckBox>("1016")->isChecked());
+    QVERIFY(!Control<QCheckBox>("1007")->isChecked());
+    QCOMPARE(Control<QRadioButton>("1011")->text(), QStringLiteral("VCard Version 2.1"));
+    QCOMPARE(Control<QRadioButton>("1012")->text(), QStringLiteral("VCard Version 3.0"));
+    QCOMPARE(Control<QRadioButton>("1013")->text(), QStringLiteral("VCard Version 4.0"));
+    QCOMPARE(CheckedVersions(), QStringLiteral("1011"));
+    for (const char *id : {"1008", "1009", "1010"}) {
+        QVERIFY(Control<QLineEdit>(id)->isReadOnly());
+        QVERIFY(Control<QLineEdit>(id)->text().isEmpty());
+    }
+    QVERIFY(!Control<QProgressBar>("1015")->isVisible());
+
+    // The pairs in row order, as the mapping page showed them.
+    QCOMPARE(m_page->m_mappings, (FieldMappingList{{4, 7}, {0, 0}, {2, 8}}));
+    QCOMPARE(m_page->Options().Current(), ConversionOptions{});
+    QVERIFY(m_prompts->Messages().isEmpty());
+}
+
+void tst_ExportPage::versionChoicesShouldBeExclusive_data()
+{
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<QString>("checked");
+    QTest::newRow("3.0") << QStringList{"1012"} << "1012";
+    QTest::newRow("4.0 then 2.1") << QStringList{"1013", "1011"} << "1011";
+    QTest::newRow("2.1 clicked again") << QStringList{"1011", "1011"} << "1011";
+    QTest::newRow("4.0 twice") << QStringList{"1013", "1013"} << "1013";
+    QTest::newRow("every one") << QStringList{"1012", "1013", "1011", "1012"} << "1012";
+}
+
+void tst_ExportPage::versionChoicesShouldBeExclusive()
+{
+    QFETCH(QStringList, clicks);
+    QFETCH(QString, checked);
+    for (const QString &id : clicks)
+        Click(id.toLatin1().constData());
+    QCOMPARE(CheckedVersions(), checked);
+    for (const Version &version : kVersions) {
+        if (checked == QLatin1String(version.id))
+            QCOMPARE(m_page->Options().Current().version, version.version);
+    }
+}
+
+void tst_ExportPage::folderChooser()
+{
+    QTemporaryDir output;
+    m_prompts->ChooseNextFolder(output.path());
+    Click("1006");
+    QCOMPARE(Control<QLineEdit>("1008")->text(), output.path());
+    QCOMPARE(m_page->Options().Current().outputFolder, output.path());
+    QCOMPARE(m_prompts->FolderRequests().size(), 1);
+    QCOMPARE(m_prompts->FolderRequests().constFirst().first, QStringLiteral("Select output Folder"));
+    QCOMPARE(m_prompts->FolderRequests().constFirst().second,
+             QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+
+    // The path cannot be typed in.
+    auto *path = Control<QLineEdit>("1008");
+    path->setFocus();
+    QTest::keyClicks(path, QStringLiteral("/etc"));
+    QTest::keyClick(path, Qt::Key_Backspace);
+    QCOMPARE(path->text(), output.path());
+}
+
+void tst_ExportPage::folderChooserCancelledShouldKeepThePath()
+{
+    QTemporaryDir first;
+    m_prompts->ChooseNextFolder(first.path());
+    Click("1006");
+    m_prompts->ChooseNextFolder(QString());
+    Click("1006");
+    QCOMPARE(m_prompts->FolderRequests().size(), 2);
+    QCOMPARE(Control<QLineEdit>("1008")->text(), first.path());
+    QCOMPARE(m_page->Options().Current().outputFolder, first.path());
+}
+
+void tst_ExportPage::optionsShouldBeReadableFromAWorker()
+{
+    QTemporaryDir output;
+    m_prompts->ChooseNextFolder(output.path());
+    Click("1006");
+    Click("1007");
+    Click("1013");
+    ConversionOptions seen;
+    std::thread worker([&, source = &m_page->Options()] { seen = source->Current(); });
+    worker.join();
+    QCOMPARE(seen, (ConversionOptions{output.path(), true, false, VCardVersion::V40}));
+
+    Click("1016");
+    Click("1007");
+    Click("1012");
+    std::thread later([&, source = &m_page->Options()] { seen = source->Current(); });
+    later.join();
+    QCOMPARE(seen, (ConversionOptions{output.path(), false, true, VCardVersion::V30}));
+}
+
+void tst_ExportPage::convertRefusals_data()
+{
+    QTest::addColumn<bool>("busy");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no folder chosen") << false << "" << kFolderMessage;
+    QTest::newRow("folder removed since") << false << "removed" << kFolderMessage;
+    QTest::newRow("busy") << true << "existing" << AppInfo::kWaitMessage;
+    QTest::newRow("busy, no folder") << true << "" << AppInfo::kWaitMessage;
+}
+
+void tst_ExportPage::convertRefusals()
+{
+    QFETCH(bool, busy);
+    QFETCH(QString, folder);
+    QFETCH(QString, message);
+    QTemporaryDir root;
+    if (!folder.isEmpty()) {
+        const QString path = QDir(root.path()).filePath(QStringLiteral("out"));
+        QVERIFY(QDir().mkpath(path));
+        m_prompts->ChooseNextFolder(path);
+        Click("1006");
+        if (folder == QLatin1String("removed"))
+            QVERIFY(QDir(path).removeRecursively());
+    }
+    m_app->m_bBusy = busy ? 1 : 0;
+    Click("1002");
+    QCOMPARE(m_prompts->MessageTexts(), QStringList{message});
+    const Prompts::Message &shown = m_prompts->Messages().constFirst();
+    QCOMPARE(shown.owner, m_page.data());
+    QCOMPARE(shown.icon, Prompts::Icon::Information);
+    QCOMPARE(shown.buttons, Prompts::Buttons::Ok);
+    QVERIFY(m_page->isVisible());
+    QVERIFY(!Control<QProgressBar>("1015")->isVisible());
+    QVERIFY(QDir(root.path()).entryList(QDir::Files).isEmpty());
+}
+
+void tst_ExportPage::backAndNextShouldGiveAFreshPageOverTheRowsAsTheyAreNow()
+{
+    QTemporaryDir output;
+    m_prompts->ChooseNextFolder(output.path());
+    Click("1006");
+    Click("1016");
+    Click("1013");
+
+    Click("1000");
+    QVERIFY(m_mapping->isVisible());
+    QVERIFY(!m_page->isVisible());
+    QVERIFY(m_mapping->m_pExportDlg == nullptr);
+    FlushDeletes();
+    QVERIFY(!m_page);
+    QCOMPARE(m_mapping->Mappings(), (FieldMappingList{{4, 7}, {0, 0}, {2, 8}}));
+
+    // A change on the mapping page: the first row goes, a new one comes last.
+    auto *list = ControlOf<QTableWidget>(m_mapping, "1001");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
+    ControlOf<QPushButton>(m_mapping, "1006")->click();
+    Map(5, 22);
+    OpenExportPage();
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(m_page->m_mappings, (FieldMappingList{{0, 0}, {2, 8}, {5, 22}}));
+    QCOMPARE(CheckedVersions(), QStringLiteral("1011"));
+    QVERIFY(!Control<QCheckBox>("1016")->isChecked());
+    QVERIFY(Control<QLineEdit>("1008")->text().isEmpty());
+    QCOMPARE(m_page->Options().Current(), ConversionOptions{});
+}
+
+void tst_ExportPage::busyPageShouldRefuseToGo_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("Back") << "1000";
+    QTest::newRow("Exit") << "1005";
+    QTest::newRow("close command") << "close";
+}
+
+void tst_ExportPage::busyPageShouldRefuseToGo()
+{
+    QFETCH(QString, action);
+    bool ended = false;
+    connect(m_source, &QDialog::finished, this, [&] { ended = true; });
+    m_app->m_bBusy = 1;
+    m_prompts->AnswerNext(Prompts::Answer::Yes);
+    if (action == QLatin1String("close"))
+        QVERIFY(!m_page->close());
+    else
+        Click(action.toLatin1().constData());
+    QCOMPARE(m_prompts->MessageTexts(), QStringList{AppInfo::kWaitMessage});
+    QCOMPARE(m_prompts->Messages().constFirst().owner, m_page.data());
+    FlushDeletes();
+    QVERIFY(m_page);
+    QVERIFY(m_page->isVisible());
+    QVERIFY(!m_mapping->isVisible());
+    QCOMPARE(m_mapping->m_pExportDlg, m_page.data());
+    QVERIFY(!ended);
+    QVERIFY(m_prompts->OpenedUrls().isEmpty());
+}
+
+void tst_ExportPage::homeShouldPutTheWizardBackToItsStart()
+{
+    // A wizard far from its start: Advance Mode with names, a second scan,
+    // an output folder and options on this page.
+    Click("1000");
+    ControlOf<QPushButton>(m_mapping, "1002")->click();
+    QTest::mouseClick(ControlOf<QRadioButton>(m_source, "1018"), Qt::LeftButton);
+    QTest::mouseClick(ControlOf<QCheckBox>(m_source, "1020"), Qt::LeftButton);
+    m_mapping = OpenMappingPage(m_source, *m_prompts, QStringLiteral("contacts.xlsx"));
+    QVERIFY(m_mapping);
+    QCOMPARE(m_app->m_bFirstRowHasNames, 1);
+    // Advance Mode with the column count left at 1: one column.
+    QCOMPARE(m_app->m_excelFields.size(), 1);
+    Map(0, 1);
+    OpenExportPage();
+    if (QTest::currentTestFailed())
+        return;
+    Click("1007");
+    QPointer<mappingclassDlg> mapping = m_mapping;
+
+    Click("1024");
+    QVERIFY(m_source->isVisible());
+    QVERIFY(!m_page->isVisible());
+    QVERIFY(!mapping->isVisible());
+    QVERIFY(m_source->m_pMappingDlg == nullptr);
+    FlushDeletes();
+    QVERIFY(!m_page);
+    QVERIFY(!mapping);
+
+    // The wizard state as it is at start-up.
+    WizardState start;
+    start.ResetToStart();
+    QCOMPARE(m_app->m_strExcelPath, start.m_strExcelPath);
+    QCOMPARE(m_app->m_bAdvanceMode, start.m_bAdvanceMode);
+    QCOMPARE(m_app->m_bFirstRowHasNames, start.m_bFirstRowHasNames);
+    QCOMPARE(m_app->m_nColumnCount, start.m_nColumnCount);
+    QCOMPARE(m_app->m_excelFields, start.m_excelFields);
+    QCOMPARE(m_app->m_vcardFields, start.m_vcardFields);
+    QCOMPARE(m_app->m_vcardFields.size(), FieldCatalogue::kFieldCount);
+    QCOMPARE(m_app->m_nRecordCount, start.m_nRecordCount);
+    QCOMPARE(m_app->m_bBusy.load(), 0);
+
+    // The source page's controls.
+    QCOMPARE(m_source->Preview().rowCount(), 0);
+    QCOMPARE(m_source->Preview().columnCount(), 0);
+    for (const char *id : {"1009", "1019", "1008"})
+        QVERIFY2(ControlOf<QLineEdit>(m_source, id)->text().isEmpty(), id);
+    QVERIFY(!ControlOf<QPushButton>(m_source, "1021")->isEnabled());
+    QVERIFY(!ControlOf<QPushButton>(m_source, "1002")->isEnabled());
+    QVERIFY(ControlOf<QRadioButton>(m_source, "1017")->isChecked());
+    QVERIFY(!ControlOf<QRadioButton>(m_source, "1018")->isChecked());
+    QVERIFY(!ControlOf<QLineEdit>(m_source, "1019")->isEnabled());
+    QVERIFY(!ControlOf<QCheckBox>(m_source, "1020")->isEnabled());
+    QVERIFY(!ControlOf<QCheckBox>(m_source, "1020")->isChecked());
+    QVERIFY(m_prompts->Messages().isEmpty());
+
+    // And the wizard walks again from there.
+    m_mapping = OpenMappingPage(m_source, *m_prompts, QStringLiteral("contacts.xlsx"));
+    QVERIFY(m_mapping);
+    QCOMPARE(ControlOf<QComboBox>(m_mapping, "1004")->count(), FieldCatalogue::kFieldCount);
+}
+
+void tst_ExportPage::exit_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("No") << false;
+    QTest::newRow("Yes") << true;
+}
+
+void tst_ExportPage::exit()
+{
+    QFETCH(bool, yes);
+    bool ended = false;
+    connect(m_source, &QDialog::finished, this, [&] { ended = true; });
+    m_prompts->AnswerNext(yes ? Prompts::Answer::Yes : Prompts::Answer::No);
+    Click("1005");
+
+    QVERIFY2(SawOnlyTheExitQuestion(*m_prompts, m_page), qPrintable(m_prompts->MessageTexts().join(' ')));
+    QCOMPARE(ended, yes);
+    if (!yes) {
+        QVERIFY(m_page->isVisible());
+        QVERIFY(m_prompts->OpenedUrls().isEmpty());
+        return;
+    }
+    QCOMPARE(m_source->result(), int(QDialog::Accepted));
+    QVERIFY(m_source->m_pMappingDlg == nullptr);
+    for (QWidget *page : std::initializer_list<QWidget *>{m_page, m_mapping, m_source})
+        QVERIFY(!page->isVisible());
+    FlushDeletes();
+    QVERIFY(!m_page);
+    QVERIFY(!m_mapping);
+    const QString homepage = QString::fromUtf8(ProductSettings::kHomepageUrl);
+    QCOMPARE(m_prompts->OpenedUrls(), homepage.isEmpty() ? QList<QUrl>{} : QList<QUrl>{QUrl(homepage)});
+}
+
+void tst_ExportPage::closeCommandShouldEndTheProgram()
+{
+    bool ended = false;
+    connect(m_source, &QDialog::finished, this, [&] { ended = true; });
+    QVERIFY(m_page->close());
+    QVERIFY(ended);
+    QVERIFY(m_prompts->Messages().isEmpty());
+    QVERIFY(m_prompts->OpenedUrls().isEmpty());
+    QVERIFY(m_source->m_pMappingDlg == nullptr);
+    for (QWidget *page : std::initializer_list<QWidget *>{m_page, m_mapping, m_source})
+        QVERIFY(!page->isVisible());
+    FlushDeletes();
+    QVERIFY(!m_page);
+}
+
+void tst_ExportPage::enterAndEscapeShouldDoNothing_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QByteArray>("focus");
+    QTest::newRow("Return on Convert") << int(Qt::Key_Return) << QByteArray("1002");
+    QTest::newRow("Enter on Home") << int(Qt::Key_Enter) << QByteArray("1024");
+    QTest::newRow("Return on Exit") << int(Qt::Key_Return) << QByteArray("1005");
+    QTest::newRow("Escape on Back") << int(Qt::Key_Escape) << QByteArray("1000");
+    QTest::newRow("Escape on the path") << int(Qt::Key_Escape) << QByteArray("1008");
+    QTest::newRow("Return on ...") << int(Qt::Key_Return) << QByteArray("1006");
+}
+
+void tst_ExportPage::enterAndEscapeShouldDoNothing()
+{
+    QFETCH(int, key);
+    QFETCH(QByteArray, focus);
+    QWidget *target = Control<QWidget>(focus.constData());
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key(key));
+    FlushDeletes();
+    QVERIFY(m_page);
+    QVERIFY(m_page->isVisible());
+    QVERIFY(m_prompts->Messages().isEmpty());
+    QVERIFY(m_prompts->FolderRequests().isEmpty());
+}
+
+void tst_ExportPage::helpMenuEntriesShouldAllOpenTheGuide_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("Help") << "32771";
+    QTest::newRow("Software Homepage") << "32774";
+    QTest::newRow("About") << "32775";
+}
+
+void tst_ExportPage::helpMenuEntriesShouldAllOpenTheGuide()
+{
+    QFETCH(QString, command);
+    QTemporaryDir appDir;
+    const QString guide = InstallHelpGuideForTest(appDir.path());
+    QVERIFY(!guide.isEmpty());
+
+    QAction *action = m_page->findChild<QAction *>(command);
+    QVERIFY(action);
+    action->trigger();
+    QCOMPARE(m_prompts->OpenedUrls(), QList<QUrl>{QUrl::fromLocalFile(guide)});
+    QVERIFY(m_prompts->Messages().isEmpty());
+    QVERIFY(m_page->isVisible());
+}
+
+LUMORA_GUI_TEST_MAIN(tst_ExportPage)
+#include "tst_exportpage.moc"

@@ -1,0 +1,628 @@
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+
+#include "app/cquillmoorapp.h"
+#include "core/appinfo.h"
+#include "core/fieldcatalogue.h"
+#include "guitestmain.h"
+#include "pages/exportpage.h"
+#include "pages/helpfile.h"
+#include "pages/mappingpage.h"
+#include "pages/previewmodel.h"
+#include "pages/productsettings.h"
+#include "pages/scriptedprompts.h"
+#include "pages/sourcepage.h"
+#include "pagetestsupport.h"
+
+namespace {
+const QString kAddMessage = QStringLiteral("Please map excel fields to outlook fields.");
+const QString kNameQuestion = QStringLiteral("you didn't map the Name Fields.Do you want to proceed?");
+// The columns of contacts.xlsx, in sheet order.
+const QStringList kColumns{QStringLiteral("First Name"),     QStringLiteral("Last Name"),
+                           QStringLiteral("E-mail Address"), QStringLiteral("Mobile Phone"),
+                           QStringLiteral("Company"),        QStringLiteral("City")};
+
+using Pairs = QList<QPair<int, int>>;
+
+QStringList ChoiceTexts(const QComboBox *choices)
+{
+    QStringList texts;
+    for (int i = 0; i < choices->count(); ++i)
+        texts.append(choices->itemText(i));
+    return texts;
+}
+
+QStringList RowTexts(const QTableWidget *list)
+{
+    QStringList rows;
+    for (int row = 0; row < list->rowCount(); ++row)
+        rows.append(list->item(row, 0)->text() + QLatin1Char('>') + list->item(row, 1)->text());
+    return rows;
+}
+
+Pairs AsPairs(const FieldMappingList &mappings)
+{
+    Pairs pairs;
+    for (const FieldMapping &mapping : mappings)
+        pairs.append({mapping.nExcelField, mapping.nVcardField});
+    return pairs;
+}
+
+// The names of the entries not in use, in list order.
+QStringList Unmapped(const FieldList &fields)
+{
+    QStringList names;
+    for (const FieldEntry &field : fields) {
+        if (!field.bMapped)
+            names.append(field.strName);
+    }
+    return names;
+}
+} // namespace
+
+class tst_MappingPage : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void shouldOpenAsTheControlsTableSays();
+    void openingShouldClearMarksLeftByAnEarlierPage();
+    void mapAndRemove_data();
+    void mapAndRemove();
+    void removeShouldTakeTheRowSelectedLast();
+    void removeWithoutASelectionShouldRemoveNothing();
+    void addWithoutBothChoices_data();
+    void addWithoutBothChoices();
+    void allColumnsMapped();
+    void nameQuestion_data();
+    void nameQuestion();
+    void backShouldShowTheSourcePageAndAFreshPageAfterNext();
+    void exit_data();
+    void exit();
+    void closeCommandShouldEndTheProgramWithoutAQuestion();
+    void enterAndEscapeShouldDoNothing_data();
+    void enterAndEscapeShouldDoNothing();
+    void choiceListsShouldTakeTypeAhead();
+    void keyboardShortcutsShouldAddAndRemove();
+    void deleteKeyShouldRemoveTheCurrentRow();
+    void helpMenuEntriesShouldAllOpenTheGuide_data();
+    void helpMenuEntriesShouldAllOpenTheGuide();
+
+private:
+    template <typename T>
+    T *Control(const char *id) const
+    {
+        return ControlOf<T>(m_page, id);
+    }
+    void Click(const char *id) { QTest::mouseClick(Control<QWidget>(id), Qt::LeftButton); }
+    void Map(int column, int field);
+    void ClickRow(int row, Qt::KeyboardModifiers modifiers = {});
+    QString InvariantsBroken() const;
+    static void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    CquillmoorApp *m_app = nullptr;
+    std::unique_ptr<ScriptedPrompts> m_prompts;
+    CquillmoorDlg *m_source = nullptr;
+    QPointer<mappingclassDlg> m_page;
+};
+
+void tst_MappingPage::init()
+{
+    m_app = CquillmoorApp::instance();
+    m_app->ResetToStart();
+    m_prompts = std::make_unique<ScriptedPrompts>();
+    m_source = new CquillmoorDlg;
+    m_source->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_source));
+    m_page = OpenMappingPage(m_source, *m_prompts, QStringLiteral("contacts.xlsx"));
+    QVERIFY(m_page);
+    QVERIFY(QTest::qWaitForWindowExposed(m_page));
+}
+
+void tst_MappingPage::cleanup()
+{
+    delete m_source;
+    m_source = nullptr;
+    FlushDeletes();
+    QVERIFY(!m_page);
+    m_prompts.reset();
+    SetHelpFileFoldersForTesting({});
+    const QStringList left = LeftOverWindows();
+    QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1String(", "))));
+}
+
+// Chooses the column and the field by their positions in the full lists, as
+// the user picks them by name, and presses Add.
+void tst_MappingPage::Map(int column, int field)
+{
+    auto *columns = Control<QComboBox>("1003");
+    auto *fields = Control<QComboBox>("1004");
+    columns->setCurrentIndex(columns->findData(column));
+    fields->setCurrentIndex(fields->findData(field));
+    QVERIFY(columns->currentIndex() >= 0 && fields->currentIndex() >= 0);
+    Click("1005");
+}
+
+void tst_MappingPage::ClickRow(int row, Qt::KeyboardModifiers modifiers)
+{
+    auto *list = Control<QTableWidget>("1001");
+    const QRect cell = list->visualRect(list->model()->index(row, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, cell.center());
+}
+
+// The four rules that hold whatever the user has done: marks exactly on the
+// entries the rows use, each entry used once, rows in the order added (the
+// callers check the order), Next enabled exactly while there is a row; and
+// the choices offer exactly the entries not in use, in list order.
+QString tst_MappingPage::InvariantsBroken() const
+{
+    const Pairs pairs = AsPairs(m_page->Mappings());
+    QList<int> columns;
+    QList<int> fields;
+    for (const auto &[column, field] : pairs) {
+        if (columns.contains(column) || fields.contains(field))
+            return QStringLiteral("an entry is used by two rows");
+        columns.append(column);
+        fields.append(field);
+    }
+    for (int i = 0; i < m_app->m_excelFields.size(); ++i) {
+        if ((m_app->m_excelFields[i].bMapped != 0) != columns.contains(i))
+            return QStringLiteral("column mark %1 is wrong").arg(i);
+    }
+    for (int i = 0; i < m_app->m_vcardFields.size(); ++i) {
+        if ((m_app->m_vcardFields[i].bMapped != 0) != fields.contains(i))
+            return QStringLiteral("field mark %1 is wrong").arg(i);
+    }
+    if (Control<QPushButton>("1000")->isEnabled() != !pairs.isEmpty())
+        return QStringLiteral("Next is enabled wrongly");
+    if (ChoiceTexts(Control<QComboBox>("1003")) != Unmapped(m_app->m_excelFields))
+        return QStringLiteral("column choices differ");
+    if (ChoiceTexts(Control<QComboBox>("1004")) != Unmapped(m_app->m_vcardFields))
+        return QStringLiteral("field choices differ");
+    if (Control<QComboBox>("1003")->currentIndex() != -1 || Control<QComboBox>("1004")->currentIndex() != -1)
+        return QStringLiteral("a choice is still selected");
+    return {};
+}
+
+void tst_MappingPage::shouldOpenAsTheControlsTableSays()
+{
+    QCOMPARE(m_page->windowTitle(), AppInfo::kAppTitle);
+    QCOMPARE(m_page->objectName(), QStringLiteral("129"));
+    QVERIFY(m_page->windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(m_page->size(), QSize(770, 496));
+    QCOMPARE(m_page->pos(), m_source->pos());
+    QVERIFY(!m_source->isVisible());
+    QCOMPARE(m_source->m_pMappingDlg, m_page.data());
+    QVERIFY(m_page->m_pExportDlg == nullptr);
+
+    const struct {
+        const char *id;
+        const char *text;
+        const char *toolTip;
+        bool enabled;
+    } buttons[] = {
+        {"1005", "Add", "Add the fields", true},         {"1006", "Remove", "Remove the fields", true},
+        {"1002", "Back", "Go to previous page", true},   {"1000", "Next", "Next", false},
+        {"1014", "Exit", "Close the application", true}, {"1010", "Help", "Help", true},
+    };
+    for (const auto &button : buttons) {
+        auto *control = Control<QPushButton>(button.id);
+        QCOMPARE(control->text(), QLatin1String(button.text));
+        QCOMPARE(control->toolTip(), QLatin1String(button.toolTip));
+        QCOMPARE(control->isEnabled(), button.enabled);
+        QVERIFY2(!control->icon().isNull(), button.id);
+    }
+    QVERIFY(Control<QPushButton>("1010")->menu());
+    QVERIFY(!Control<QPushButton>("1")->isVisible());
+    QVERIFY(!Control<QPushButton>("2")->isVisible());
+    QVERIFY(m_page->findChildren<QGroupBox *>().constFirst()->title() ==
+            QStringLiteral("Map Coloumns from excel to VCard Fields:"));
+
+    QCOMPARE(ChoiceTexts(Control<QComboBox>("1003")), kColumns);
+    QCOMPARE(Control<QComboBox>("1003")->itemData(5).toInt(), 5);
+    QCOMPARE(Control<QComboBox>("1004")->count(), FieldCatalogue::kFieldCount);
+    QCOMPARE(Control<QComboBox>("1004")->itemText(59), QStringLiteral("Notes"));
+    QCOMPARE(Control<QComboBox>("1004")->itemData(59).toInt(), 59);
+    QCOMPARE(Control<QComboBox>("1003")->currentIndex(), -1);
+    QCOMPARE(Control<QComboBox>("1004")->currentIndex(), -1);
+
+    auto *list = Control<QTableWidget>("1001");
+    QCOMPARE(list->rowCount(), 0);
+    QCOMPARE(list->columnCount(), 2);
+    QCOMPARE(list->horizontalHeaderItem(0)->text(), QStringLiteral("Excel Fields"));
+    QCOMPARE(list->horizontalHeaderItem(1)->text(), QStringLiteral("Vcard Fields"));
+    QCOMPARE(list->columnWidth(0), 200);
+    QCOMPARE(list->columnWidth(1), 200);
+    QVERIFY(list->showGrid());
+    QCOMPARE(list->selectionBehavior(), QAbstractItemView::SelectRows);
+    QCOMPARE(list->selectionMode(), QAbstractItemView::ExtendedSelection);
+    QVERIFY(!list->isSortingEnabled());
+    const QFont headerFont = list->horizontalHeader()->font();
+    QCOMPARE(headerFont.weight(), QFont::Bold);
+    QCOMPARE(QFontInfo(headerFont).family(), QStringLiteral("Liberation Sans"));
+    QVERIFY(list->horizontalHeader()->defaultAlignment() & Qt::AlignLeft);
+
+    QVERIFY(m_prompts->Messages().isEmpty());
+    QVERIFY2(InvariantsBroken().isEmpty(), qPrintable(InvariantsBroken()));
+}
+
+void tst_MappingPage::openingShouldClearMarksLeftByAnEarlierPage()
+{
+    Map(0, 0);
+    Map(3, 39);
+    Click("1002");
+    // Marks stay behind the closed page until the next one opens.
+    QCOMPARE(m_app->m_vcardFields[39].bMapped, 1);
+    QTest::mouseClick(ControlOf<QPushButton>(m_source, "1002"), Qt::LeftButton);
+    FlushDeletes();
+    QVERIFY(!m_page);
+    m_page = m_source->m_pMappingDlg;
+    QVERIFY(m_page);
+    QCOMPARE(Control<QTableWidget>("1001")->rowCount(), 0);
+    QCOMPARE(ChoiceTexts(Control<QComboBox>("1003")), kColumns);
+    QCOMPARE(Control<QComboBox>("1004")->count(), FieldCatalogue::kFieldCount);
+    QVERIFY2(InvariantsBroken().isEmpty(), qPrintable(InvariantsBroken()));
+}
+
+void tst_MappingPage::mapAndRemove_data()
+{
+    QTest::addColumn<Pairs>("added");
+    QTest::addColumn<int>("removedRow");
+    QTest::addColumn<Pairs>("left");
+
+    const Pairs three{{0, 0}, {2, 8}, {4, 7}};
+    QTest::newRow("middle row") << three << 1 << Pairs{{0, 0}, {4, 7}};
+    QTest::newRow("first row") << three << 0 << Pairs{{2, 8}, {4, 7}};
+    QTest::newRow("last row") << three << 2 << Pairs{{0, 0}, {2, 8}};
+    QTest::newRow("the only row") << Pairs{{5, 59}} << 0 << Pairs{};
+    QTest::newRow("added out of list order")
+        << Pairs{{5, 22}, {1, 1}, {3, 39}, {0, 3}} << 2 << Pairs{{5, 22}, {1, 1}, {0, 3}};
+}
+
+void tst_MappingPage::mapAndRemove()
+{
+    QFETCH(Pairs, added);
+    QFETCH(int, removedRow);
+    QFETCH(Pairs, left);
+
+    QStringList rows;
+    for (const auto &[column, field] : added) {
+        Map(column, field);
+        rows.append(kColumns[column] + QLatin1Char('>') + FieldCatalogue::NameOf(field));
+        QVERIFY2(InvariantsBroken().isEmpty(), qPrintable(InvariantsBroken()));
+    }
+    QCOMPARE(AsPairs(m_page->Mappings()), added);
+    QCOMPARE(RowTexts(Control<QTableWidget>("1001")), rows);
+    QVERIFY(m_prompts->Messages().isEmpty());
+
+    ClickRow(removedRow);
+    Click("1006");
+    QCOMPARE(AsPairs(m_page->Mappings()), left);
+    rows.removeAt(removedRow);
+    QCOMPARE(RowTexts(Control<QTableWidget>("1001")), rows);
+    // The returned column and field are offered again at their places.
+    QVERIFY2(InvariantsBroken().isEmpty(), qPrintable(InvariantsBroken()));
+    const auto [column, field] = added[removedRow];
+    QVERIFY(Control<QComboBox>("1003")->findData(column) >= 0);
+    QVERIFY(Control<QComboBox>("1004")->findData(field) >= 0);
+    QVERIFY(m_prompts->Messages().isEmpty());
+}
+
+void tst_MappingPage::removeShouldTakeTheRowSelectedLast()
+{
+    Map(0, 0);
+    Map(1, 1);
+    Map(2, 8);
+    ClickRow(2);
+    ClickRow(0, Qt::ControlModifier);
+    ClickRow(1, Qt::ControlModifier);
+    QCOMPARE(Control<QTableWidget>("1001")->selectionModel()->selectedRows().size(), 3);
+    Click("1006");
+    QCOMPARE(AsPairs(m_page->Mappings()), (Pairs{{0, 0}, {2, 8}}));
+    QVERIFY2(InvariantsBroken().isEmpty(), qPrintable(InvariantsBroken()));
+    // The mark went with its row: a second Remove has nothing to take.
+    Click("1006");
+    QCOMPARE(m_page->Mappings().size(), 2);
+}
+
+void tst_MappingPage::removeWithoutASelectionShouldRemoveNothing()
+{
+    Click("1006");
+    QVERIFY(!Control<QPushButton>("1000")->isEnabled());
+    Map(0, 0);
+    Map(1, 1);
+    // A choice made but not added is dropped: Remove refreshes both lists.
+    Control<QComboBox>("1003")->setCurrentIndex(0);
+    Click("1006");
+    QCOMPARE(m_page->Mappings().size(), 2);
+    QVERIFY(Control<QPushButton>("1000")->isEnabled());
+    QVERIFY2(InvariantsBroken().isEmpty(), qPrintable(InvariantsBroken()));
+    QVERIFY(m_prompts->Messages().isEmpty());
+}
+
+void tst_MappingPage::addWithoutBothChoices_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("field");
+    QTest::newRow("nothing chosen") << -1 << -1;
+    QTest::newRow("only a column") << 2 << -1;
+    QTest::newRow("only a field") << -1 << 2;
+}
+
+void tst_MappingPage::addWithoutBothChoices()
+{
+    QFETCH(int, column);
+    QFETCH(int, field);
+    Map(4, 7);
+    Control<QComboBox>("1003")->setCurrentIndex(column);
+    Control<QComboBox>("1004")->setCurrentIndex(field);
+    Click("1005");
+    QCOMPARE(m_prompts->MessageTexts(), QStringList{kAddMessage});
+    QCOMPARE(m_prompts->Messages().constFirst().owner, m_page.data());
+    QCOMPARE(m_prompts->Messages().constFirst().icon, Prompts::Icon::Information);
+    QCOMPARE(AsPairs(m_page->Mappings()), (Pairs{{4, 7}}));
+    QCOMPARE(Control<QComboBox>("1003")->currentIndex(), column);
+}
+
+void tst_MappingPage::allColumnsMapped()
+{
+    for (int column = 0; column < kColumns.size(); ++column)
+        Map(column, 10 + column);
+    QCOMPARE(Control<QComboBox>("1003")->count(), 0);
+    QCOMPARE(Control<QComboBox>("1004")->count(), FieldCatalogue::kFieldCount - int(kColumns.size()));
+    QVERIFY2(InvariantsBroken().isEmpty(), qPrintable(InvariantsBroken()));
+
+    Control<QComboBox>("1004")->setCurrentIndex(0);
+    Click("1005");
+    QCOMPARE(m_prompts->MessageTexts(), QStringList{kAddMessage});
+    QCOMPARE(m_page->Mappings().size(), kColumns.size());
+}
+
+void tst_MappingPage::nameQuestion_data()
+{
+    QTest::addColumn<Pairs>("added");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("answerYes");
+    QTest::addColumn<bool>("exportOpens");
+    QTest::newRow("only Prefix") << Pairs{{0, 4}} << false << false << true;
+    QTest::newRow("FirstName") << Pairs{{0, 0}, {2, 8}} << false << false << true;
+    QTest::newRow("Suffix") << Pairs{{5, 5}} << false << false << true;
+    QTest::newRow("no name field, No") << Pairs{{2, 8}, {4, 7}} << true << false << false;
+    QTest::newRow("no name field, Yes") << Pairs{{2, 8}, {4, 7}} << true << true << true;
+    QTest::newRow("Job Title only, Yes") << Pairs{{0, 6}} << true << true << true;
+}
+
+void tst_MappingPage::nameQuestion()
+{
+    QFETCH(Pairs, added);
+    QFETCH(bool, asked);
+    QFETCH(bool, answerYes);
+    QFETCH(bool, exportOpens);
+
+    for (const auto &[column, field] : added)
+        Map(column, field);
+    m_prompts->AnswerNext(answerYes ? Prompts::Answer::Yes : Prompts::Answer::No);
+    Click("1000");
+
+    if (asked) {
+        QCOMPARE(m_prompts->MessageTexts(), QStringList{kNameQuestion});
+        const Prompts::Message &question = m_prompts->Messages().constFirst();
+        QCOMPARE(question.owner, m_page.data());
+        QCOMPARE(question.buttons, Prompts::Buttons::YesNo);
+        QCOMPARE(question.icon, Prompts::Icon::Information);
+    } else {
+        QVERIFY(m_prompts->Messages().isEmpty());
+    }
+    QCOMPARE(m_page->m_pExportDlg != nullptr, exportOpens);
+    QCOMPARE(m_page->isVisible(), !exportOpens);
+    if (exportOpens) {
+        QVERIFY(m_page->m_pExportDlg->isVisible());
+        QCOMPARE(m_page->m_pExportDlg->pos(), m_page->pos());
+        QCOMPARE(m_page->m_pExportDlg->m_mappings, m_page->Mappings());
+    }
+    QCOMPARE(AsPairs(m_page->Mappings()), added);
+    QVERIFY(!m_source->isVisible());
+}
+
+void tst_MappingPage::backShouldShowTheSourcePageAndAFreshPageAfterNext()
+{
+    const int previewRows = m_source->Preview().rowCount();
+    QVERIFY(previewRows > 0);
+    Map(0, 0);
+    Map(2, 8);
+    Click("1002");
+    QVERIFY(m_source->isVisible());
+    QVERIFY(!m_page->isVisible());
+    QVERIFY(m_source->m_pMappingDlg == nullptr);
+    FlushDeletes();
+    QVERIFY(!m_page);
+    // The source page is as it was left.
+    QCOMPARE(m_source->Preview().rowCount(), previewRows);
+    QCOMPARE(m_app->m_excelFields.size(), kColumns.size());
+    QVERIFY(!ControlOf<QLineEdit>(m_source, "1009")->text().isEmpty());
+    QVERIFY(ControlOf<QPushButton>(m_source, "1002")->isEnabled());
+
+    QTest::mouseClick(ControlOf<QPushButton>(m_source, "1002"), Qt::LeftButton);
+    m_page = m_source->m_pMappingDlg;
+    QVERIFY(m_page);
+    QVERIFY(m_page->Mappings().isEmpty());
+    QVERIFY2(InvariantsBroken().isEmpty(), qPrintable(InvariantsBroken()));
+    // Name fields mapped on the earlier page no longer count.
+    m_prompts->AnswerNext(Prompts::Answer::No);
+    Map(2, 8);
+    Click("1000");
+    QCOMPARE(m_prompts->MessageTexts(), QStringList{kNameQuestion});
+}
+
+void tst_MappingPage::exit_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("No") << false;
+    QTest::newRow("Yes") << true;
+}
+
+void tst_MappingPage::exit()
+{
+    QFETCH(bool, yes);
+    Map(0, 0);
+    bool ended = false;
+    connect(m_source, &QDialog::finished, this, [&] { ended = true; });
+    m_prompts->AnswerNext(yes ? Prompts::Answer::Yes : Prompts::Answer::No);
+    Click("1014");
+
+    QVERIFY2(SawOnlyTheExitQuestion(*m_prompts, m_page), qPrintable(m_prompts->MessageTexts().join(' ')));
+    QCOMPARE(ended, yes);
+    if (!yes) {
+        QVERIFY(m_page->isVisible());
+        QCOMPARE(m_page->Mappings().size(), 1);
+        QVERIFY(m_prompts->OpenedUrls().isEmpty());
+        return;
+    }
+    QCOMPARE(m_source->result(), int(QDialog::Accepted));
+    QVERIFY(m_source->m_pMappingDlg == nullptr);
+    QVERIFY(!m_page->isVisible());
+    QVERIFY(!m_source->isVisible());
+    FlushDeletes();
+    QVERIFY(!m_page);
+    const QString homepage = QString::fromUtf8(ProductSettings::kHomepageUrl);
+    QCOMPARE(m_prompts->OpenedUrls(), homepage.isEmpty() ? QList<QUrl>{} : QList<QUrl>{QUrl(homepage)});
+}
+
+void tst_MappingPage::closeCommandShouldEndTheProgramWithoutAQuestion()
+{
+    Map(0, 0);
+    bool ended = false;
+    connect(m_source, &QDialog::finished, this, [&] { ended = true; });
+    QVERIFY(m_page->close());
+    QVERIFY(ended);
+    QVERIFY(m_prompts->Messages().isEmpty());
+    QVERIFY(m_prompts->OpenedUrls().isEmpty());
+    QVERIFY(!m_source->isVisible());
+    QVERIFY(m_source->m_pMappingDlg == nullptr);
+    FlushDeletes();
+    QVERIFY(!m_page);
+}
+
+void tst_MappingPage::enterAndEscapeShouldDoNothing_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QByteArray>("focus");
+    QTest::newRow("Return on Add") << int(Qt::Key_Return) << QByteArray("1005");
+    QTest::newRow("Enter on Next") << int(Qt::Key_Enter) << QByteArray("1000");
+    QTest::newRow("Return on Exit") << int(Qt::Key_Return) << QByteArray("1014");
+    QTest::newRow("Return on the list") << int(Qt::Key_Return) << QByteArray("1001");
+    QTest::newRow("Escape on the column choices") << int(Qt::Key_Escape) << QByteArray("1003");
+    QTest::newRow("Escape on Back") << int(Qt::Key_Escape) << QByteArray("1002");
+}
+
+void tst_MappingPage::enterAndEscapeShouldDoNothing()
+{
+    QFETCH(int, key);
+    QFETCH(QByteArray, focus);
+    Map(0, 0);
+    Control<QComboBox>("1003")->setCurrentIndex(1);
+    Control<QComboBox>("1004")->setCurrentIndex(1);
+    QWidget *target = Control<QWidget>(focus.constData());
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key(key));
+
+    QVERIFY(m_page->isVisible());
+    QVERIFY(m_page->m_pExportDlg == nullptr);
+    QCOMPARE(m_page->Mappings().size(), 1);
+    QVERIFY(m_prompts->Messages().isEmpty());
+    QCOMPARE(Control<QComboBox>("1003")->currentIndex(), 1);
+}
+
+void tst_MappingPage::choiceListsShouldTakeTypeAhead()
+{
+    auto *columns = Control<QComboBox>("1003");
+    auto *fields = Control<QComboBox>("1004");
+    columns->setFocus();
+    QTest::keyClicks(columns, QStringLiteral("Mo"));
+    QCOMPARE(columns->currentText(), QStringLiteral("Mobile Phone"));
+    fields->setFocus();
+    QTest::keyClicks(fields, QStringLiteral("Home C"));
+    QCOMPARE(fields->currentText(), QStringLiteral("Home City"));
+    Click("1005");
+    QCOMPARE(RowTexts(Control<QTableWidget>("1001")), QStringList{QStringLiteral("Mobile Phone>Home City")});
+}
+
+void tst_MappingPage::keyboardShortcutsShouldAddAndRemove()
+{
+    QCOMPARE(Control<QPushButton>("1005")->text(), QStringLiteral("Add"));
+    QCOMPARE(Control<QPushButton>("1006")->text(), QStringLiteral("Remove"));
+    auto *columns = Control<QComboBox>("1003");
+    Control<QComboBox>("1004")->setCurrentIndex(3);
+    columns->setCurrentIndex(1);
+    columns->setFocus();
+    QTest::keyClick(columns, Qt::Key_A, Qt::AltModifier);
+    QTRY_COMPARE(AsPairs(m_page->Mappings()), (Pairs{{1, 3}}));
+    QVERIFY2(InvariantsBroken().isEmpty(), qPrintable(InvariantsBroken()));
+
+    ClickRow(0);
+    QTest::keyClick(Control<QTableWidget>("1001"), Qt::Key_R, Qt::AltModifier);
+    QTRY_VERIFY(m_page->Mappings().isEmpty());
+    QVERIFY2(InvariantsBroken().isEmpty(), qPrintable(InvariantsBroken()));
+}
+
+void tst_MappingPage::deleteKeyShouldRemoveTheCurrentRow()
+{
+    Map(0, 0);
+    Map(1, 1);
+    Map(2, 2);
+    auto *list = Control<QTableWidget>("1001");
+    ClickRow(1);
+    QTest::keyClick(list, Qt::Key_Delete);
+    QCOMPARE(AsPairs(m_page->Mappings()), (Pairs{{0, 0}, {2, 2}}));
+    QVERIFY2(InvariantsBroken().isEmpty(), qPrintable(InvariantsBroken()));
+    // The row that took its place goes next.
+    QTest::keyClick(list, Qt::Key_Delete);
+    QCOMPARE(AsPairs(m_page->Mappings()), (Pairs{{0, 0}}));
+    QTest::keyClick(list, Qt::Key_Delete);
+    QVERIFY(m_page->Mappings().isEmpty());
+    QTest::keyClick(list, Qt::Key_Delete);
+    QVERIFY2(InvariantsBroken().isEmpty(), qPrintable(InvariantsBroken()));
+    QVERIFY(m_prompts->Messages().isEmpty());
+}
+
+void tst_MappingPage::helpMenuEntriesShouldAllOpenTheGuide_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("Help") << "32771";
+    QTest::newRow("Software Homepage") << "32774";
+    QTest::newRow("About") << "32775";
+}
+
+void tst_MappingPage::helpMenuEntriesShouldAllOpenTheGuide()
+{
+    QFETCH(QString, command);
+    QTemporaryDir appDir;
+    const QString guide = InstallHelpGuideForTest(appDir.path());
+    QVERIFY(!guide.isEmpty());
+
+    QAction *action = m_page->findChild<QAction *>(command);
+    QVERIFY(action);
+    action->trigger();
+    QCOMPARE(m_prompts->OpenedUrls(), QList<QUrl>{QUrl::fromLocalFile(guide)});
+    QVERIFY(m_prompts->Messages().isEmpty());
+    QVERIFY(m_page->isVisible());
+}
+
+LUMORA_GUI_TEST_MAIN(tst_MappingPage)
+#include "tst_mappingpage.moc"
