@@ -31,8 +31,6 @@ bool CquillmoorApp::InitInstance(bool anotherInstanceRunning, const QString &sta
         return false;
     }
 
-    // The modal run lasts until the page ends, not merely until the page
-    // hides behind a later page of the wizard (which would end exec()).
     CquillmoorDlg page;
     if (!startFile.isEmpty()) {
         // The chooser offers existing files only; anything else is not taken.
@@ -42,6 +40,8 @@ bool CquillmoorApp::InitInstance(bool anotherInstanceRunning, const QString &sta
         else
             std::fprintf(stderr, "tessmark-lumora: %s: no such file\n", qPrintable(startFile));
     }
+    // The modal run lasts until the page ends, not merely until the page
+    // hides behind a later page of the wizard (which would end exec()).
     page.setWindowModality(Qt::ApplicationModal);
     QEventLoop modalRun;
     QObject::connect(&page, &QDialog::finished, &modalRun, &QEventLoop::quit);
