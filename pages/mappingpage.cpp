@@ -16,10 +16,14 @@
 
 #include "app/cquillmoorapp.h"
 #include "core/appinfo.h"
+#include "mapping/mappingfile.h"
+#include "mapping/mappingfit.h"
+#include "mapping/namematcher.h"
 #include "pages/cutofftipdelegate.h"
 #include "pages/exportpage.h"
 #include "pages/helpfile.h"
 #include "pages/homepage.h"
+#include "pages/mappingmessages.h"
 #include "pages/pagecontrols.h"
 #include "pages/pageswitch.h"
 #include "pages/sourcepage.h"
@@ -106,6 +110,24 @@ void mappingclassDlg::BuildControls()
     groupLayout->addWidget(m_btnRemove, 1, 3);
     groupLayout->setColumnStretch(2, 1);
 
+    // Pairing many columns at once: by their names, or as saved before.
+    m_btnMatch = MakePictureButton(group, QStringLiteral("1015"), QStringLiteral("Match by Name"),
+                                   QStringLiteral(":/pictures/match.svg"),
+                                   QStringLiteral("Pair the free columns with fields by their names"));
+    m_btnLoad = MakePictureButton(group, QStringLiteral("1017"), QStringLiteral("Load Mapping\u2026"),
+                                  QStringLiteral(":/pictures/load-mapping.svg"),
+                                  QStringLiteral("Pair the columns as a saved mapping says"));
+    m_btnSave = MakePictureButton(group, QStringLiteral("1016"), QStringLiteral("Save Mapping\u2026"),
+                                  QStringLiteral(":/pictures/save-mapping.svg"),
+                                  QStringLiteral("Save the pairs for the next sheet of this kind"));
+    auto *toolRow = new QHBoxLayout;
+    toolRow->setSpacing(8);
+    toolRow->addWidget(m_btnMatch);
+    toolRow->addStretch();
+    toolRow->addWidget(m_btnLoad);
+    toolRow->addWidget(m_btnSave);
+    groupLayout->addLayout(toolRow, 2, 0, 1, 4);
+
     // The mapping list.
     m_listMap = new QTableWidget(0, 2, this);
     m_listMap->setObjectName(QStringLiteral("1001"));
@@ -139,6 +161,9 @@ void mappingclassDlg::BuildControls()
 
     connect(m_btnAdd, &QPushButton::clicked, this, &mappingclassDlg::OnAdd);
     connect(m_btnRemove, &QPushButton::clicked, this, &mappingclassDlg::OnRemove);
+    connect(m_btnMatch, &QPushButton::clicked, this, &mappingclassDlg::OnMatchByName);
+    connect(m_btnSave, &QPushButton::clicked, this, &mappingclassDlg::OnSaveMapping);
+    connect(m_btnLoad, &QPushButton::clicked, this, &mappingclassDlg::OnLoadMapping);
     connect(m_btnBack, &QPushButton::clicked, this, &mappingclassDlg::OnBack);
     connect(m_btnNext, &QPushButton::clicked, this, &mappingclassDlg::OnNext);
     connect(m_btnExit, &QPushButton::clicked, this, &mappingclassDlg::OnExit);
@@ -203,17 +228,70 @@ void mappingclassDlg::OnAdd()
         Prompts::ShowMessage(this, QStringLiteral("Please map excel fields to outlook fields."));
         return;
     }
-    const FieldMapping pair{m_comboExcel->currentData().toInt(), m_comboVcard->currentData().toInt()};
+    AddRows({FieldMapping{m_comboExcel->currentData().toInt(), m_comboVcard->currentData().toInt()}});
+}
+
+void mappingclassDlg::AppendRow(const FieldMapping &pair)
+{
+    CquillmoorApp *app = CquillmoorApp::instance();
+    FieldEntry &column = app->m_excelFields[pair.nExcelField];
+    FieldEntry &field = app->m_vcardFields[pair.nVcardField];
     const int row = m_listMap->rowCount();
     m_listMap->insertRow(row);
-    m_listMap->setItem(row, 0, MakeCell(m_comboExcel->currentText(), pair.nExcelField));
-    m_listMap->setItem(row, 1, MakeCell(m_comboVcard->currentText(), pair.nVcardField));
+    m_listMap->setItem(row, 0, MakeCell(column.strName, pair.nExcelField));
+    m_listMap->setItem(row, 1, MakeCell(field.strName, pair.nVcardField));
+    column.bMapped = 1;
+    field.bMapped = 1;
+}
 
-    CquillmoorApp *app = CquillmoorApp::instance();
-    app->m_excelFields[pair.nExcelField].bMapped = 1;
-    app->m_vcardFields[pair.nVcardField].bMapped = 1;
+void mappingclassDlg::AddRows(const FieldMappingList &pairs)
+{
+    for (const FieldMapping &pair : pairs)
+        AppendRow(pair);
     RefreshFieldChoices();
-    m_btnNext->setEnabled(true);
+    m_btnNext->setEnabled(m_listMap->rowCount() > 0);
+}
+
+void mappingclassDlg::OnMatchByName()
+{
+    const CquillmoorApp *app = CquillmoorApp::instance();
+    const FieldMappingList pairs = MatchByName(app->m_excelFields, app->m_vcardFields);
+    if (!pairs.isEmpty())
+        AddRows(pairs);
+    const auto stillFree = std::count_if(app->m_excelFields.cbegin(), app->m_excelFields.cend(),
+                                         [](const FieldEntry &column) { return column.bMapped == 0; });
+    Prompts::ShowMessage(this, MatchByNameMessage(int(pairs.size()), int(stillFree)));
+}
+
+void mappingclassDlg::OnSaveMapping()
+{
+    if (m_listMap->rowCount() == 0) {
+        Prompts::ShowMessage(this, QStringLiteral("There are no pairs to save yet."));
+        return;
+    }
+    const QString path = Prompts::ChooseSaveFile(this, MappingFile::kFileFilter, QStringLiteral("json"));
+    if (path.isEmpty())
+        return;
+    const QString error = WriteMappingFile(path, SavedMappingOf(Mappings(), CquillmoorApp::instance()->m_excelFields));
+    if (!error.isEmpty())
+        Prompts::ShowMessage(this, error);
+}
+
+void mappingclassDlg::OnLoadMapping()
+{
+    const QString path = Prompts::ChooseOpenFile(this, MappingFile::kFileFilter);
+    if (path.isEmpty())
+        return;
+    const Expected<SavedMapping, QString> saved = ReadMappingFile(path);
+    if (!saved) {
+        Prompts::ShowMessage(this, saved.Error());
+        return;
+    }
+    const CquillmoorApp *app = CquillmoorApp::instance();
+    const MappingFit fit = FitMapping(saved.Value(), app->m_excelFields, app->m_vcardFields);
+    if (!fit.pairs.isEmpty())
+        AddRows(fit.pairs);
+    Prompts::ShowMessage(this, LoadMappingMessage(fit, int(saved.Value().size())));
 }
 
 void mappingclassDlg::OnRemove()

@@ -36,6 +36,12 @@ public slots:
     void OnNext();
     void OnBack();
     void OnExit();
+    // Pairs every free column whose name stands for a free field.
+    void OnMatchByName();
+    // Writes the rows, by name, to a file the user chooses.
+    void OnSaveMapping();
+    // Pairs what a saved mapping says, where it fits this sheet.
+    void OnLoadMapping();
 
 protected:
     void OnHelpMenu(HelpCommand command) override;
@@ -45,6 +51,9 @@ private:
     void BuildControls();
     void OnInitDialog();
     void RemoveRow(int row);
+    // Appends rows as Add does for each pair, then refreshes the choices.
+    void AddRows(const FieldMappingList &pairs);
+    void AppendRow(const FieldMapping &pair);
     void OnDeleteKey();
     void OnSelectionChanged();
 
@@ -58,6 +67,9 @@ private:
     QPushButton *m_btnNext = nullptr;   // 1000
     QPushButton *m_btnExit = nullptr;   // 1014
     QPushButton *m_btnHelp = nullptr;   // 1010
+    QPushButton *m_btnMatch = nullptr;  // 1015
+    QPushButton *m_btnSave = nullptr;   // 1016
+    QPushButton *m_btnLoad = nullptr;   // 1017
     // The row the user selected last: what Remove takes.
     QPersistentModelIndex m_selectionMark;
     bool m_removingRow = false;

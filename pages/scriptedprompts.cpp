@@ -23,6 +23,8 @@ void ScriptedPrompts::Clear()
     m_answers.clear();
     m_files.clear();
     m_folders.clear();
+    m_saveFiles.clear();
+    m_saveFileFilters.clear();
     m_messages.clear();
     m_fileFilters.clear();
     m_openedUrls.clear();
@@ -43,6 +45,12 @@ QString ScriptedPrompts::ChooseOpenFile(QWidget *, const QString &filter)
 {
     m_fileFilters.append(filter);
     return m_files.isEmpty() ? QString() : m_files.takeFirst();
+}
+
+QString ScriptedPrompts::ChooseSaveFile(QWidget *, const QString &filter, const QString &)
+{
+    m_saveFileFilters.append(filter);
+    return m_saveFiles.isEmpty() ? QString() : m_saveFiles.takeFirst();
 }
 
 QString ScriptedPrompts::ChooseFolder(QWidget *, const QString &title, const QString &startFolder)

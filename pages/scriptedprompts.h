@@ -24,10 +24,13 @@ public:
     // The next open-file chooser returns this path; empty means cancel.
     void ChooseNextFile(const QString &path) { m_files.append(path); }
     void ChooseNextFolder(const QString &path) { m_folders.append(path); }
+    // The next save-file chooser returns this path; empty means cancel.
+    void ChooseNextSaveFile(const QString &path) { m_saveFiles.append(path); }
 
     [[nodiscard]] const QList<Prompts::Message> &Messages() const { return m_messages; }
     [[nodiscard]] QStringList MessageTexts() const;
     [[nodiscard]] const QStringList &FileFilters() const { return m_fileFilters; }
+    [[nodiscard]] const QStringList &SaveFileFilters() const { return m_saveFileFilters; }
     [[nodiscard]] const QList<QUrl> &OpenedUrls() const { return m_openedUrls; }
     // Title and start folder of every folder chooser shown.
     [[nodiscard]] const QList<QPair<QString, QString>> &FolderRequests() const { return m_folderRequests; }
@@ -39,6 +42,7 @@ public:
 
     Prompts::Answer ShowMessage(const Prompts::Message &message) override;
     QString ChooseOpenFile(QWidget *owner, const QString &filter) override;
+    QString ChooseSaveFile(QWidget *owner, const QString &filter, const QString &suffix) override;
     QString ChooseFolder(QWidget *owner, const QString &title, const QString &startFolder) override;
     void OpenUrl(const QUrl &url) override;
 
@@ -46,6 +50,8 @@ private:
     QList<Prompts::Answer> m_answers;
     QStringList m_files;
     QStringList m_folders;
+    QStringList m_saveFiles;
+    QStringList m_saveFileFilters;
     QList<Prompts::Message> m_messages;
     QStringList m_fileFilters;
     QList<QUrl> m_openedUrls;

@@ -51,6 +51,18 @@ public:
         return dialog.selectedFiles().constFirst();
     }
 
+    QString ChooseSaveFile(QWidget *owner, const QString &filter, const QString &suffix) override
+    {
+        // The open-file chooser's look and placement, asking for a new name.
+        OpenFileDialog dialog(owner, filter);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(suffix);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return {};
+        return dialog.selectedFiles().constFirst();
+    }
+
     QString ChooseFolder(QWidget *owner, const QString &title, const QString &startFolder) override
     {
         return QFileDialog::getExistingDirectory(owner, title, startFolder);
@@ -67,6 +79,7 @@ public:
         return message.buttons == Prompts::Buttons::YesNo ? Prompts::Answer::Yes : Prompts::Answer::Ok;
     }
     QString ChooseOpenFile(QWidget *, const QString &) override { return {}; }
+    QString ChooseSaveFile(QWidget *, const QString &, const QString &) override { return {}; }
     QString ChooseFolder(QWidget *, const QString &, const QString &) override { return {}; }
     void OpenUrl(const QUrl &url) override
     {
@@ -96,6 +109,11 @@ Prompts::Answer Prompts::ShowMessage(QWidget *owner, const QString &text, Icon i
 QString Prompts::ChooseOpenFile(QWidget *owner, const QString &filter)
 {
     return CurrentBackend().ChooseOpenFile(owner, filter);
+}
+
+QString Prompts::ChooseSaveFile(QWidget *owner, const QString &filter, const QString &suffix)
+{
+    return CurrentBackend().ChooseSaveFile(owner, filter, suffix);
 }
 
 QString Prompts::ChooseFolder(QWidget *owner, const QString &title, const QString &startFolder)

@@ -33,6 +33,9 @@ public:
     // The chosen file's full path, or empty when the user cancelled. The
     // filter holds Qt name filters joined by ";;", the first one selected.
     virtual QString ChooseOpenFile(QWidget *owner, const QString &filter) = 0;
+    // The file to write, or empty when the user cancelled; the suffix is
+    // added when the user typed a name without one.
+    virtual QString ChooseSaveFile(QWidget *owner, const QString &filter, const QString &suffix) = 0;
     // The chosen folder, or empty when the user cancelled.
     virtual QString ChooseFolder(QWidget *owner, const QString &title, const QString &startFolder) = 0;
     virtual void OpenUrl(const QUrl &url) = 0;
@@ -41,6 +44,7 @@ public:
 // The caption is always the application title.
 Answer ShowMessage(QWidget *owner, const QString &text, Icon icon = Icon::Information, Buttons buttons = Buttons::Ok);
 QString ChooseOpenFile(QWidget *owner, const QString &filter);
+QString ChooseSaveFile(QWidget *owner, const QString &filter, const QString &suffix);
 QString ChooseFolder(QWidget *owner, const QString &title, const QString &startFolder);
 void OpenUrl(const QUrl &url);
 

@@ -1,0 +1,362 @@
+#include <QComboBox>
+#include <QFile>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+#include "app/cquillmoorapp.h"
+#include "guitestmain.h"
+#include "mapping/mappingfile.h"
+#include "pages/exportpage.h"
+#include "pages/mappingpage.h"
+#include "pages/scriptedprompts.h"
+#include "pages/sourcepage.h"
+#include "pagetestsupport.h"
+
+namespace {
+// The columns of address_book_export.csv: an address book's export style.
+const QString kExport = QStringLiteral("address_book_export.csv");
+const QStringList kMatchedRows{"Name>Full Name", "Given Name>FirstName", "Family Name>Last Name",
+                               "E-mail 1 - Value>Email Address", "Notes>Notes"};
+const QString kMatchedMessage =
+    QStringLiteral("Matched 5 columns by name. The other 3 columns are for you to pair with Add.");
+
+QStringList RowTexts(const QTableWidget *list)
+{
+    QStringList rows;
+    for (int row = 0; row < list->rowCount(); ++row)
+        rows.append(list->item(row, 0)->text() + QLatin1Char('>') + list->item(row, 1)->text());
+    return rows;
+}
+
+QStringList ChoiceTexts(const QComboBox *choices)
+{
+    QStringList texts;
+    for (int i = 0; i < choices->count(); ++i)
+        texts.append(choices->itemText(i));
+    return texts;
+}
+
+void WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+} // namespace
+
+// Match by Name, Save Mapping... and Load Mapping... on the mapping page.
+class tst_MappingTools : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void newButtonsShouldCarryIdsPicturesAndTips();
+    void matchByNameShouldPairFreeColumnsAsAddWould();
+    void matchByNameShouldLeaveTheUsersRowsAndFieldsAlone();
+    void matchByNameWithNothingLeftShouldChangeNothing();
+    void savedMappingShouldLoadOnAFreshPage();
+    void loadShouldSayWhatDidNotFit();
+    void damagedOrForeignFileShouldChangeNothing_data();
+    void damagedOrForeignFileShouldChangeNothing();
+    void saveWithoutRowsShouldAskForNoFile();
+    void cancelledChoosersShouldDoNothing();
+    void saveFailureShouldBeTold();
+    void nextShouldFollowTheMatchedRows();
+
+private:
+    template <typename T>
+    T *Control(const char *id) const
+    {
+        return ControlOf<T>(m_page, id);
+    }
+    void Click(const char *id) { QTest::mouseClick(Control<QWidget>(id), Qt::LeftButton); }
+    [[nodiscard]] QStringList Rows() const { return RowTexts(Control<QTableWidget>("1001")); }
+    // Marks exactly on the entries the rows use, each entry used once, Next
+    // enabled exactly while there is a row, choices offering the rest.
+    [[nodiscard]] QString InvariantsBroken() const;
+
+    CquillmoorApp *m_app = nullptr;
+    std::unique_ptr<ScriptedPrompts> m_prompts;
+    CquillmoorDlg *m_source = nullptr;
+    QPointer<mappingclassDlg> m_page;
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void tst_MappingTools::init()
+{
+    m_app = CquillmoorApp::instance();
+    m_app->ResetToStart();
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_prompts = std::make_unique<ScriptedPrompts>();
+    m_source = new CquillmoorDlg;
+    m_source->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_source));
+    m_page = OpenMappingPage(m_source, *m_prompts, kExport);
+    QVERIFY(m_page);
+    QVERIFY(QTest::qWaitForWindowExposed(m_page));
+}
+
+void tst_MappingTools::cleanup()
+{
+    delete m_source;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_prompts.reset();
+    m_dir.reset();
+    const QStringList left = LeftOverWindows();
+    QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1String(", "))));
+}
+
+QString tst_MappingTools::InvariantsBroken() const
+{
+    const FieldMappingList pairs = m_page->Mappings();
+    QList<int> columns;
+    QList<int> fields;
+    for (const FieldMapping &pair : pairs) {
+        if (columns.contains(pair.nExcelField) || fields.contains(pair.nVcardField))
+            return QStringLiteral("an entry is used by two rows");
+        columns.append(pair.nExcelField);
+        fields.append(pair.nVcardField);
+    }
+    QStringList freeColumns;
+    for (int i = 0; i < m_app->m_excelFields.size(); ++i) {
+        if ((m_app->m_excelFields[i].bMapped != 0) != columns.contains(i))
+            return QStringLiteral("column mark %1 is wrong").arg(i);
+        if (!m_app->m_excelFields[i].bMapped)
+            freeColumns.append(m_app->m_excelFields[i].strName);
+    }
+    QStringList freeFields;
+    for (int i = 0; i < m_app->m_vcardFields.size(); ++i) {
+        if ((m_app->m_vcardFields[i].bMapped != 0) != fields.contains(i))
+            return QStringLiteral("field mark %1 is wrong").arg(i);
+        if (!m_app->m_vcardFields[i].bMapped)
+            freeFields.append(m_app->m_vcardFields[i].strName);
+    }
+    if (Control<QPushButton>("1000")->isEnabled() != !pairs.isEmpty())
+        return QStringLiteral("Next does not follow the rows");
+    if (ChoiceTexts(Control<QComboBox>("1003")) != freeColumns || ChoiceTexts(Control<QComboBox>("1004")) != freeFields)
+        return QStringLiteral("the choices do not offer exactly the free entries");
+    if (Control<QComboBox>("1003")->currentIndex() != -1 || Control<QComboBox>("1004")->currentIndex() != -1)
+        return QStringLiteral("a choice is left selected");
+    return {};
+}
+
+void tst_MappingTools::newButtonsShouldCarryIdsPicturesAndTips()
+{
+    const struct {
+        const char *id;
+        QString text;
+        QString tip;
+    } buttons[] = {
+        {"1015", QStringLiteral("Match by Name"), QStringLiteral("Pair the free columns with fields by their names")},
+        {"1016", QStringLiteral("Save Mapping\u2026"),
+         QStringLiteral("Save the pairs for the next sheet of this kind")},
+        {"1017", QStringLiteral("Load Mapping\u2026"), QStringLiteral("Pair the columns as a saved mapping says")},
+    };
+    for (const auto &button : buttons) {
+        auto *control = Control<QPushButton>(button.id);
+        QCOMPARE(control->text(), button.text);
+        QCOMPARE(control->toolTip(), button.tip);
+        QVERIFY(!control->icon().isNull());
+        QVERIFY(control->isEnabled());
+    }
+}
+
+void tst_MappingTools::matchByNameShouldPairFreeColumnsAsAddWould()
+{
+    Click("1015");
+    QCOMPARE(Rows(), kMatchedRows);
+    QCOMPARE(InvariantsBroken(), QString());
+    QCOMPARE(m_prompts->MessageTexts(), QStringList{kMatchedMessage});
+    QCOMPARE(ChoiceTexts(Control<QComboBox>("1003")),
+             (QStringList{"Phone 1 - Type", "Phone 1 - Value", "Custom Label"}));
+
+    // The rows are ordinary rows: Remove gives the entries back.
+    Control<QTableWidget>("1001")->selectRow(0);
+    Click("1006");
+    QCOMPARE(Rows(), kMatchedRows.mid(1));
+    QCOMPARE(InvariantsBroken(), QString());
+}
+
+void tst_MappingTools::matchByNameShouldLeaveTheUsersRowsAndFieldsAlone()
+{
+    // The user pairs "Given Name" with "Full Name" first; "Name" then finds
+    // its field taken and stays free, and the user's row stays first.
+    auto *columns = Control<QComboBox>("1003");
+    auto *fields = Control<QComboBox>("1004");
+    columns->setCurrentIndex(columns->findText(QStringLiteral("Given Name")));
+    fields->setCurrentIndex(fields->findText(QStringLiteral("Full Name")));
+    Click("1005");
+    m_prompts->Clear();
+
+    Click("1015");
+    QCOMPARE(Rows(), (QStringList{"Given Name>Full Name", "Family Name>Last Name", "E-mail 1 - Value>Email Address",
+                                  "Notes>Notes"}));
+    QCOMPARE(InvariantsBroken(), QString());
+    QCOMPARE(m_prompts->MessageTexts(),
+             QStringList{"Matched 3 columns by name. The other 4 columns are for you to pair with Add."});
+}
+
+void tst_MappingTools::matchByNameWithNothingLeftShouldChangeNothing()
+{
+    Click("1015");
+    m_prompts->Clear();
+    auto *columns = Control<QComboBox>("1003");
+    columns->setCurrentIndex(1);
+    Click("1015");
+    QCOMPARE(Rows(), kMatchedRows);
+    QCOMPARE(m_prompts->MessageTexts(),
+             QStringList{"No column name matches a free contact field. Pair the columns yourself with Add."});
+    // Nothing was added, so a choice the user made stays.
+    QCOMPARE(columns->currentIndex(), 1);
+}
+
+void tst_MappingTools::savedMappingShouldLoadOnAFreshPage()
+{
+    Click("1015");
+    const QString path = m_dir->filePath(QStringLiteral("export.json"));
+    m_prompts->Clear();
+    m_prompts->ChooseNextSaveFile(path);
+    Click("1016");
+    QCOMPARE(m_prompts->SaveFileFilters(), QStringList{MappingFile::kFileFilter});
+    QVERIFY(m_prompts->MessageTexts().isEmpty());
+    const Expected<SavedMapping, QString> saved = ReadMappingFile(path);
+    QVERIFY(saved.HasValue());
+    QCOMPARE(saved.Value().size(), 5);
+    QCOMPARE(saved.Value().constFirst(), (SavedPair{"Name", "Full Name"}));
+
+    // Back, then Next: a fresh page without rows.
+    Click("1002");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_source->OnNext();
+    m_page = m_source->m_pMappingDlg;
+    QVERIFY(m_page);
+    QVERIFY(Rows().isEmpty());
+
+    m_prompts->Clear();
+    m_prompts->ChooseNextFile(path);
+    Click("1017");
+    QCOMPARE(m_prompts->FileFilters(), QStringList{MappingFile::kFileFilter});
+    QCOMPARE(Rows(), kMatchedRows);
+    QCOMPARE(InvariantsBroken(), QString());
+    QCOMPARE(m_prompts->MessageTexts(), QStringList{"Loaded all 5 pairs of the mapping."});
+}
+
+void tst_MappingTools::loadShouldSayWhatDidNotFit()
+{
+    // "Notes" is already paired by the user.
+    auto *columns = Control<QComboBox>("1003");
+    auto *fields = Control<QComboBox>("1004");
+    columns->setCurrentIndex(columns->findText(QStringLiteral("Notes")));
+    fields->setCurrentIndex(fields->findText(QStringLiteral("Profession")));
+    Click("1005");
+
+    const QString path = m_dir->filePath(QStringLiteral("other.json"));
+    QCOMPARE(WriteMappingFile(path, SavedMapping{{"Phone 1 - Value", "Mobile Number"},
+                                                 {"Fax", "Business Fax"},
+                                                 {"Notes", "Notes"},
+                                                 {"Given Name", "Profession"},
+                                                 {"Family Name", "Last Name"}}),
+             QString());
+    m_prompts->Clear();
+    m_prompts->ChooseNextFile(path);
+    Click("1017");
+    QCOMPARE(Rows(), (QStringList{"Notes>Profession", "Phone 1 - Value>Mobile Number", "Family Name>Last Name"}));
+    QCOMPARE(InvariantsBroken(), QString());
+    QCOMPARE(m_prompts->MessageTexts(),
+             QStringList{"Loaded 2 of the 5 pairs of the mapping.\n\nThese did not fit this sheet:\n"
+                         "\"Fax\" to \"Business Fax\": the sheet has no such column\n"
+                         "\"Notes\" to \"Notes\": the column is already paired\n"
+                         "\"Given Name\" to \"Profession\": the field is already paired"});
+}
+
+void tst_MappingTools::damagedOrForeignFileShouldChangeNothing_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("damaged") << QByteArray("{\"format\": \"Tessmark Lumora column mapping\", \"version\": 1, \"pa")
+                             << "The mapping file is damaged";
+    QTest::newRow("foreign") << QByteArray("{\"columns\": [\"Name\"]}")
+                             << "The file is not a column mapping saved by this program.";
+}
+
+void tst_MappingTools::damagedOrForeignFileShouldChangeNothing()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    Click("1015");
+    Control<QTableWidget>("1001")->selectRow(4);
+    Click("1006");
+    const QStringList rowsBefore = Rows();
+    const FieldList columnsBefore = m_app->m_excelFields;
+    const FieldList fieldsBefore = m_app->m_vcardFields;
+
+    const QString path = m_dir->filePath(QStringLiteral("bad.json"));
+    WriteFile(path, bytes);
+    m_prompts->Clear();
+    m_prompts->ChooseNextFile(path);
+    Click("1017");
+    QCOMPARE(m_prompts->MessageTexts().size(), 1);
+    QVERIFY2(m_prompts->MessageTexts().constFirst().contains(message), qPrintable(m_prompts->MessageTexts().join("")));
+    QVERIFY(m_prompts->MessageTexts().constFirst().contains(path));
+    QCOMPARE(Rows(), rowsBefore);
+    QCOMPARE(m_app->m_excelFields, columnsBefore);
+    QCOMPARE(m_app->m_vcardFields, fieldsBefore);
+    QCOMPARE(InvariantsBroken(), QString());
+}
+
+void tst_MappingTools::saveWithoutRowsShouldAskForNoFile()
+{
+    m_prompts->ChooseNextSaveFile(m_dir->filePath(QStringLiteral("empty.json")));
+    Click("1016");
+    QVERIFY(m_prompts->SaveFileFilters().isEmpty());
+    QCOMPARE(m_prompts->MessageTexts(), QStringList{"There are no pairs to save yet."});
+    QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("empty.json"))));
+}
+
+void tst_MappingTools::cancelledChoosersShouldDoNothing()
+{
+    Click("1015");
+    m_prompts->Clear();
+    Click("1016");
+    Click("1017");
+    QCOMPARE(m_prompts->SaveFileFilters().size(), 1);
+    QCOMPARE(m_prompts->FileFilters().size(), 1);
+    QVERIFY(m_prompts->MessageTexts().isEmpty());
+    QCOMPARE(Rows(), kMatchedRows);
+    QVERIFY(QDir(m_dir->path()).isEmpty());
+}
+
+void tst_MappingTools::saveFailureShouldBeTold()
+{
+    Click("1015");
+    m_prompts->Clear();
+    const QString path = m_dir->filePath(QStringLiteral("no such folder/export.json"));
+    m_prompts->ChooseNextSaveFile(path);
+    Click("1016");
+    QCOMPARE(m_prompts->MessageTexts().size(), 1);
+    QVERIFY(m_prompts->MessageTexts().constFirst().startsWith(
+        QStringLiteral("The mapping file \"%1\" cannot be written").arg(path)));
+    QCOMPARE(Rows(), kMatchedRows);
+}
+
+void tst_MappingTools::nextShouldFollowTheMatchedRows()
+{
+    Click("1015");
+    m_prompts->Clear();
+    Click("1000");
+    // A name field is among the matched rows: no question.
+    QVERIFY(m_prompts->MessageTexts().isEmpty());
+    QVERIFY(m_page->m_pExportDlg);
+    QTRY_VERIFY(m_page->m_pExportDlg->isVisible());
+    QCOMPARE(m_page->Mappings().size(), kMatchedRows.size());
+}
+
+LUMORA_GUI_TEST_MAIN(tst_MappingTools)
+#include "tst_mappingtools.moc"
