@@ -27,6 +27,8 @@ private slots:
     void dropShouldChooseAWorkbookOnly_data();
     void dropShouldChooseAWorkbookOnly();
     void dropShouldBeRefusedWhileAScanRuns();
+    void dropOnAControlShouldReachThePage_data();
+    void dropOnAControlShouldReachThePage();
 
 private:
     // Sends a drag carrying urls onto the page and, when entering was
@@ -139,6 +141,37 @@ void tst_WorkbookDrop::dropShouldBeRefusedWhileAScanRuns()
     const QString second = FixturePath(QStringLiteral("contacts.xls"));
     QVERIFY(Drop({QUrl::fromLocalFile(second)}));
     QCOMPARE(ShownPath(), second);
+}
+
+void tst_WorkbookDrop::dropOnAControlShouldReachThePage_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::newRow("path box") << "1009";
+    QTest::newRow("preview list") << "1001";
+    QTest::newRow("status line") << "1023";
+}
+
+// Through the window, as the window system delivers it: to the control
+// under the pointer, or the nearest parent that takes drops.
+void tst_WorkbookDrop::dropOnAControlShouldReachThePage()
+{
+    QFETCH(QString, id);
+    QWidget *control = nullptr;
+    for (QWidget *candidate : m_page->findChildren<QWidget *>(id)) {
+        if (candidate->isVisible())
+            control = candidate;
+    }
+    QVERIFY(control);
+    const QPoint at = control->mapTo(m_page, control->rect().center());
+    const QString path = FixturePath(QStringLiteral("contacts.xls"));
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(m_page->windowHandle(), &enter);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(m_page->windowHandle(), &drop);
+    QCOMPARE(ShownPath(), path);
+    QVERIFY(ProcessFileEnabled());
 }
 
 LUMORA_GUI_TEST_MAIN(tst_WorkbookDrop)
