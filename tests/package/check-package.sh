@@ -42,7 +42,20 @@ for page in lumora-convert tessmark-lumora; do
     [ -z "$warnings" ] || fail "groff warns about $page.1: $warnings"
   fi
 done
-bash -n "$share/bash-completion/completions/lumora-convert" || fail "completion script syntax"
+completion="$share/bash-completion/completions/lumora-convert"
+bash -n "$completion" || fail "completion script syntax"
+if [ -f /usr/share/bash-completion/bash_completion ]; then
+  # What bash offers after the words given; the last word is the one completed.
+  offers() {
+    bash -c 'source /usr/share/bash-completion/bash_completion; source "$1"; shift
+             COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); COMP_LINE="$*"; COMP_POINT=${#COMP_LINE}
+             _lumora_convert; echo "${COMPREPLY[*]}"' _ "$completion" "$@"
+  }
+  [ "$(offers lumora-convert co)" = convert ] || fail "completion of a command"
+  [ "$(offers lumora-convert convert x.csv --map-f)" = --map-file ] || fail "completion of --map-file"
+  [ "$(offers lumora-convert convert x.csv --map '')" = auto ] || fail "completion of --map auto"
+  [ "$(offers lumora-convert convert x.csv --vcard '')" = "2.1 3.0 4.0" ] || fail "completion of --vcard"
+fi
 "$scratch/root/usr/bin/lumora-convert" --version | grep -q 'Tessmark Lumora' || fail "installed lumora-convert does not run"
 
 if command -v dpkg-deb >/dev/null && command -v dpkg-shlibdeps >/dev/null && command -v lintian >/dev/null; then
