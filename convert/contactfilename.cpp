@@ -84,17 +84,15 @@ QString ContactFileNamer::MakeContactFileName(const ContactRecord &contact, std:
     const QString number = QString::number(record);
     // Cut once for the longer form, so both forms share one base.
     const QString base = FitFileName(ContactBaseName(contact, record), number);
-    QString path = PathOf(base);
-    if (!QFileInfo::exists(path))
-        return Take(std::move(path));
-    path = PathOf(base + number);
-    if (!m_written.contains(path))
-        return Take(std::move(path));
+    if (!QFileInfo::exists(PathOf(base)))
+        return Take(base);
+    if (!m_written.contains(base + number))
+        return Take(base + number);
     for (int copy = 2;; ++copy) {
         const QString tail = number + QStringLiteral(" (%1)").arg(copy);
-        path = PathOf(FitFileName(base, tail) + tail);
-        if (!m_written.contains(path) && !QFileInfo::exists(path))
-            return Take(std::move(path));
+        const QString name = FitFileName(base, tail) + tail;
+        if (!m_written.contains(name) && !QFileInfo::exists(PathOf(name)))
+            return Take(name);
     }
 }
 
@@ -103,8 +101,8 @@ QString ContactFileNamer::PathOf(const QString &name) const
     return m_strFolder + u'/' + name + kExtension;
 }
 
-QString ContactFileNamer::Take(QString path)
+QString ContactFileNamer::Take(const QString &name)
 {
-    m_written.insert(path);
-    return path;
+    m_written.insert(name);
+    return PathOf(name);
 }

@@ -33,7 +33,8 @@ public:
 
 private:
     [[nodiscard]] QString PathOf(const QString &name) const;
-    QString Take(QString path);
+    // Notes the name (without ".vcf") as this run's and gives its path.
+    QString Take(const QString &name);
 
     QString m_strFolder;
     QSet<QString> m_written;

@@ -35,7 +35,7 @@ public:
 
         std::shared_ptr<const Workbook> workbook = m_job.workbook;
         if (!workbook) {
-            auto opened = Workbook::Open(m_job.strExcelPath);
+            auto opened = Workbook::Open(m_job.strExcelPath, m_job.openOptions);
             if (!opened)
                 return Unreadable(opened.Error().message);
             workbook = std::move(opened).Value();

@@ -3,6 +3,7 @@
 #include "convert/conversionoptions.h"
 #include "convert/conversionsink.h"
 #include "core/fieldmapping.h"
+#include "sheet/workbook.h"
 
 #include <QString>
 
@@ -11,7 +12,6 @@
 
 class Clock;
 class ConversionLog;
-class Workbook;
 
 // What a run converts, fixed when it starts.
 struct ConversionJob {
@@ -21,6 +21,9 @@ struct ConversionJob {
     // N, the records the scan counted.
     std::uint32_t recordCount = 0;
     FieldMappingList mappings;
+    // How the run opens strExcelPath (the encoding of a text file), as the
+    // scan opened it.
+    WorkbookOpenOptions openOptions;
     // The workbook when the caller has it open already (the command line
     // scans it first); else the run opens strExcelPath itself.
     std::shared_ptr<const Workbook> workbook;

@@ -23,6 +23,10 @@ fi
 "$BUILD_DIR/bin/bench_read" xls "$DATA/contacts-65k.xls"
 "$BUILD_DIR/bin/bench_read" ods "$DATA/contacts-200k.ods"
 "$BUILD_DIR/bin/bench_vcard"
+# Output in memory where there is such a folder, so the disk does not hide
+# the engine's own cost.
+OUTPUT=/dev/shm; [ -d "$OUTPUT" ] || OUTPUT=${TMPDIR:-/tmp}
+"$BUILD_DIR/bin/bench_convert" "$DATA/contacts-200k.xlsx" "$OUTPUT"
 if [ -x "$BUILD_DIR/bin/bench_scan_gui" ]; then
   QT_QPA_PLATFORM=offscreen "$BUILD_DIR/bin/bench_scan_gui" "$DATA/contacts-200k.xlsx"
 fi

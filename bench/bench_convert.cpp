@@ -1,0 +1,190 @@
+// A whole conversion through the engine, measured side by side with its
+// floors: into one file against the engine's read of the same workbook,
+// into one file per contact against creating, writing and closing files of
+// the same names and sizes in one folder. The wizard's log is written too.
+// Usage: bench_convert WORKBOOK.xlsx [FOLDER]
+// The output goes below FOLDER (default: the temporary folder); a folder in
+// memory (/dev/shm) shows the engine's own cost, a slow disk only the disk's.
+#include "benchstats.h"
+
+#include "convert/conversionlog.h"
+#include "convert/conversionrun.h"
+#include "sheet/sheetscan.h"
+#include "sheet/workbook.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <ctime>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+constexpr int kRuns = 3;
+
+// Wall-clock and processor time (user and system) of one piece of work. On
+// a machine shared with other work the processor time is the steadier one.
+struct Cost {
+    double wall = 0;
+    double cpu = 0;
+};
+
+double ProcessCpuSeconds()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+class CostClock {
+public:
+    CostClock() : m_cpuStart(ProcessCpuSeconds()) { m_wall.start(); }
+    [[nodiscard]] Cost Elapsed() const
+    {
+        return Cost{double(m_wall.nsecsElapsed()) / 1e9, ProcessCpuSeconds() - m_cpuStart};
+    }
+
+private:
+    QElapsedTimer m_wall;
+    double m_cpuStart;
+};
+
+QString g_outputParent;
+
+QString NewFolderPattern()
+{
+    return g_outputParent + QStringLiteral("/bench_convert-XXXXXX");
+}
+
+struct FileOfRun {
+    QByteArray name;
+    qint64 size;
+};
+
+// The first ten catalogue fields a contact export usually fills.
+FieldMappingList TenColumns()
+{
+    // First Name, Last Name, Company, E-mail, Mobile, Home Street, City, State, Postal Code, Notes.
+    const int fields[] = {0, 1, 7, 8, 39, 20, 22, 21, 23, 59};
+    FieldMappingList mappings;
+    for (int column = 0; column < 10; ++column)
+        mappings.append(FieldMapping{column, fields[column]});
+    return mappings;
+}
+
+// One run into an empty folder; the folder is emptied after.
+Cost TimedRun(const ConversionJob &job, bool singleFile, std::vector<FileOfRun> *files = nullptr)
+{
+    QTemporaryDir out(NewFolderPattern());
+    QTemporaryDir desktop(NewFolderPattern());
+    ConversionLog log;
+    if (!log.OpenInFolder(desktop.path())) {
+        std::fprintf(stderr, "cannot open the log\n");
+        std::exit(1);
+    }
+    const LiveConversionOptions options(ConversionOptions{out.path(), singleFile, false, VCardVersion::V21});
+    ConversionSink sink;
+    const CostClock clock;
+    const ConversionOutcome outcome = RunConversion(job, options, &log, sink);
+    const Cost cost = clock.Elapsed();
+    if (!outcome.AllSaved()) {
+        std::fprintf(stderr, "the run did not save every contact: %s\n", qPrintable(outcome.strMessage));
+        std::exit(1);
+    }
+    if (files) {
+        files->clear();
+        const QFileInfoList entries = QDir(out.path()).entryInfoList(QDir::Files | QDir::Hidden, QDir::Unsorted);
+        for (const QFileInfo &entry : entries)
+            files->push_back(FileOfRun{QFile::encodeName(entry.fileName()), entry.size()});
+    }
+    return cost;
+}
+
+// Creates, writes and closes files of the given names and sizes.
+Cost FloorRun(const std::vector<FileOfRun> &files)
+{
+    QTemporaryDir out(NewFolderPattern());
+    const QByteArray folder = QFile::encodeName(out.path()) + '/';
+    const QByteArray bytes(4096, 'x');
+    const CostClock clock;
+    for (const FileOfRun &file : files) {
+        const int fd = ::open((folder + file.name).constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd < 0 || ::write(fd, bytes.constData(), std::size_t(file.size)) != file.size || ::close(fd) != 0) {
+            std::fprintf(stderr, "floor: cannot write %s\n", file.name.constData());
+            std::exit(1);
+        }
+    }
+    return clock.Elapsed();
+}
+
+// The best of several runs, wall and processor time each on its own.
+Cost Best(int runs, const std::function<Cost()> &run)
+{
+    Cost best{1e100, 1e100};
+    for (int i = 0; i < runs; ++i) {
+        const Cost cost = run();
+        best.wall = std::min(best.wall, cost.wall);
+        best.cpu = std::min(best.cpu, cost.cpu);
+    }
+    return best;
+}
+
+void Report(const char *what, const Cost &cost, const Cost *base = nullptr, const char *target = nullptr)
+{
+    std::printf("  %-34s %7.3f s wall %7.3f s cpu", what, cost.wall, cost.cpu);
+    if (base)
+        std::printf("   %.2fx / %.2fx %s", cost.wall / base->wall, cost.cpu / base->cpu, target);
+    std::printf("\n");
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s WORKBOOK.xlsx [FOLDER]\n", argv[0]);
+        return 2;
+    }
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    g_outputParent = argc == 3 ? QString::fromLocal8Bit(argv[2]) : QDir::tempPath();
+    const QString path = QString::fromLocal8Bit(argv[1]);
+    auto opened = Workbook::Open(path);
+    if (!opened) {
+        std::fprintf(stderr, "%s: %s\n", argv[1], qPrintable(opened.Error().message));
+        return 1;
+    }
+    const SheetScanResult scan = ScanSheet(*opened.Value(), SheetScanParams{});
+    opened.Value().reset();
+
+    ConversionJob job;
+    job.strExcelPath = path;
+    job.recordCount = std::uint32_t(scan.recordCount);
+    job.mappings = TenColumns();
+    std::printf("Conversion of %d records x %lld columns (%s), output below %s\n", scan.recordCount,
+                static_cast<long long>(scan.columns.size()), argv[1], qPrintable(g_outputParent));
+
+    const Cost read = Best(kRuns, [&] {
+        const CostClock clock;
+        (void)Workbook::Open(path);
+        return clock.Elapsed();
+    });
+    Report("engine read of the workbook", read);
+    const Cost single = Best(kRuns, [&] { return TimedRun(job, true); });
+    Report("conversion into one file", single, &read, "the read (target <= 2x)");
+
+    std::vector<FileOfRun> files;
+    const Cost perContact = Best(kRuns, [&] { return TimedRun(job, false, &files); });
+    const Cost floor = Best(kRuns, [&] { return FloorRun(files); });
+    qint64 bytes = 0;
+    for (const FileOfRun &file : files)
+        bytes += file.size;
+    std::printf("  floor: %zu files of %lld bytes in all\n", files.size(), static_cast<long long>(bytes));
+    Report("floor: create, write, close", floor);
+    Report("conversion, one file each", perContact, &floor, "the floor (target <= 1.5x)");
+    std::printf("  peak memory: %.0f MiB\n", PeakResidentMiB());
+    return 0;
+}
