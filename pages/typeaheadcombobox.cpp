@@ -3,8 +3,21 @@
 #include <QApplication>
 #include <QKeyEvent>
 
+namespace {
+bool IsModifierKey(int key)
+{
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_AltGr ||
+           key == Qt::Key_Meta || key == Qt::Key_CapsLock;
+}
+} // namespace
+
 void TypeAheadComboBox::keyPressEvent(QKeyEvent *event)
 {
+    // Shift pressed for a capital letter goes on with the search.
+    if (IsModifierKey(event->key())) {
+        QComboBox::keyPressEvent(event);
+        return;
+    }
     const QString text = event->text();
     const bool printable = text.size() == 1 && text.at(0).isPrint() &&
                            !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));

@@ -557,7 +557,11 @@ void tst_MappingPage::choiceListsShouldTakeTypeAhead()
     QTest::keyClicks(columns, QStringLiteral("Mo"));
     QCOMPARE(columns->currentText(), QStringLiteral("Mobile Phone"));
     fields->setFocus();
-    QTest::keyClicks(fields, QStringLiteral("Home C"));
+    QTest::keyClicks(fields, QStringLiteral("Home "));
+    // Shift pressed on its own for the capital goes on with the search.
+    QTest::keyPress(fields, Qt::Key_Shift);
+    QTest::keyClick(fields, Qt::Key_C, Qt::ShiftModifier);
+    QTest::keyRelease(fields, Qt::Key_Shift);
     QCOMPARE(fields->currentText(), QStringLiteral("Home City"));
     Click("1005");
     QCOMPARE(RowTexts(Control<QTableWidget>("1001")), QStringList{QStringLiteral("Mobile Phone>Home City")});
