@@ -1,6 +1,10 @@
 #include "pages/exportpage.h"
 
+#include <algorithm>
+#include <climits>
+
 #include <QCheckBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -10,11 +14,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 #include "app/cquillmoorapp.h"
+#include "convert/clock.h"
+#include "convert/conversionreporter.h"
 #include "core/appinfo.h"
+#include "pages/convertthread.h"
 #include "pages/helpfile.h"
 #include "pages/homepage.h"
 #include "pages/mappingpage.h"
@@ -22,8 +28,17 @@
 #include "pages/pageswitch.h"
 #include "pages/sourcepage.h"
 #include "pages/userprompts.h"
+#include "sheet/sheetscan.h"
 
 namespace {
+const Clock *g_testClock = nullptr;
+QString g_testLogFolder;
+
+const Clock &RunClock()
+{
+    return g_testClock ? *g_testClock : SystemClock();
+}
+
 QRadioButton *MakeVersionChoice(QWidget *parent, const QString &id, const QString &text)
 {
     auto *choice = new QRadioButton(text, parent);
@@ -41,14 +56,29 @@ QLabel *MakeCounterLabel(QWidget *parent, const QString &text, QLineEdit *box)
 }
 } // namespace
 
-ExportDlg::ExportDlg(mappingclassDlg *owner) : WizardDialog(owner, kPageLook), m_owner(owner)
+ExportDlg::ExportDlg(mappingclassDlg *owner)
+    : WizardDialog(owner, kPageLook), m_logFile(RunClock()), m_owner(owner), m_reporter(new ConversionReporter(this))
 {
     setObjectName(QStringLiteral("130"));
     BuildControls();
     OnInitDialog();
+    connect(m_reporter, &ConversionReporter::started, this, &ExportDlg::OnRunStarted, Qt::QueuedConnection);
+    connect(m_reporter, &ConversionReporter::recordsFound, this, &ExportDlg::OnRecordsFound, Qt::QueuedConnection);
+    connect(m_reporter, &ConversionReporter::recordDone, this, &ExportDlg::OnRecordDone, Qt::QueuedConnection);
+    connect(m_reporter, &ConversionReporter::finished, this, &ExportDlg::OnRunFinished, Qt::QueuedConnection);
 }
 
 ExportDlg::~ExportDlg() = default;
+
+void ExportDlg::SetClockForTesting(const Clock *clock)
+{
+    g_testClock = clock;
+}
+
+void ExportDlg::SetLogFolderForTesting(const QString &folder)
+{
+    g_testLogFolder = folder;
+}
 
 void ExportDlg::BuildControls()
 {
@@ -205,7 +235,10 @@ void ExportDlg::UpdateLiveOptions()
 
 void ExportDlg::OnBrowseFolder()
 {
-    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    // A fresh account may have no desktop folder yet; the chooser starts in it all the same.
+    const QString desktop = DesktopFolder();
+    if (!desktop.isEmpty())
+        QDir().mkpath(desktop);
     // No owner: the chooser starts at the desktop.
     const QString folder = Prompts::ChooseFolder(nullptr, QStringLiteral("Select output Folder"), desktop);
     if (!folder.isEmpty())
@@ -229,7 +262,61 @@ void ExportDlg::OnConvert()
                              QStringLiteral("Please select valid folder path to continue the conversion process."));
         return;
     }
-    // The run starts here: open the log, then start ConvertThreadProc on a worker.
+    const LogOpenResult opened = g_testLogFolder.isEmpty() ? m_logFile.Open() : m_logFile.OpenInFolder(g_testLogFolder);
+    if (!opened) {
+        Prompts::ShowMessage(this, opened.Error().Message());
+        return;
+    }
+
+    CquillmoorApp *app = CquillmoorApp::instance();
+    ConversionJob job;
+    job.strExcelPath = app->m_strExcelPath;
+    job.firstRecordRow = FirstRecordRow(app->m_bAdvanceMode != 0, app->m_bFirstRowHasNames != 0);
+    job.recordCount = std::uint32_t(std::max(app->m_nRecordCount, 0));
+    job.mappings = m_mappings;
+    job.clock = &RunClock();
+    // Set here, not by the worker, so that a second press before the worker
+    // has started is refused too.
+    app->m_bBusy = 1;
+    if (m_convertThread.joinable())
+        m_convertThread.join();
+    m_convertThread = std::jthread(
+        [job = std::move(job), options = &m_liveOptions, log = &m_logFile,
+         sink = static_cast<ConversionSink *>(m_reporter)] { ConvertThreadProc(job, *options, log, *sink); });
+}
+
+void ExportDlg::OnRunStarted()
+{
+    m_progress->setRange(0, 0);
+    m_progress->show();
+    m_btnHome->setEnabled(false);
+}
+
+void ExportDlg::OnRecordsFound(quint32 recordCount)
+{
+    // A count beyond the bar's range is drawn in proportion.
+    m_progress->setRange(0, int(std::min<quint32>(recordCount, INT_MAX)));
+    m_progress->setValue(0);
+}
+
+void ExportDlg::OnRecordDone(const ConversionCounts &counts)
+{
+    m_progress->setValue(int(std::min<quint32>(counts.processed, INT_MAX)));
+    m_editProcessed->setText(QStringLiteral("%1/%2").arg(counts.processed).arg(counts.recordCount));
+    // Written only once this run has found a blank row: it keeps the earlier text till then.
+    if (counts.blank > 0)
+        m_editBlankCount->setText(QString::number(counts.blank));
+}
+
+void ExportDlg::OnRunFinished(const ConversionOutcome &outcome)
+{
+    // After a completed run the way on is Home or another Convert; after a
+    // run that could not even read the workbook, Back stays open too.
+    m_btnBack->setEnabled(outcome.status != ConversionOutcome::Status::Completed);
+    m_btnHome->setEnabled(true);
+    m_progress->hide();
+    CquillmoorApp::instance()->m_bBusy = 0;
+    Prompts::ShowMessage(this, outcome.strMessage);
 }
 
 void ExportDlg::OnBack()

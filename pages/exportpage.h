@@ -1,8 +1,15 @@
 #pragma once
 
+#include <thread>
+
+#include "convert/conversionlog.h"
 #include "convert/conversionoptions.h"
+#include "convert/conversionsink.h"
 #include "core/fieldmapping.h"
 #include "pages/wizarddialog.h"
+
+class Clock;
+class ConversionReporter;
 
 class QCheckBox;
 class QLineEdit;
@@ -21,8 +28,16 @@ public:
     // The choices as the controls show them, readable from a worker.
     [[nodiscard]] const ConversionOptionsSource &Options() const { return m_liveOptions; }
 
+    // Test seams for the pages created afterwards: the clock of their runs
+    // and logs (nullptr: the machine's), and the folder of their logs
+    // (empty: the desktop).
+    static void SetClockForTesting(const Clock *clock);
+    static void SetLogFolderForTesting(const QString &folder);
+
     // The pairs of the mapping list, in row order, as they were when the page opened.
     FieldMappingList m_mappings;
+    // The log of the latest Convert, open until the next Convert or the page's end.
+    ConversionLog m_logFile;
 
 public slots:
     void OnVersion21();
@@ -46,6 +61,12 @@ private:
     void UpdateLiveOptions();
     [[nodiscard]] bool RefuseWhileBusy();
 
+    // The run's reports, on this page's thread.
+    void OnRunStarted();
+    void OnRecordsFound(quint32 recordCount);
+    void OnRecordDone(const ConversionCounts &counts);
+    void OnRunFinished(const ConversionOutcome &outcome);
+
     mappingclassDlg *m_owner = nullptr;
     QCheckBox *m_checkSaveBlank = nullptr;    // 1016
     QCheckBox *m_checkSingleFile = nullptr;   // 1007
@@ -63,4 +84,7 @@ private:
     QPushButton *m_btnConvert = nullptr;      // 1002
     QPushButton *m_btnExit = nullptr;         // 1005
     LiveConversionOptions m_liveOptions;
+    ConversionReporter *m_reporter = nullptr;
+    // Declared last, so joined first: nothing the run uses goes before it ends.
+    std::jthread m_convertThread;
 };

@@ -58,6 +58,8 @@ QComboBox *MakeChoiceList(QWidget *parent, const QString &id)
     choices->setObjectName(id);
     choices->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     choices->setMinimumContentsLength(24);
+    // A list of 60 fields drops down as a scrolling list of a few, not over the whole screen.
+    choices->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     choices->setMaxVisibleItems(16);
     return choices;
 }

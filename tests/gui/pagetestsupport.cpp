@@ -24,7 +24,7 @@ QString FixturePath(const QString &name)
 
 mappingclassDlg *OpenMappingPage(CquillmoorDlg *source, ScriptedPrompts &prompts, const QString &fixture)
 {
-    prompts.ChooseNextFile(FixturePath(fixture));
+    prompts.ChooseNextFile(QDir::isAbsolutePath(fixture) ? fixture : FixturePath(fixture));
     ControlOf<QPushButton>(source, "1000")->click();
     ControlOf<QPushButton>(source, "1021")->click();
     const bool scanned =

@@ -28,7 +28,7 @@ T *ControlOf(const QWidget *page, const char *id)
     qFatal("no control %s", id);
 }
 
-// Chooses the fixture on the source page, scans it and presses Next, as a
+// Chooses the fixture (or the workbook at an absolute path) on the source page, scans it and presses Next, as a
 // user would; the mapping page that opens, or nullptr. The prompts seen on
 // the way are cleared.
 [[nodiscard]] mappingclassDlg *OpenMappingPage(CquillmoorDlg *source, ScriptedPrompts &prompts, const QString &fixture);

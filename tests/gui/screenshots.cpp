@@ -1,6 +1,7 @@
 // Renders every page of the wizard to PNG files, offscreen:
 //   lumora-screenshots OUTDIR [--scale 2] [--workbook FILE]
 // A scale other than 1 adds "@<scale>x" to the file names.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -183,6 +184,24 @@ int main(int argc, char *argv[])
     exportPage->OnBrowseFolder();
     QTest::qWait(50);
     ok &= shooter.Save(exportPage->grab(), QStringLiteral("export-page"));
+
+    // After a run into that folder, its log kept beside it, not on the desktop.
+    ExportDlg::SetLogFolderForTesting(QDir(QFileInfo(shownFolder).path()).filePath(QStringLiteral("Logs")));
+    exportPage->findChild<QCheckBox *>(QStringLiteral("1016"))->click();
+    const qsizetype before = prompts.Messages().size();
+    exportPage->OnConvert();
+    QElapsedTimer waited;
+    waited.start();
+    while (prompts.Messages().size() == before && waited.elapsed() < 30000)
+        QTest::qWait(20);
+    if (prompts.MessageTexts().constLast() !=
+        QLatin1String("Conversion process completed for the selected excel file.")) {
+        std::fprintf(stderr, "the conversion did not complete: %s\n", qPrintable(prompts.MessageTexts().join(' ')));
+        return 1;
+    }
+    QTest::qWait(50);
+    ok &= shooter.Save(exportPage->grab(), QStringLiteral("export-page-after-run"));
+    ExportDlg::SetLogFolderForTesting({});
     exportPage->OnHome();
 
     QDir(QFileInfo(shownFolder).path()).removeRecursively();

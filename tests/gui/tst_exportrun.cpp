@@ -1,0 +1,338 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+#include "app/cquillmoorapp.h"
+#include "convert/clock.h"
+#include "convert/conversionmessages.h"
+#include "guitestmain.h"
+#include "pages/exportpage.h"
+#include "pages/mappingpage.h"
+#include "pages/scriptedprompts.h"
+#include "pages/sourcepage.h"
+#include "pagetestsupport.h"
+
+namespace {
+const QString kCompleted = QStringLiteral("Conversion process completed for the selected excel file.");
+
+struct Choices {
+    bool singleFile = false;
+    bool saveBlank = false;
+    const char *version = "1011";
+};
+
+QStringList FilesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
+QString LogText(const QString &folder)
+{
+    const QStringList logs = FilesIn(folder);
+    if (logs.size() != 1)
+        return QStringLiteral("%1 logs").arg(logs.size());
+    QFile file(QDir(folder).filePath(logs.constFirst()));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("unreadable log");
+    const QByteArray bytes = file.readAll();
+    return QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData()), bytes.size() / 2);
+}
+} // namespace
+
+class tst_ExportRun : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void runShouldConvertEveryRecord_data();
+    void runShouldConvertEveryRecord();
+    void blankRows_data();
+    void blankRows();
+    void workbookGoneSinceTheScanShouldEndTheRunNotThePage();
+    void logThatCannotBeCreatedShouldRefuseConvert();
+    void secondRunShouldKeepTheCountersUntilItWritesThem();
+    void pageAndCommandLineShouldWriteTheSameFiles();
+
+private:
+    template <typename T>
+    T *Control(const char *id) const
+    {
+        return ControlOf<T>(m_page, id);
+    }
+    void Click(const char *id) { QTest::mouseClick(Control<QWidget>(id), Qt::LeftButton); }
+    // Scans the fixture, maps the pairs, opens the export page, picks the output folder.
+    void Prepare(const QString &workbook, const QList<QPair<int, int>> &pairs);
+    void Choose(const Choices &choices);
+    // Presses Convert and waits for the message the run ends with.
+    [[nodiscard]] bool ConvertAndWait();
+
+    CquillmoorApp *m_app = nullptr;
+    std::unique_ptr<ScriptedPrompts> m_prompts;
+    std::unique_ptr<ManualClock> m_clock;
+    std::unique_ptr<QTemporaryDir> m_logDir;
+    std::unique_ptr<QTemporaryDir> m_outDir;
+    CquillmoorDlg *m_source = nullptr;
+    QPointer<ExportDlg> m_page;
+};
+
+void tst_ExportRun::init()
+{
+    m_app = CquillmoorApp::instance();
+    m_app->ResetToStart();
+    m_prompts = std::make_unique<ScriptedPrompts>();
+    m_clock = std::make_unique<ManualClock>(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
+    m_logDir = std::make_unique<QTemporaryDir>();
+    m_outDir = std::make_unique<QTemporaryDir>();
+    ExportDlg::SetClockForTesting(m_clock.get());
+    ExportDlg::SetLogFolderForTesting(m_logDir->path());
+    m_source = new CquillmoorDlg;
+    m_source->show();
+}
+
+void tst_ExportRun::cleanup()
+{
+    delete m_source;
+    m_source = nullptr;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!m_page);
+    ExportDlg::SetClockForTesting(nullptr);
+    ExportDlg::SetLogFolderForTesting({});
+    m_prompts.reset();
+    const QStringList left = LeftOverWindows();
+    QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1String(", "))));
+}
+
+void tst_ExportRun::Prepare(const QString &workbook, const QList<QPair<int, int>> &pairs)
+{
+    mappingclassDlg *mapping = OpenMappingPage(m_source, *m_prompts, workbook);
+    QVERIFY(mapping);
+    for (const auto &[column, field] : pairs) {
+        auto *columns = ControlOf<QComboBox>(mapping, "1003");
+        auto *fields = ControlOf<QComboBox>(mapping, "1004");
+        columns->setCurrentIndex(columns->findData(column));
+        fields->setCurrentIndex(fields->findData(field));
+        ControlOf<QPushButton>(mapping, "1005")->click();
+    }
+    m_prompts->AnswerNext(Prompts::Answer::Yes);
+    ControlOf<QPushButton>(mapping, "1000")->click();
+    m_page = mapping->m_pExportDlg;
+    QVERIFY(m_page);
+    QCOMPARE(m_page->m_mappings.size(), pairs.size());
+    m_prompts->Clear();
+    m_prompts->ChooseNextFolder(m_outDir->path());
+    Click("1006");
+}
+
+void tst_ExportRun::Choose(const Choices &choices)
+{
+    Control<QCheckBox>("1007")->setChecked(choices.singleFile);
+    Control<QCheckBox>("1016")->setChecked(choices.saveBlank);
+    Click(choices.version);
+}
+
+bool tst_ExportRun::ConvertAndWait()
+{
+    const qsizetype before = m_prompts->Messages().size();
+    Click("1002");
+    return QTest::qWaitFor([&] { return m_prompts->Messages().size() > before; }, 20000);
+}
+
+void tst_ExportRun::runShouldConvertEveryRecord_data()
+{
+    QTest::addColumn<bool>("singleFile");
+    QTest::addColumn<QByteArray>("version");
+    QTest::addColumn<QByteArray>("versionLine");
+    QTest::newRow("a file per contact, 2.1") << false << QByteArray("1011") << QByteArray("VERSION:2.1");
+    QTest::newRow("a file per contact, 4.0") << false << QByteArray("1013") << QByteArray("VERSION:4.0");
+    QTest::newRow("one file, 3.0") << true << QByteArray("1012") << QByteArray("VERSION:3.0");
+}
+
+void tst_ExportRun::runShouldConvertEveryRecord()
+{
+    QFETCH(bool, singleFile);
+    QFETCH(QByteArray, version);
+    QFETCH(QByteArray, versionLine);
+    // First Name, Last Name, E-mail Address.
+    Prepare(QStringLiteral("contacts.xlsx"), {{0, 0}, {1, 1}, {2, 8}});
+    if (QTest::currentTestFailed())
+        return;
+    Choose({singleFile, false, version.constData()});
+    QVERIFY(ConvertAndWait());
+
+    QCOMPARE(m_prompts->MessageTexts(), QStringList{kCompleted});
+    QCOMPARE(m_prompts->Messages().constFirst().owner, m_page.data());
+    QCOMPARE(Control<QLineEdit>("1010")->text(), QStringLiteral("12/12"));
+    QVERIFY(Control<QLineEdit>("1009")->text().isEmpty());
+    QVERIFY(!Control<QProgressBar>("1015")->isVisible());
+    QCOMPARE(Control<QProgressBar>("1015")->maximum(), 12);
+    QVERIFY(!Control<QPushButton>("1000")->isEnabled());
+    QVERIFY(Control<QPushButton>("1024")->isEnabled());
+    QCOMPARE(m_app->m_bBusy.load(), 0);
+
+    const QStringList files = FilesIn(m_outDir->path());
+    if (singleFile) {
+        QCOMPARE(files, QStringList{QStringLiteral("All Contacts.vcf")});
+    } else {
+        QCOMPARE(files.size(), 12);
+        QVERIFY(files.contains(QStringLiteral("AdaLovelace.vcf")));
+        QVERIFY(files.contains(QStringLiteral("Chien-ShiungWu.vcf")));
+    }
+    QFile first(QDir(m_outDir->path()).filePath(files.constFirst()));
+    QVERIFY(first.open(QIODevice::ReadOnly));
+    const QByteArray card = first.readAll();
+    QVERIFY(card.contains(versionLine));
+    QCOMPARE(card.count("BEGIN:VCARD"), singleFile ? 12 : 1);
+
+    const QString log = LogText(m_logDir->path());
+    QVERIFY2(log.contains(QStringLiteral("Total Contacts Found:\t12")), qPrintable(log));
+    QVERIFY(log.contains(QStringLiteral("contact 12 saved")));
+    QVERIFY(log.contains(QStringLiteral("Work Completed!!!!")));
+    QVERIFY(FilesIn(m_logDir->path()).constFirst().startsWith(QStringLiteral("Lumora_log_4-3-2026")));
+
+    // A completed run leaves Home as the way back.
+    Click("1024");
+    QVERIFY(m_source->isVisible());
+}
+
+void tst_ExportRun::blankRows_data()
+{
+    QTest::addColumn<bool>("saveBlank");
+    QTest::addColumn<QStringList>("files");
+    QTest::newRow("skipped") << false << QStringList{"Ann.vcf", "Bob.vcf"};
+    QTest::newRow("saved") << true << QStringList{"2.vcf", "3.vcf", "4.vcf", "5.vcf", "Ann.vcf", "Bob.vcf"};
+}
+
+void tst_ExportRun::blankRows()
+{
+    QFETCH(bool, saveBlank);
+    QFETCH(QStringList, files);
+    // Ann, four blank rows, Bob: six records.
+    Prepare(QStringLiteral("four_blank_rows.xlsx"), {{0, 0}, {1, 8}});
+    if (QTest::currentTestFailed())
+        return;
+    Choose({false, saveBlank, "1011"});
+    QVERIFY(ConvertAndWait());
+    QCOMPARE(m_prompts->MessageTexts(), QStringList{kCompleted});
+    QCOMPARE(Control<QLineEdit>("1009")->text(), QStringLiteral("4"));
+    QCOMPARE(Control<QLineEdit>("1010")->text(), QStringLiteral("6/6"));
+    QCOMPARE(FilesIn(m_outDir->path()), files);
+    QVERIFY(LogText(m_logDir->path()).contains(QStringLiteral("contact 3 is Blank")));
+}
+
+void tst_ExportRun::workbookGoneSinceTheScanShouldEndTheRunNotThePage()
+{
+    QTemporaryDir copyDir;
+    const QString copy = QDir(copyDir.path()).filePath(QStringLiteral("contacts.xlsx"));
+    QVERIFY(QFile::copy(FixturePath(QStringLiteral("contacts.xlsx")), copy));
+    Prepare(copy, {{0, 0}});
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(QFile::remove(copy));
+
+    QVERIFY(ConvertAndWait());
+    QCOMPARE(m_prompts->Messages().size(), 1);
+    QVERIFY2(m_prompts->MessageTexts().constFirst().startsWith(ConversionMessages::kCannotRead),
+             qPrintable(m_prompts->MessageTexts().constFirst()));
+    QVERIFY(!m_prompts->MessageTexts().contains(kCompleted));
+    QVERIFY(Control<QPushButton>("1000")->isEnabled());
+    QVERIFY(Control<QPushButton>("1024")->isEnabled());
+    QVERIFY(!Control<QProgressBar>("1015")->isVisible());
+    QCOMPARE(m_app->m_bBusy.load(), 0);
+    QVERIFY(FilesIn(m_outDir->path()).isEmpty());
+    QVERIFY(!LogText(m_logDir->path()).contains(QStringLiteral("Work Completed!!!!")));
+
+    // The page is usable again: Back goes to the mapping page.
+    Click("1000");
+    QVERIFY(!m_page->isVisible());
+}
+
+void tst_ExportRun::logThatCannotBeCreatedShouldRefuseConvert()
+{
+    Prepare(QStringLiteral("contacts.xlsx"), {{0, 0}});
+    if (QTest::currentTestFailed())
+        return;
+    // A file stands where the log's folder would have to be.
+    const QString blocker = QDir(m_logDir->path()).filePath(QStringLiteral("not-a-folder"));
+    QFile file(blocker);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    ExportDlg::SetLogFolderForTesting(QDir(blocker).filePath(QStringLiteral("logs")));
+
+    Click("1002");
+    QCOMPARE(m_prompts->Messages().size(), 1);
+    QVERIFY2(m_prompts->MessageTexts().constFirst().contains(blocker), qPrintable(m_prompts->MessageTexts().join(' ')));
+    QCOMPARE(m_app->m_bBusy.load(), 0);
+    QTest::qWait(100);
+    QCOMPARE(m_prompts->Messages().size(), 1);
+    QVERIFY(FilesIn(m_outDir->path()).isEmpty());
+    QVERIFY(Control<QPushButton>("1000")->isEnabled());
+    QVERIFY(Control<QLineEdit>("1010")->text().isEmpty());
+}
+
+void tst_ExportRun::secondRunShouldKeepTheCountersUntilItWritesThem()
+{
+    Prepare(QStringLiteral("four_blank_rows.xlsx"), {{0, 0}});
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(ConvertAndWait());
+    QCOMPARE(Control<QLineEdit>("1009")->text(), QStringLiteral("4"));
+    m_clock->Advance(5);
+    Click("1007");
+    QVERIFY(ConvertAndWait());
+    QCOMPARE(m_prompts->MessageTexts(), (QStringList{kCompleted, kCompleted}));
+    QCOMPARE(Control<QLineEdit>("1009")->text(), QStringLiteral("4"));
+    QCOMPARE(Control<QLineEdit>("1010")->text(), QStringLiteral("6/6"));
+    QVERIFY(FilesIn(m_outDir->path()).contains(QStringLiteral("All Contacts.vcf")));
+    // One log per press, each in its own second.
+    QCOMPARE(FilesIn(m_logDir->path()).size(), 2);
+}
+
+void tst_ExportRun::pageAndCommandLineShouldWriteTheSameFiles()
+{
+    // A varied sheet: names, a mail address, a phone number and a city.
+    Prepare(QStringLiteral("contacts.xlsx"), {{0, 0}, {1, 1}, {2, 8}, {3, 39}, {5, 22}});
+    if (QTest::currentTestFailed())
+        return;
+    Choose({false, true, "1012"});
+    QVERIFY(ConvertAndWait());
+    QCOMPARE(m_prompts->MessageTexts(), QStringList{kCompleted});
+
+    QTemporaryDir cliOut;
+    QProcess cli;
+    cli.start(QStringLiteral(LUMORA_CONVERT_PATH),
+              {QStringLiteral("convert"), FixturePath(QStringLiteral("contacts.xlsx")), QStringLiteral("--output"),
+               cliOut.path(), QStringLiteral("--map"), QStringLiteral("First Name=FirstName"), QStringLiteral("--map"),
+               QStringLiteral("Last Name=Last Name"), QStringLiteral("--map"),
+               QStringLiteral("E-mail Address=Email Address"), QStringLiteral("--map"),
+               QStringLiteral("Mobile Phone=Mobile Number"), QStringLiteral("--map"), QStringLiteral("City=Home City"),
+               QStringLiteral("--vcard"), QStringLiteral("3.0"), QStringLiteral("--save-blank"),
+               QStringLiteral("--quiet")});
+    QVERIFY(cli.waitForFinished(30000));
+    QVERIFY2(cli.exitStatus() == QProcess::NormalExit && cli.exitCode() == 0, cli.readAllStandardError().constData());
+
+    const QStringList files = FilesIn(m_outDir->path());
+    QCOMPARE(FilesIn(cliOut.path()), files);
+    QCOMPARE(files.size(), 12);
+    for (const QString &name : files) {
+        QFile fromPage(QDir(m_outDir->path()).filePath(name));
+        QFile fromCli(QDir(cliOut.path()).filePath(name));
+        QVERIFY(fromPage.open(QIODevice::ReadOnly) && fromCli.open(QIODevice::ReadOnly));
+        QVERIFY2(fromPage.readAll() == fromCli.readAll(), qPrintable(name));
+    }
+}
+
+LUMORA_GUI_TEST_MAIN(tst_ExportRun)
+#include "tst_exportrun.moc"
