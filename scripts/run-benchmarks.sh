@@ -30,3 +30,7 @@ OUTPUT=/dev/shm; [ -d "$OUTPUT" ] || OUTPUT=${TMPDIR:-/tmp}
 if [ -x "$BUILD_DIR/bin/bench_scan_gui" ]; then
   QT_QPA_PLATFORM=offscreen "$BUILD_DIR/bin/bench_scan_gui" "$DATA/contacts-200k.xlsx"
 fi
+if [ -x "$BUILD_DIR/bin/bench_convert_gui" ]; then
+  QT_QPA_PLATFORM=offscreen "$BUILD_DIR/bin/bench_convert_gui" "$DATA/contacts-200k.xlsx"
+  QT_QPA_PLATFORM=offscreen "$BUILD_DIR/bin/bench_convert_gui" "$DATA/contacts-200k.xlsx" --per-contact
+fi
