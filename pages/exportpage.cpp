@@ -20,7 +20,6 @@
 #include "convert/clock.h"
 #include "convert/conversionreporter.h"
 #include "core/appinfo.h"
-#include "pages/convertthread.h"
 #include "pages/helpfile.h"
 #include "pages/homepage.h"
 #include "pages/mappingpage.h"
@@ -280,9 +279,9 @@ void ExportDlg::OnConvert()
     app->m_bBusy = 1;
     if (m_convertThread.joinable())
         m_convertThread.join();
-    m_convertThread = std::jthread(
-        [job = std::move(job), options = &m_liveOptions, log = &m_logFile,
-         sink = static_cast<ConversionSink *>(m_reporter)] { ConvertThreadProc(job, *options, log, *sink); });
+    m_convertThread = std::jthread([job = std::move(job), options = &m_liveOptions, log = &m_logFile,
+                                    sink = static_cast<ConversionSink *>(m_reporter),
+                                    hold = m_runHold] { ConvertThreadProc(job, *options, log, *sink, hold); });
 }
 
 void ExportDlg::OnRunStarted()

@@ -6,6 +6,7 @@
 #include "convert/conversionoptions.h"
 #include "convert/conversionsink.h"
 #include "core/fieldmapping.h"
+#include "pages/convertthread.h"
 #include "pages/wizarddialog.h"
 
 class Clock;
@@ -33,6 +34,8 @@ public:
     // (empty: the desktop).
     static void SetClockForTesting(const Clock *clock);
     static void SetLogFolderForTesting(const QString &folder);
+    // Test seam: where this page's runs stop until the test lets them go.
+    void SetRunHoldForTesting(ConvertHold hold) { m_runHold = std::move(hold); }
 
     // The pairs of the mapping list, in row order, as they were when the page opened.
     FieldMappingList m_mappings;
@@ -85,6 +88,7 @@ private:
     QPushButton *m_btnExit = nullptr;         // 1005
     LiveConversionOptions m_liveOptions;
     ConversionReporter *m_reporter = nullptr;
+    ConvertHold m_runHold;
     // Declared last, so joined first: nothing the run uses goes before it ends.
     std::jthread m_convertThread;
 };

@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -16,6 +17,7 @@
 #include "app/cquillmoorapp.h"
 #include "convert/clock.h"
 #include "convert/conversionmessages.h"
+#include "core/appinfo.h"
 #include "guitestmain.h"
 #include "pages/exportpage.h"
 #include "pages/mappingpage.h"
@@ -64,6 +66,7 @@ private slots:
     void workbookGoneSinceTheScanShouldEndTheRunNotThePage();
     void logThatCannotBeCreatedShouldRefuseConvert();
     void secondRunShouldKeepTheCountersUntilItWritesThem();
+    void whileARunRunsThePageShouldWaitAndChoicesApplyFromTheNextRow();
     void pageAndCommandLineShouldWriteTheSameFiles();
 
 private:
@@ -298,6 +301,50 @@ void tst_ExportRun::secondRunShouldKeepTheCountersUntilItWritesThem()
     QVERIFY(FilesIn(m_outDir->path()).contains(QStringLiteral("All Contacts.vcf")));
     // One log per press, each in its own second.
     QCOMPARE(FilesIn(m_logDir->path()).size(), 2);
+}
+
+void tst_ExportRun::whileARunRunsThePageShouldWaitAndChoicesApplyFromTheNextRow()
+{
+    Prepare(QStringLiteral("contacts.xlsx"), {{0, 0}, {1, 1}});
+    if (QTest::currentTestFailed())
+        return;
+    auto held = std::make_shared<QSemaphore>();
+    auto release = std::make_shared<QSemaphore>();
+    // Whatever happens below, the run is let go, so the page can be joined.
+    const std::shared_ptr<void> letGo(nullptr, [release](void *) { release->release(1000); });
+    m_page->SetRunHoldForTesting({1, [held, release] {
+                                      held->release();
+                                      release->acquire();
+                                  }});
+    Click("1002");
+    QVERIFY(held->tryAcquire(1, 10000));
+    QTRY_VERIFY(!Control<QPushButton>("1024")->isEnabled());
+    QVERIFY(Control<QProgressBar>("1015")->isVisible());
+    QCOMPARE(m_app->m_bBusy.load(), 1);
+
+    m_prompts->AnswerNext(Prompts::Answer::Yes);
+    Click("1000");
+    Click("1005");
+    Click("1002");
+    QVERIFY(!m_page->close());
+    QCOMPARE(m_prompts->MessageTexts(), QStringList(4, AppInfo::kWaitMessage));
+    QVERIFY(m_page->isVisible());
+    QVERIFY(m_prompts->OpenedUrls().isEmpty());
+
+    // Record 1 is written; the version chosen now is read for record 2 on.
+    Click("1013");
+    release->release();
+    QVERIFY(QTest::qWaitFor([&] { return m_prompts->Messages().size() == 5; }, 20000));
+    QCOMPARE(m_prompts->MessageTexts().constLast(), kCompleted);
+    const auto versionOf = [&](const QString &name) {
+        QFile card(QDir(m_outDir->path()).filePath(name));
+        return card.open(QIODevice::ReadOnly) ? card.readAll().split('\r').value(1).trimmed() : QByteArray();
+    };
+    QCOMPARE(versionOf(QStringLiteral("AdaLovelace.vcf")), QByteArray("VERSION:2.1"));
+    QCOMPARE(versionOf(QStringLiteral("GraceHopper.vcf")), QByteArray("VERSION:4.0"));
+    QCOMPARE(versionOf(QStringLiteral("Chien-ShiungWu.vcf")), QByteArray("VERSION:4.0"));
+    QVERIFY(Control<QPushButton>("1024")->isEnabled());
+    QCOMPARE(m_app->m_bBusy.load(), 0);
 }
 
 void tst_ExportRun::pageAndCommandLineShouldWriteTheSameFiles()
