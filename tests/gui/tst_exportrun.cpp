@@ -64,6 +64,7 @@ private slots:
     void blankRows_data();
     void blankRows();
     void workbookGoneSinceTheScanShouldEndTheRunNotThePage();
+    void contactThatCannotBeSavedShouldBeCountedAndTold();
     void logThatCannotBeCreatedShouldRefuseConvert();
     void secondRunShouldKeepTheCountersUntilItWritesThem();
     void whileARunRunsThePageShouldWaitAndChoicesApplyFromTheNextRow();
@@ -260,6 +261,27 @@ void tst_ExportRun::workbookGoneSinceTheScanShouldEndTheRunNotThePage()
     // The page is usable again: Back goes to the mapping page.
     Click("1000");
     QVERIFY(!m_page->isVisible());
+}
+
+void tst_ExportRun::contactThatCannotBeSavedShouldBeCountedAndTold()
+{
+    Prepare(QStringLiteral("contacts.xlsx"), {{0, 0}, {1, 1}});
+    if (QTest::currentTestFailed())
+        return;
+    // Folders stand at both names record 1 could take, so its file cannot be written.
+    QDir output(m_outDir->path());
+    QVERIFY(output.mkdir(QStringLiteral("AdaLovelace.vcf")) && output.mkdir(QStringLiteral("AdaLovelace1.vcf")));
+    QVERIFY(ConvertAndWait());
+
+    QCOMPARE(m_prompts->MessageTexts(), QStringList{ConversionMessages::Completed(1)});
+    QVERIFY(m_prompts->MessageTexts().constFirst().contains(QStringLiteral("1 contact could not be saved")));
+    QCOMPARE(Control<QLineEdit>("1010")->text(), QStringLiteral("12/12"));
+    QCOMPARE(FilesIn(m_outDir->path()).size(), 11);
+    const QString log = LogText(m_logDir->path());
+    QVERIFY2(log.contains(QStringLiteral("contact 1 could not be saved: ")), qPrintable(log));
+    QVERIFY(log.contains(QStringLiteral("Contacts not saved:\t1")));
+    QVERIFY(!Control<QPushButton>("1000")->isEnabled());
+    QVERIFY(Control<QPushButton>("1024")->isEnabled());
 }
 
 void tst_ExportRun::logThatCannotBeCreatedShouldRefuseConvert()
