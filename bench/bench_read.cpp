@@ -1,7 +1,7 @@
 // Reading a contact workbook: our open + every cell + VariantToText, against
 // the floor of the libraries underneath. Run once per file so that the peak
 // memory belongs to that file alone.
-// Usage: bench_read xlsx|xls|ods WORKBOOK [RUNS]
+// Usage: bench_read xlsx|xls|ods|csv WORKBOOK [RUNS]
 #include "benchfloor.h"
 #include "benchstats.h"
 
@@ -14,8 +14,8 @@
 int main(int argc, char **argv)
 {
     const std::string format = argc >= 3 ? argv[1] : "";
-    if (format != "xlsx" && format != "xls" && format != "ods") {
-        std::fprintf(stderr, "usage: %s xlsx|xls|ods WORKBOOK [RUNS]\n", argv[0]);
+    if (format != "xlsx" && format != "xls" && format != "ods" && format != "csv") {
+        std::fprintf(stderr, "usage: %s xlsx|xls|ods|csv WORKBOOK [RUNS]\n", argv[0]);
         return 2;
     }
     const std::string path = argv[2];
@@ -27,6 +27,8 @@ int main(int argc, char **argv)
             floorAmount = ZipXmlFloor(path, {"xl/worksheets/sheet1.xml", "xl/sharedStrings.xml"});
         else if (format == "ods")
             floorAmount = ZipXmlFloor(path, {"content.xml"});
+        else if (format == "csv")
+            floorAmount = CsvFloor(path);
         else
             floorAmount = XlsFloor(path);
     });
@@ -62,7 +64,10 @@ int main(int argc, char **argv)
         return 1;
 
     std::printf("%s %s\n", argv[1], path.c_str());
-    std::printf("  floor (container + parser, empty handlers): %.3f s\n", floorSeconds);
+    std::printf("  floor (%s): %.3f s\n",
+                format == "csv" ? "bytes read, every comma and line end found with memchr"
+                                : "container + parser, empty handlers",
+                floorSeconds);
     std::printf("  ours (open + every cell + VariantToText):   %.3f s  (%lld cells, %lld characters)\n", oursSeconds,
                 cells, characters);
     std::printf("  ratio ours/floor: %.2f\n", oursSeconds / floorSeconds);

@@ -4,6 +4,8 @@
 #include <gsf/gsf.h>
 #include <zip.h>
 
+#include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -72,4 +74,31 @@ long long XlsFloor(const std::string &path)
         ++records;
     }
     return records;
+}
+
+long long CsvFloor(const std::string &path)
+{
+    std::unique_ptr<std::FILE, decltype(&std::fclose)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+    if (!file || std::fseek(file.get(), 0, SEEK_END) != 0)
+        return -1;
+    const long size = std::ftell(file.get());
+    std::rewind(file.get());
+    std::vector<char> data(static_cast<std::size_t>(size));
+    if (std::fread(data.data(), 1, data.size(), file.get()) != data.size())
+        return -1;
+    long long fields = 0;
+    const char *at = data.data();
+    const char *const end = at + data.size();
+    while (at < end) {
+        const char *lineEnd = static_cast<const char *>(std::memchr(at, '\n', std::size_t(end - at)));
+        if (!lineEnd)
+            lineEnd = end;
+        while (const char *comma = static_cast<const char *>(std::memchr(at, ',', std::size_t(lineEnd - at)))) {
+            ++fields;
+            at = comma + 1;
+        }
+        ++fields;
+        at = lineEnd + 1;
+    }
+    return fields;
 }

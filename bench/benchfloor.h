@@ -14,3 +14,7 @@ long long ZipXmlFloor(const std::string &path, const std::vector<std::string> &p
 // Reads the workbook stream out of the compound document and walks its
 // record headers. Returns the number of records, or -1 on failure.
 long long XlsFloor(const std::string &path);
+
+// Reads the file's bytes and finds every comma and line end with memchr.
+// Returns the number of fields found, or -1 on failure.
+long long CsvFloor(const std::string &path);

@@ -18,10 +18,14 @@ if [ ! -f "$DATA/contacts-65k.xls" ]; then
   "$ROOT/scripts/install-fixture-tools.sh"
   /usr/bin/python3 "$ROOT/bench/make_contacts_xls.py" "$DATA/contacts-65k.xls" 65000
 fi
+if [ ! -f "$DATA/contacts-200k.csv" ]; then
+  python3 "$ROOT/bench/make_contacts_csv.py" "$DATA/contacts-200k.csv" 200000
+fi
 
 "$BUILD_DIR/bin/bench_read" xlsx "$DATA/contacts-200k.xlsx"
 "$BUILD_DIR/bin/bench_read" xls "$DATA/contacts-65k.xls"
 "$BUILD_DIR/bin/bench_read" ods "$DATA/contacts-200k.ods"
+"$BUILD_DIR/bin/bench_read" csv "$DATA/contacts-200k.csv"
 "$BUILD_DIR/bin/bench_vcard"
 # Output in memory where there is such a folder, so the disk does not hide
 # the engine's own cost.
