@@ -22,7 +22,7 @@ int main(int argc, char **argv)
     const int runs = argc > 3 ? std::atoi(argv[3]) : 3;
 
     long long floorAmount = 0;
-    const double floorSeconds = BestSeconds(runs, [&] {
+    const BestTimes floor = MeasureBest(runs, [&] {
         if (format == "xlsx")
             floorAmount = ZipXmlFloor(path, {"xl/worksheets/sheet1.xml", "xl/sharedStrings.xml"});
         else if (format == "ods")
@@ -41,7 +41,7 @@ int main(int argc, char **argv)
     long long cells = 0;
     long long characters = 0;
     bool failed = false;
-    const double oursSeconds = BestSeconds(runs, [&] {
+    const BestTimes ours = MeasureBest(runs, [&] {
         const auto opened = Workbook::Open(QString::fromStdString(path));
         if (!opened) {
             std::fprintf(stderr, "%s\n", qPrintable(opened.Error().message));
@@ -67,10 +67,12 @@ int main(int argc, char **argv)
     std::printf("  floor (%s): %.3f s\n",
                 format == "csv" ? "bytes read, every comma and line end found with memchr"
                                 : "container + parser, empty handlers",
-                floorSeconds);
-    std::printf("  ours (open + every cell + VariantToText):   %.3f s  (%lld cells, %lld characters)\n", oursSeconds,
-                cells, characters);
-    std::printf("  ratio ours/floor: %.2f\n", oursSeconds / floorSeconds);
+                floor.wallSeconds);
+    std::printf("  ours (open + every cell + VariantToText):   %.3f s  (%lld cells, %lld characters)\n",
+                ours.wallSeconds, cells, characters);
+    std::printf("  ratio ours/floor: %.2f\n", ours.wallSeconds / floor.wallSeconds);
+    std::printf("  processor time: floor %.3f s, ours %.3f s, ratio %.2f\n", floor.cpuSeconds, ours.cpuSeconds,
+                ours.cpuSeconds / floor.cpuSeconds);
     std::printf("  peak memory: %.1f MiB (after floor: %.1f MiB)\n", PeakResidentMiB(), floorPeak);
     return 0;
 }

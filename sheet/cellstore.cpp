@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-std::uint32_t CellStore::AddString(const QString &text)
+std::uint32_t CellStore::AddString(QStringView text)
 {
     const auto *characters = reinterpret_cast<const char16_t *>(text.utf16());
     m_characters.insert(m_characters.end(), characters, characters + text.size());
@@ -68,7 +68,7 @@ void CellStore::AddError(std::uint32_t row, std::uint32_t col, const QString &co
     Push(row, col, CellValue::Kind::Error, 0, AddString(code));
 }
 
-void CellStore::AddText(std::uint32_t row, std::uint32_t col, const QString &text)
+void CellStore::AddText(std::uint32_t row, std::uint32_t col, QStringView text)
 {
     if (!InSheet(row, col))
         return;
@@ -91,8 +91,13 @@ void CellStore::AddPooledError(std::uint32_t row, std::uint32_t col, std::uint32
 
 void CellStore::Finish()
 {
-    if (m_sorted)
-        return;
+    if (!m_sorted)
+        SortAndDeduplicate();
+    IndexRows();
+}
+
+void CellStore::SortAndDeduplicate()
+{
     // Stable, so that of two cells at one position the later one is last.
     std::stable_sort(m_cells.begin(), m_cells.end(),
                      [](const Entry &a, const Entry &b) { return a.row != b.row ? a.row < b.row : a.col < b.col; });
@@ -108,6 +113,18 @@ void CellStore::Finish()
     m_sorted = true;
 }
 
+void CellStore::IndexRows()
+{
+    m_rowStarts.assign(std::size_t(LastRow()) + 2, 0);
+    std::size_t row = 1;
+    for (std::size_t i = 0; i < m_cells.size(); ++i) {
+        while (row <= m_cells[i].row)
+            m_rowStarts[row++] = std::uint32_t(i);
+    }
+    while (row < m_rowStarts.size())
+        m_rowStarts[row++] = std::uint32_t(m_cells.size());
+}
+
 std::uint32_t CellStore::LastRow() const
 {
     return m_cells.empty() ? 0 : m_cells.back().row;
@@ -117,11 +134,19 @@ CellValue CellStore::Cell(std::uint32_t row, std::uint32_t col) const
 {
     if (!InSheet(row, col))
         return {};
-    const auto it = std::lower_bound(m_cells.begin(), m_cells.end(), std::pair{row, col},
+    auto first = m_cells.begin();
+    auto last = m_cells.end();
+    if (!m_rowStarts.empty()) {
+        if (row + std::size_t(1) >= m_rowStarts.size())
+            return {};
+        first += m_rowStarts[row];
+        last = m_cells.begin() + m_rowStarts[row + 1];
+    }
+    const auto it = std::lower_bound(first, last, std::pair{row, col},
                                      [](const Entry &entry, const std::pair<std::uint32_t, std::uint32_t> &key) {
                                          return entry.row != key.first ? entry.row < key.first : entry.col < key.second;
                                      });
-    if (it == m_cells.end() || it->row != row || it->col != col)
+    if (it == last || it->row != row || it->col != col)
         return {};
     return ValueOf(*it);
 }

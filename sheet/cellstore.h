@@ -20,8 +20,10 @@ public:
 
     // String pool. Shared-string tables are loaded here first so cells can
     // refer to them by index without copying.
-    std::uint32_t AddString(const QString &text);
+    std::uint32_t AddString(QStringView text);
     void ReserveStrings(std::size_t count) { m_stringEnds.reserve(count); }
+    // Room for this many UTF-16 characters of text, all strings together.
+    void ReserveCharacters(std::size_t count) { m_characters.reserve(count); }
     [[nodiscard]] std::size_t StringCount() const { return m_stringEnds.size(); }
     [[nodiscard]] QString StringAt(std::uint32_t index) const;
     [[nodiscard]] bool StringIsEmpty(std::uint32_t index) const { return StringStart(index) == m_stringEnds[index]; }
@@ -32,7 +34,7 @@ public:
     void AddDateTime(std::uint32_t row, std::uint32_t col, double serial1900);
     void AddBoolean(std::uint32_t row, std::uint32_t col, bool value);
     void AddError(std::uint32_t row, std::uint32_t col, const QString &code);
-    void AddText(std::uint32_t row, std::uint32_t col, const QString &text);
+    void AddText(std::uint32_t row, std::uint32_t col, QStringView text);
     // Text already in the pool (a shared-string index); an index outside
     // the pool leaves the cell empty.
     void AddPooledText(std::uint32_t row, std::uint32_t col, std::uint32_t stringIndex);
@@ -40,7 +42,8 @@ public:
     void AddPooledError(std::uint32_t row, std::uint32_t col, std::uint32_t stringIndex);
     void Reserve(std::size_t cellCount) { m_cells.reserve(cellCount); }
 
-    // Sorts and removes duplicates; call once after the last Add.
+    // Sorts, removes duplicates and indexes the rows; call once after the
+    // last Add.
     void Finish();
 
     // Anything outside the sheet, or never set, is empty.
@@ -75,9 +78,14 @@ private:
         return index == 0 ? 0 : m_stringEnds[index - 1];
     }
     void Push(std::uint32_t row, std::uint32_t col, CellValue::Kind kind, double number, std::uint32_t stringIndex);
+    void SortAndDeduplicate();
+    void IndexRows();
     [[nodiscard]] CellValue ValueOf(const Entry &entry) const;
 
     std::vector<Entry> m_cells;
+    // Once finished: the first cell of each row, by row number (and one past
+    // the last row), so that a lookup searches one row only.
+    std::vector<std::uint32_t> m_rowStarts;
     std::vector<char16_t> m_characters;
     std::vector<std::uint64_t> m_stringEnds;
     std::uint32_t m_lastColumn = 0;

@@ -17,6 +17,8 @@ public:
         : m_at(text.utf16()), m_end(text.utf16() + text.size()), m_recordStart(m_at), m_delimiter(delimiter),
           m_limits(limits)
     {
+        // Cells never hold more text than the file.
+        m_cells.ReserveCharacters(std::size_t(text.size()));
     }
 
     Expected<CellStore, SheetError> Run()
@@ -67,7 +69,7 @@ private:
         if (end != m_at) {
             if (auto refused = CheckFieldLength(end - m_at))
                 return refused;
-            if (auto refused = Store(QString(reinterpret_cast<const QChar *>(m_at), end - m_at)))
+            if (auto refused = Store(QStringView(m_at, end - m_at)))
                 return refused;
         }
         m_at = end;
@@ -104,17 +106,17 @@ private:
         if (auto refused = CheckFieldLength(field.size()))
             return refused;
         if (!field.isEmpty()) {
-            if (auto refused = Store(std::move(field)))
+            if (auto refused = Store(field))
                 return refused;
         }
         return CheckRecordLength();
     }
 
-    Refusal Store(QString text)
+    Refusal Store(QStringView text)
     {
         if (++m_cellCount > m_limits.cells)
             return TooLarge(QStringLiteral("The text file has more than %1 filled fields.").arg(Count(m_limits.cells)));
-        m_cells.AddText(m_row, m_col, std::move(text));
+        m_cells.AddText(m_row, m_col, text);
         return {};
     }
 
