@@ -3,6 +3,7 @@
 #include "cli/combinedmapping.h"
 #include "cli/commandarguments.h"
 #include "cli/commandline.h"
+#include "cli/encodingoption.h"
 #include "cli/mappingarguments.h"
 #include "cli/sheetoptions.h"
 #include "cli/terminalprogress.h"
@@ -23,8 +24,8 @@ const CommandSpec &Spec()
     static const CommandSpec spec{
         QStringLiteral("convert"),
         QStringLiteral("WORKBOOK --output DIR --map COLUMN=FIELD [--map ...] [--map auto] [--map-file FILE]\n"
-                       "       [--advance COLUMNS [--names]] [--vcard 2.1|3.0|4.0] [--single-file] [--save-blank]\n"
-                       "       [--log FILE] [--quiet]"),
+                       "       [--advance COLUMNS [--names]] [--encoding NAME] [--vcard 2.1|3.0|4.0] [--single-file]\n"
+                       "       [--save-blank] [--log FILE] [--quiet]"),
         QStringLiteral("Converts every record of the first sheet into vCard files, as the wizard\n"
                        "does with the same choices: the same files, names and bytes."),
         QList<OptionSpec>{
@@ -43,6 +44,7 @@ const CommandSpec &Spec()
                             "reported and left out")},
         } + SheetLayoutOptions() +
             QList<OptionSpec>{
+                EncodingOption(),
                 {QStringLiteral("vcard"), QStringLiteral("VERSION"), QStringLiteral("2.1 (the default), 3.0 or 4.0")},
                 {QStringLiteral("single-file"),
                  {},
@@ -142,7 +144,10 @@ int RunConvertCommand(const QStringList &arguments)
     }
 
     const QString workbookPath = QFileInfo(args.Positionals().first()).absoluteFilePath();
-    const std::optional<ScannedWorkbook> scanned = OpenAndScan(args.Positionals().first(), *layout);
+    const std::optional<WorkbookOpenOptions> openOptions = OpenOptionsFrom(Spec(), args);
+    if (!openOptions)
+        return ExitStatus::kUsage;
+    const std::optional<ScannedWorkbook> scanned = OpenAndScan(args.Positionals().first(), *layout, *openOptions);
     if (!scanned)
         return ExitStatus::kUnreadable;
     const Expected<FieldMappingList, QString> given = ResolveColumns(mappingTexts.Value(), scanned->scan.columns);

@@ -1,11 +1,22 @@
 #pragma once
 
+#include "cli/commandarguments.h"
 #include "sheet/workbook.h"
 
 #include <QStringList>
 
-// Takes "--encoding NAME" or "--encoding=NAME" out of a command's arguments
-// and puts the name into the open options: the encoding of a text file that
-// declares none. Returns the usage error for a missing, repeated or unknown
-// name, else an empty text.
+#include <optional>
+
+// "--encoding NAME": the encoding of a text file that declares none (no
+// byte-order mark), by any name Qt's string converters know.
+[[nodiscard]] OptionSpec EncodingOption();
+
+// The open options the parsed arguments ask for, or nullopt after reporting
+// an unknown encoding name as a usage error.
+[[nodiscard]] std::optional<WorkbookOpenOptions> OpenOptionsFrom(const CommandSpec &spec,
+                                                                 const ParsedArguments &arguments);
+
+// Takes "--encoding NAME" or "--encoding=NAME" out of a plain argument list
+// and puts the name into the open options. Returns the usage error for a
+// missing, repeated or unknown name, else an empty text.
 [[nodiscard]] QString TakeEncodingOption(QStringList &arguments, WorkbookOpenOptions &options);

@@ -2,6 +2,7 @@
 
 #include "cli/commandarguments.h"
 #include "cli/commandline.h"
+#include "cli/encodingoption.h"
 #include "cli/sheetoptions.h"
 #include "sheet/celltextescape.h"
 
@@ -13,12 +14,13 @@ const CommandSpec &Spec()
 {
     static const CommandSpec spec{
         QStringLiteral("scan"),
-        QStringLiteral("WORKBOOK [--advance COLUMNS [--names]] [--json]"),
+        QStringLiteral("WORKBOOK [--advance COLUMNS [--names]] [--encoding NAME] [--json]"),
         QStringLiteral("Scans the first sheet as the wizard does and prints its columns, one a\n"
                        "line (number from 1, a tab, the name; backslash, tab and line breaks in\n"
                        "a name written as \\\\, \\t, \\n, \\r), then \"records\", a tab and the record\n"
                        "count: the rows up to the first run of five blank rows."),
-        SheetLayoutOptions() + QList<OptionSpec>{{QStringLiteral("json"),
+        SheetLayoutOptions() + QList<OptionSpec>{EncodingOption(),
+                                                 {QStringLiteral("json"),
                                                   {},
                                                   QStringLiteral("print {\"columns\": [...], \"records\": N, "
                                                                  "\"firstRecordRow\": R}")}},
@@ -58,7 +60,10 @@ int RunScanCommand(const QStringList &arguments)
     const std::optional<SheetScanParams> layout = SheetLayoutFrom(Spec(), args);
     if (!layout)
         return ExitStatus::kUsage;
-    const std::optional<ScannedWorkbook> scanned = OpenAndScan(args.Positionals().first(), *layout);
+    const std::optional<WorkbookOpenOptions> openOptions = OpenOptionsFrom(Spec(), args);
+    if (!openOptions)
+        return ExitStatus::kUsage;
+    const std::optional<ScannedWorkbook> scanned = OpenAndScan(args.Positionals().first(), *layout, *openOptions);
     if (!scanned)
         return ExitStatus::kUnreadable;
     const QString text = args.IsSet(QStringLiteral("json")) ? JsonText(*scanned) : PlainText(*scanned);

@@ -42,9 +42,10 @@ std::optional<SheetScanParams> SheetLayoutFrom(const CommandSpec &spec, const Pa
     return layout;
 }
 
-std::optional<ScannedWorkbook> OpenAndScan(const QString &path, const SheetScanParams &layout)
+std::optional<ScannedWorkbook> OpenAndScan(const QString &path, const SheetScanParams &layout,
+                                           const WorkbookOpenOptions &openOptions)
 {
-    auto opened = Workbook::Open(path);
+    auto opened = Workbook::Open(path, openOptions);
     if (!opened) {
         ReportError(QStringLiteral("%1: %2").arg(path, opened.Error().message));
         return std::nullopt;

@@ -7,6 +7,7 @@
 #include <optional>
 
 class Workbook;
+struct WorkbookOpenOptions;
 
 // The options that choose how a sheet is laid out, shared by the commands
 // that scan: "--advance COLUMNS" and "--names".
@@ -24,4 +25,5 @@ struct ScannedWorkbook {
 
 // Opens and scans the workbook, or reports why it cannot be read and
 // returns nullopt.
-[[nodiscard]] std::optional<ScannedWorkbook> OpenAndScan(const QString &path, const SheetScanParams &layout);
+[[nodiscard]] std::optional<ScannedWorkbook> OpenAndScan(const QString &path, const SheetScanParams &layout,
+                                                         const WorkbookOpenOptions &openOptions);

@@ -23,6 +23,7 @@ private slots:
     void shouldWriteWhatEngineWrites_data();
     void shouldWriteWhatEngineWrites();
     void shouldResolveColumnsByNameThenNumber();
+    void shouldReadTextInTheGivenEncoding();
     void shouldRefuseWrongArguments_data();
     void shouldRefuseWrongArguments();
     void shouldWarnWithoutNameField();
@@ -40,6 +41,9 @@ private:
 Q_DECLARE_METATYPE(ConversionOptions)
 
 namespace {
+// Japanese names in Shift_JIS, a file that does not say so.
+const QString kShiftJisCsv = QStringLiteral(LUMORA_SOURCE_DIR "/tests/sheet/fixtures/csv/python_shift_jis.csv");
+
 struct Run {
     int exitCode = -1;
     QByteArray out;
@@ -111,6 +115,9 @@ void TestConvertCommand::shouldScanAsWizard_data()
         << "{\"columns\": [\"Row One\",\"r1@example.com\"], \"records\": 2, \"firstRecordRow\": 2}\n";
     QTest::newRow("advance with no columns")
         << QStringList{"scan", Fixture("contacts.xlsx"), "--advance", "0"} << "records\t0\n";
+    QTest::newRow("text file in a named encoding")
+        << QStringList{"scan", kShiftJisCsv, "--encoding", "Shift_JIS"}
+        << QStringLiteral("1\t\u59D3\n2\t\u540D\n3\t\u96FB\u8A71\nrecords\t2\n");
     QTest::newRow("header only") << QStringList{"scan", Fixture("header_only.xlsx"), "--json"}
                                  << "{\"columns\": [\"First\",\"Last\"], \"records\": 0, \"firstRecordRow\": 2}\n";
 }
@@ -215,6 +222,21 @@ void TestConvertCommand::shouldResolveColumnsByNameThenNumber()
     QVERIFY(twins.err.contains("more than one column is named 'Name'; give its number instead"));
 }
 
+void TestConvertCommand::shouldReadTextInTheGivenEncoding()
+{
+    const Run run = RunCommand({"convert", kShiftJisCsv, "--encoding=shift_jis", "--output", m_dir->path(), "--map",
+                                QStringLiteral("\u59D3=Last Name"), "--map", QStringLiteral("\u540D=FirstName"),
+                                "--single-file", "--quiet"});
+    QCOMPARE(run.exitCode, 0);
+    const QString entry = QString::fromUtf8(ReadBytes(m_dir->filePath(QStringLiteral("All Contacts.vcf"))));
+    QVERIFY2(entry.contains(QStringLiteral("\r\nN;CHARSET=utf-8:\u5C71\u7530;\u592A\u90CE;;;\r\n")), qPrintable(entry));
+
+    // Without the name the bytes are taken for Windows-1252, and no column is named 姓.
+    const Run guessed =
+        RunCommand({"convert", kShiftJisCsv, "--output", m_dir->path(), "--map", QStringLiteral("\u59D3=Last Name")});
+    QCOMPARE(guessed.exitCode, 2);
+}
+
 void TestConvertCommand::shouldRefuseWrongArguments_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -255,6 +277,13 @@ void TestConvertCommand::shouldRefuseWrongArguments_data()
                                           << "--advance needs a column count from 0 to 16384, not 'three'";
     QTest::newRow("advance too wide") << QStringList{"scan", book, "--advance", "16385"} << "not '16385'";
     QTest::newRow("unknown option") << QStringList{"scan", book, "--fast"} << "unknown option '--fast'";
+    QTest::newRow("unknown encoding, scan")
+        << QStringList{"scan", book, "--encoding", "klingon"} << "unknown encoding 'klingon'";
+    QTest::newRow("unknown encoding, convert")
+        << QStringList{"convert", book, "--output", out, "--map", "1=Notes", "--encoding=klingon"}
+        << "unknown encoding 'klingon'";
+    QTest::newRow("encoding twice") << QStringList{"scan", book, "--encoding", "UTF-8", "--encoding", "UTF-8"}
+                                    << "--encoding is given more than once";
     QTest::newRow("option value missing") << QStringList{"convert", book, "--map"} << "--map needs a value";
     QTest::newRow("flag with value") << QStringList{"scan", book, "--json=yes"} << "--json takes no value";
     QTest::newRow("two workbooks") << QStringList{"scan", book, book} << "unexpected argument";
