@@ -1,6 +1,7 @@
 #include "sheet/workbook.h"
 
 #include "sheet/csv/csvreader.h"
+#include "sheet/ods/odsflat.h"
 #include "sheet/varianttotext.h"
 #include "sheet/xls/xlsreader.h"
 #include "sheet/zippackage.h"
@@ -56,6 +57,10 @@ OpenResult Workbook::OpenBytes(const char *data, std::size_t size, const QString
         return FromReader(ReadXlsFirstSheet(data, size));
     if (IsDelimitedTextName(fileName))
         return FromReader(ReadDelimitedText(data, size, fileName, options.textEncoding));
+    if (IsFlatOpenDocument(data, size))
+        return SheetError::Make(SheetError::Code::Unsupported,
+                                QStringLiteral("The file is a flat OpenDocument file (.fods), which is not supported; "
+                                               "save it as .ods."));
     return SheetError::Make(
         SheetError::Code::NotAWorkbook,
         QStringLiteral("The file is not a workbook or text file we read (.xls, .xlsx, .ods, .csv, .tsv or .txt)."));
