@@ -2,10 +2,26 @@
 
 #include <algorithm>
 
+#include <QStringDecoder>
+
 std::uint32_t CellStore::AddString(QStringView text)
 {
     const auto *characters = reinterpret_cast<const char16_t *>(text.utf16());
     m_characters.insert(m_characters.end(), characters, characters + text.size());
+    m_stringEnds.push_back(m_characters.size());
+    return static_cast<std::uint32_t>(m_stringEnds.size() - 1);
+}
+
+std::uint32_t CellStore::AddUtf8String(std::string_view utf8)
+{
+    // UTF-16 never takes more code units than UTF-8 takes bytes.
+    const std::size_t start = m_characters.size();
+    m_characters.resize(start + utf8.size());
+    QStringDecoder decoder(QStringConverter::Utf8,
+                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    auto *first = reinterpret_cast<QChar *>(m_characters.data() + start);
+    const QChar *end = decoder.appendToBuffer(first, QByteArrayView(utf8.data(), qsizetype(utf8.size())));
+    m_characters.resize(start + std::size_t(end - first));
     m_stringEnds.push_back(m_characters.size());
     return static_cast<std::uint32_t>(m_stringEnds.size() - 1);
 }

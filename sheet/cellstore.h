@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 // The cells of one sheet, held compactly while the workbook is open: 16 bytes
@@ -21,6 +22,8 @@ public:
     // String pool. Shared-string tables are loaded here first so cells can
     // refer to them by index without copying.
     std::uint32_t AddString(QStringView text);
+    // Same from UTF-8, decoded straight into the pool.
+    std::uint32_t AddUtf8String(std::string_view utf8);
     void ReserveStrings(std::size_t count) { m_stringEnds.reserve(count); }
     // Room for this many UTF-16 characters of text, all strings together.
     void ReserveCharacters(std::size_t count) { m_characters.reserve(count); }

@@ -327,7 +327,7 @@ private:
                 return;
             }
             cell.kind = m_source == Source::ParagraphError ? CellValue::Kind::Error : CellValue::Kind::Text;
-            cell.stringIndex = m_sheet.cells.AddString(QString::fromUtf8(text.data(), qsizetype(text.size())));
+            cell.stringIndex = m_sheet.cells.AddUtf8String(text);
         }
         m_pending.push_back(cell);
         m_pendingCells += count;

@@ -27,6 +27,7 @@ private Q_SLOTS:
     void storeReadsBackInAnyInsertionOrder();
     void storeIgnoresCellsOutsideTheSheet();
     void storeKeepsTheLaterOfTwoCellsAtOnePlace();
+    void storePoolsTextsFromUtf8AsTheyAre();
 };
 
 void TestCellText::variantToText_data()
@@ -173,6 +174,29 @@ void TestCellText::storeKeepsTheLaterOfTwoCellsAtOnePlace()
     store.Finish();
     QCOMPARE(store.CellCount(), std::size_t(2));
     QCOMPARE(VariantToText(store.Cell(2, 2)), QStringLiteral("later"));
+}
+
+void TestCellText::storePoolsTextsFromUtf8AsTheyAre()
+{
+    CellStore store;
+    // A leading byte-order mark is text here, not a marker; an empty string
+    // between two others keeps its place; a broken sequence becomes U+FFFD.
+    const auto bom = store.AddUtf8String("\xEF\xBB\xBF"
+                                         "kept");
+    const auto empty = store.AddUtf8String("");
+    const auto wide = store.AddUtf8String("Zo\xC3\xAB \xF0\x9F\x8D\xA3");
+    const auto broken = store.AddUtf8String("a\xC3");
+    QCOMPARE(store.StringAt(bom), QStringLiteral("\uFEFFkept"));
+    QVERIFY(store.StringIsEmpty(empty));
+    QVERIFY(!store.StringIsEmpty(wide));
+    QCOMPARE(store.StringAt(wide), QStringLiteral("Zo\u00EB \U0001F363"));
+    QCOMPARE(store.StringAt(broken), QStringLiteral("a\uFFFD"));
+    store.AddPooledText(1, 1, wide);
+    store.AddPooledError(1, 2, store.AddUtf8String("#N/A"));
+    store.Finish();
+    QCOMPARE(store.Cell(1, 1).text, QStringLiteral("Zo\u00EB \U0001F363"));
+    QCOMPARE(store.Cell(1, 2).kind, CellValue::Kind::Error);
+    QCOMPARE(VariantToText(store.Cell(1, 2)), QStringLiteral("#N/A"));
 }
 
 QTEST_GUILESS_MAIN(TestCellText)
