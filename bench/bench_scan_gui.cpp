@@ -3,6 +3,7 @@
 // longest stall of the page's event loop while the page scans; peak memory.
 // Usage: bench_scan_gui WORKBOOK [RUNS]   (QT_QPA_PLATFORM=offscreen)
 #include "benchstats.h"
+#include "pagescan.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -25,53 +26,11 @@ namespace {
 class NullSink final : public SheetScanSink {
 public:
     void OnColumns(const QStringList &) override {}
-    void OnRow(const QStringList &cells) override { m_cells += cells.size(); }
+    void OnRow(const ScannedRow &cells) override { m_cells += cells.size(); }
     void OnRowsRead(std::int32_t) override {}
     qint64 m_cells = 0;
 };
 
-struct PageScan {
-    double seconds = 0;
-    double longestStallMs = 0;
-    int rows = 0;
-    bool succeeded = false;
-};
-
-// One press of Process File, measured until the page has shown its final message.
-PageScan ScanThroughPage(CquillmoorDlg &page, ScriptedPrompts &prompts)
-{
-    const qsizetype before = prompts.Messages().size();
-    QElapsedTimer sinceTick;
-    double longestGap = 0;
-    QTimer ticker;
-    ticker.setTimerType(Qt::PreciseTimer);
-    ticker.setInterval(5);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        longestGap = std::max(longestGap, sinceTick.nsecsElapsed() / 1e6);
-        sinceTick.restart();
-    });
-
-    QElapsedTimer clock;
-    clock.start();
-    sinceTick.start();
-    ticker.start();
-    QEventLoop untilMessage;
-    prompts.onMessage = [&](const Prompts::Message &) { untilMessage.quit(); };
-    QTimer::singleShot(600000, &untilMessage, &QEventLoop::quit);
-    page.findChild<QPushButton *>(QStringLiteral("1021"))->click();
-    if (prompts.Messages().size() == before)
-        untilMessage.exec();
-    prompts.onMessage = nullptr;
-    PageScan scan;
-    scan.seconds = clock.nsecsElapsed() / 1e9;
-    ticker.stop();
-    // The tick interval itself is not a stall.
-    scan.longestStallMs = std::max(0.0, longestGap - ticker.interval());
-    scan.rows = page.Preview().rowCount();
-    scan.succeeded = prompts.Messages().constLast().text ==
-                     QLatin1String("Scanning for selected excel file completed successfully.");
-    return scan;
-}
 // A million rows of ten columns handed to a shown preview in batches, as the
 // worker hands them over: the longest time the page's thread spends on one.
 double LongestMillionRowStepMs()

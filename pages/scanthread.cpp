@@ -22,7 +22,7 @@ public:
         emit m_reporter->columnsFound(names);
     }
 
-    void OnRow(const QStringList &cells) override { m_batch.AppendRow(cells); }
+    void OnRow(const ScannedRow &cells) override { m_batch.AppendRow(cells); }
 
     void OnRowsRead(std::int32_t rowsRead) override
     {

@@ -471,6 +471,9 @@ void CquillmoorDlg::OnScanFinished(int recordCount)
 
 void CquillmoorDlg::OnScanFailed(const QString &reason)
 {
+    // The previous scan's columns and rows are gone; its count goes with them.
+    m_editRecordCount->clear();
+    CquillmoorApp::instance()->m_nRecordCount = 0;
     Prompts::ShowMessage(this, QStringLiteral("The selected excel file cannot be read.\n") + reason);
     CquillmoorApp::instance()->m_bBusy = 0;
     StopProgress();

@@ -1,5 +1,6 @@
 #include "pages/wizarddialog.h"
 
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QGroupBox>
@@ -25,6 +26,15 @@ constexpr QSize kPictureSize(20, 20);
 // before the window manager has put it on screen.
 constexpr int kPositionRetryMs = 10;
 constexpr int kPositionChecks = 300;
+
+bool IsTabKey(const QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto *key = static_cast<const QKeyEvent *>(event);
+    return (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+           !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+}
 
 bool IsDiscardedKey(const QEvent *event)
 {
@@ -179,6 +189,15 @@ bool WizardDialog::eventFilter(QObject *watched, QEvent *event)
         return QDialog::eventFilter(watched, event);
     if (IsDiscardedKey(event))
         return true;
+    // Tab and Shift+Tab go from control to control; inside a list they would
+    // step from cell to cell and never leave it.
+    if (IsTabKey(event)) {
+        auto *list = qobject_cast<QAbstractItemView *>(widget);
+        if (!list && widget->parentWidget())
+            list = qobject_cast<QAbstractItemView *>(widget->parentWidget());
+        if (list)
+            list->setTabKeyNavigation(false);
+    }
     const QEvent::Type type = event->type();
     if ((type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease) &&
         (m_dragging || IsFreeSurface(widget)))

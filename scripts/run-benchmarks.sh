@@ -38,3 +38,9 @@ if [ -x "$BUILD_DIR/bin/bench_convert_gui" ]; then
   QT_QPA_PLATFORM=offscreen "$BUILD_DIR/bin/bench_convert_gui" "$DATA/contacts-200k.xlsx"
   QT_QPA_PLATFORM=offscreen "$BUILD_DIR/bin/bench_convert_gui" "$DATA/contacts-200k.xlsx" --per-contact
 fi
+if [ -x "$BUILD_DIR/bin/bench_scan_wide" ]; then
+  if [ ! -f "$DATA/contacts-100k-6col.xlsx" ]; then
+    "$BUILD_DIR/bin/make_contacts_xlsx" "$DATA/contacts-100k-6col.xlsx" 100000 6
+  fi
+  QT_QPA_PLATFORM=offscreen "$BUILD_DIR/bin/bench_scan_wide" "$DATA/contacts-100k-6col.xlsx" 6
+fi

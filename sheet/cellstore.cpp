@@ -150,21 +150,27 @@ CellValue CellStore::Cell(std::uint32_t row, std::uint32_t col) const
 {
     if (!InSheet(row, col))
         return {};
+    const auto it = Find(row, col);
+    if (it == m_cells.end() || it->row != row || it->col != col)
+        return {};
+    return ValueOf(*it);
+}
+
+std::vector<CellStore::Entry>::const_iterator CellStore::Find(std::uint32_t row, std::uint32_t col) const
+{
     auto first = m_cells.begin();
     auto last = m_cells.end();
+    // Where rows are indexed, only the row itself is searched.
     if (!m_rowStarts.empty()) {
         if (row + std::size_t(1) >= m_rowStarts.size())
-            return {};
+            return m_cells.end();
         first += m_rowStarts[row];
         last = m_cells.begin() + m_rowStarts[row + 1];
     }
-    const auto it = std::lower_bound(first, last, std::pair{row, col},
-                                     [](const Entry &entry, const std::pair<std::uint32_t, std::uint32_t> &key) {
-                                         return entry.row != key.first ? entry.row < key.first : entry.col < key.second;
-                                     });
-    if (it == last || it->row != row || it->col != col)
-        return {};
-    return ValueOf(*it);
+    return std::lower_bound(first, last, std::pair{row, col},
+                            [](const Entry &entry, const std::pair<std::uint32_t, std::uint32_t> &key) {
+                                return entry.row != key.first ? entry.row < key.first : entry.col < key.second;
+                            });
 }
 
 CellValue CellStore::ValueOf(const Entry &entry) const

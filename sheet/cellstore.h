@@ -63,6 +63,15 @@ public:
             visit(entry.row, std::uint32_t(entry.col), ValueOf(entry));
     }
 
+    // Visits the non-empty cells of one row from column 1 to lastColumn, in
+    // column order: the columns the row does not have cost nothing.
+    template <typename Visitor>
+    void ForEachCellInRow(std::uint32_t row, std::uint32_t lastColumn, Visitor &&visit) const
+    {
+        for (auto it = Find(row, 1); it != m_cells.end() && it->row == row && it->col <= lastColumn; ++it)
+            visit(std::uint32_t(it->col), ValueOf(*it));
+    }
+
 private:
     struct Entry {
         std::uint32_t row;
@@ -84,6 +93,8 @@ private:
     void SortAndDeduplicate();
     void IndexRows();
     [[nodiscard]] CellValue ValueOf(const Entry &entry) const;
+    // The first cell at or after the position, in row, then column order.
+    [[nodiscard]] std::vector<Entry>::const_iterator Find(std::uint32_t row, std::uint32_t col) const;
 
     std::vector<Entry> m_cells;
     // Once finished: the first cell of each row, by row number (and one past

@@ -14,7 +14,7 @@ QString GeneratedColumnName(std::uint32_t column)
 class NoPreview final : public SheetScanSink {
 public:
     void OnColumns(const QStringList &) override {}
-    void OnRow(const QStringList &) override {}
+    void OnRow(const ScannedRow &) override {}
     void OnRowsRead(std::int32_t) override {}
 };
 
@@ -54,22 +54,19 @@ SheetScanResult ScanSheet(const Workbook &workbook, const SheetScanParams &param
     const auto columnCount = std::uint32_t(result.columns.size());
     std::int32_t rowsRead = 0;
     int blankRun = 0;
-    QStringList cells;
+    ScannedRow cells;
     for (std::uint32_t row = FirstRecordRow(params.advanceMode, params.firstRowHasNames);; ++row) {
         ++rowsRead;
-        std::uint32_t emptyCells = 0;
         cells.clear();
-        for (std::uint32_t column = 1; column <= columnCount; ++column) {
-            QString text = workbook.CellText(row, column);
-            if (text.isEmpty())
-                ++emptyCells;
-            else
-                blankRun = 0;
-            cells.append(std::move(text));
-        }
+        workbook.ForEachCellTextInRow(row, columnCount, [&cells](std::uint32_t column, QString text) {
+            cells.append(ScannedCell{column, std::move(text)});
+        });
         if (columnCount > 0)
             sink.OnRow(cells);
-        if (emptyCells == columnCount && ++blankRun == kBlankRunEnd)
+        // A row without a non-empty cell is blank.
+        if (!cells.isEmpty())
+            blankRun = 0;
+        else if (++blankRun == kBlankRunEnd)
             break;
         sink.OnRowsRead(rowsRead);
     }

@@ -23,6 +23,16 @@ struct SheetScanParams {
 // their records by this one rule.
 [[nodiscard]] std::uint32_t FirstRecordRow(bool advanceMode, bool firstRowHasNames);
 
+// One cell of a row as the scan read it; columns count from 1.
+struct ScannedCell {
+    std::uint32_t column = 0;
+    QString text;
+};
+// A row as the scan read it: only its cells whose text is not empty, in
+// column order. Every other cell of columns 1 to C is empty, so the columns a
+// sheet does not have cost nothing, however many the user asks for.
+using ScannedRow = QList<ScannedCell>;
+
 // Receives a scan's findings as they are made, on the scanning thread.
 class SheetScanSink {
 public:
@@ -31,7 +41,7 @@ public:
     virtual void OnColumns(const QStringList &names) = 0;
     // Every row read, the closing blank rows included; never called when
     // there is no column.
-    virtual void OnRow(const QStringList &cells) = 0;
+    virtual void OnRow(const ScannedRow &cells) = 0;
     // The number of rows read so far, after each row that did not end the scan.
     virtual void OnRowsRead(std::int32_t rowsRead) = 0;
 };

@@ -3,6 +3,7 @@
 #include "core/expected.h"
 #include "sheet/cellstore.h"
 #include "sheet/sheeterror.h"
+#include "sheet/varianttotext.h"
 
 #include <QString>
 
@@ -36,6 +37,17 @@ public:
 
     // Text of one cell (rows and columns from 1), by VariantToText.
     [[nodiscard]] QString CellText(std::uint32_t row, std::uint32_t col) const;
+    // The cells of one row, columns 1 to lastColumn, whose text is not empty:
+    // visit(column, text) in column order. Every other cell's text is empty.
+    template <typename Visitor>
+    void ForEachCellTextInRow(std::uint32_t row, std::uint32_t lastColumn, Visitor &&visit) const
+    {
+        m_firstSheet.ForEachCellInRow(row, lastColumn, [&](std::uint32_t col, const CellValue &value) {
+            QString text = VariantToText(value);
+            if (!text.isEmpty())
+                visit(col, std::move(text));
+        });
+    }
 
     Workbook(CellStore sheet, QString sheetName)
         : m_firstSheet(std::move(sheet)), m_firstSheetName(std::move(sheetName))

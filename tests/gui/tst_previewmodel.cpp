@@ -29,6 +29,7 @@ private slots:
     void shouldReadCellsAcrossBatches();
     void shouldInsertEachBatchAsOneStep();
     void shouldIgnoreABatchOfOtherColumns();
+    void wideRowsShouldKeepOnlyTheirCells();
     void clearShouldDropRowsAndColumns();
     void tooltipShouldShowOnlyCutOffTexts_data();
     void tooltipShouldShowOnlyCutOffTexts();
@@ -78,6 +79,42 @@ void tst_PreviewModel::shouldIgnoreABatchOfOtherColumns()
     model.AppendRows(Batch(3, {{"1", "2", "3"}}));
     model.AppendRows(PreviewBatch(2));
     QCOMPARE(model.rowCount(), 0);
+}
+
+void tst_PreviewModel::wideRowsShouldKeepOnlyTheirCells()
+{
+    constexpr int kColumns = 16384;
+    PreviewBatch batch(kColumns);
+    batch.AppendRow(ScannedRow{{1, "Ann"}, {3, "ann@example.org"}, {kColumns, "last"}});
+    batch.AppendRow(ScannedRow{});
+    // Out of order, beyond the columns or empty: left out, never misplaced.
+    batch.AppendRow(ScannedRow{{2, "Bob"}, {1, "early"}, {kColumns + 1, "beyond"}, {0, "before"}, {5, ""}});
+    QCOMPARE(batch.RowCount(), 3);
+
+    PreviewModel model;
+    QStringList names;
+    for (int column = 1; column <= kColumns; ++column)
+        names.append(QStringLiteral("col %1").arg(column));
+    model.SetColumns(names);
+    model.AppendRows(batch);
+    QCOMPARE(model.rowCount(), 3);
+    const struct {
+        int row, column;
+        const char *text;
+    } cells[] = {{0, 0, "Ann"},
+                 {0, 1, ""},
+                 {0, 2, "ann@example.org"},
+                 {0, 3, ""},
+                 {0, kColumns - 2, ""},
+                 {0, kColumns - 1, "last"},
+                 {1, 0, ""},
+                 {1, kColumns - 1, ""},
+                 {2, 0, ""},
+                 {2, 1, "Bob"},
+                 {2, 4, ""},
+                 {2, kColumns - 1, ""}};
+    for (const auto &cell : cells)
+        QCOMPARE(Cell(model, cell.row, cell.column), QString::fromUtf8(cell.text));
 }
 
 void tst_PreviewModel::clearShouldDropRowsAndColumns()

@@ -84,6 +84,9 @@ private slots:
     void aboutBoxShouldOpenAnyNumberOfTimes();
     void aboutBoxShouldIgnoreEnterAndEscapeAndCloseByItsCloseBox();
     void pressOnAFreePointShouldDragThePage();
+    void tabShouldLeaveThePreview_data();
+    void tabShouldLeaveThePreview();
+    void tabShouldVisitEveryUsableControlInTurn();
 
 private:
     template <typename T>
@@ -376,8 +379,12 @@ void tst_SourcePage::unreadableWorkbookShouldEndTheScanCleanly()
     Choose(path);
     if (content.isNull())
         QVERIFY(QFile::remove(path));
+    QVERIFY(!Control<QLineEdit>("1008")->text().isEmpty());
+    QString recordsWhileTold = QStringLiteral("not told");
+    m_prompts->onMessage = [&](const Prompts::Message &) { recordsWhileTold = Control<QLineEdit>("1008")->text(); };
     Click("1021");
     QVERIFY(WaitForMessages(1));
+    m_prompts->onMessage = nullptr;
 
     const QString text = m_prompts->MessageTexts().constFirst();
     QVERIFY2(text.startsWith(kCannotRead) && text.size() > kCannotRead.size(), qPrintable(text));
@@ -389,6 +396,10 @@ void tst_SourcePage::unreadableWorkbookShouldEndTheScanCleanly()
     QCOMPARE(Control<QLineEdit>("1023")->text(), kStatusSelect);
     QCOMPARE(m_page->Preview().rowCount(), 0);
     QVERIFY(m_app->m_excelFields.isEmpty());
+    // No count of the earlier scan beside the empty preview, not even while the message is open.
+    QCOMPARE(recordsWhileTold, QString());
+    QCOMPARE(Control<QLineEdit>("1008")->text(), QString());
+    QCOMPARE(m_app->m_nRecordCount, 0);
 }
 
 void tst_SourcePage::columnCountRefusals_data()
@@ -693,6 +704,62 @@ void tst_SourcePage::pressOnAFreePointShouldDragThePage()
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
     QCOMPARE(list->currentIndex().row(), 2);
     QCOMPARE(m_page->pos(), start + QPoint(40, 20));
+}
+
+void tst_SourcePage::tabShouldLeaveThePreview_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::newRow("Tab") << Qt::Key_Tab << Qt::KeyboardModifiers();
+    QTest::newRow("Shift+Tab") << Qt::Key_Tab << Qt::KeyboardModifiers(Qt::ShiftModifier);
+    QTest::newRow("Backtab") << Qt::Key_Backtab << Qt::KeyboardModifiers(Qt::ShiftModifier);
+}
+
+void tst_SourcePage::tabShouldLeaveThePreview()
+{
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    ScanFixture(QStringLiteral("contacts.xlsx"));
+    m_page->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_page));
+    auto *list = Control<QTableView>("1001");
+    list->setFocus();
+    list->setCurrentIndex(m_page->Preview().index(2, 1));
+    QVERIFY(list->hasFocus());
+
+    QTest::keyClick(list, key, modifiers);
+    QVERIFY(!list->hasFocus());
+    QVERIFY(QApplication::focusWidget() && QApplication::focusWidget()->window() == m_page);
+    QCOMPARE(list->currentIndex(), m_page->Preview().index(2, 1));
+}
+
+void tst_SourcePage::tabShouldVisitEveryUsableControlInTurn()
+{
+    ScanFixture(QStringLiteral("contacts.xlsx"));
+    m_page->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_page));
+    QWidget *start = Control<QWidget>("1000");
+    start->setFocus();
+
+    // Forward once round, then back the same way.
+    QStringList forward;
+    for (int step = 0; step < 30; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        forward.append(QApplication::focusWidget()->objectName());
+        if (QApplication::focusWidget() == start)
+            break;
+    }
+    QCOMPARE(forward.constLast(), QStringLiteral("1000"));
+    for (const char *id : {"1017", "1018", "1021", "1001", "1010", "1002", "1"})
+        QVERIFY2(forward.contains(QLatin1String(id)), qPrintable(forward.join(QLatin1Char(' '))));
+    QCOMPARE(forward.count(QStringLiteral("1001")), 1);
+
+    QStringList backward;
+    for (qsizetype step = 0; step < forward.size(); ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        backward.prepend(QApplication::focusWidget()->objectName());
+    }
+    QCOMPARE(backward, QStringList{"1000"} + forward.mid(0, forward.size() - 1));
 }
 
 LUMORA_GUI_TEST_MAIN(tst_SourcePage)

@@ -31,11 +31,26 @@ public:
         if (!rows.isEmpty())
             rowBeforeColumns = true;
     }
-    void OnRow(const QStringList &cells) override { rows.append(cells.join(QLatin1Char('|'))); }
+    // The row written out in full, every one of its columns.
+    void OnRow(const ScannedRow &cells) override
+    {
+        QStringList texts(columns.size());
+        std::uint32_t previous = 0;
+        for (const ScannedCell &cell : cells) {
+            if (cell.column <= previous || cell.column > std::uint32_t(columns.size()) || cell.text.isEmpty())
+                malformedRow = true;
+            else
+                texts[cell.column - 1] = cell.text;
+            previous = cell.column;
+        }
+        rows.append(texts.join(QLatin1Char('|')));
+    }
     void OnRowsRead(std::int32_t rowsRead) override { counts.append(rowsRead); }
 
     int columnCalls = 0;
     bool rowBeforeColumns = false;
+    // A cell out of order, outside the columns, or empty.
+    bool malformedRow = false;
     QStringList columns;
     QStringList rows;
     QList<std::int32_t> counts;
@@ -60,6 +75,7 @@ private slots:
     void scan();
     void shouldReportRunningCountAfterEveryRowButTheLast();
     void shouldStopStandardColumnsAtTheWidestSheet();
+    void cellsWhoseTextIsEmptyShouldBeEmpty();
 };
 
 void tst_SheetScan::firstRecordRow_data()
@@ -131,6 +147,15 @@ void tst_SheetScan::scan_data()
         << QStringList{"1|2"} + Repeat("|", 5);
     QTest::newRow("advance count 0") << QStringList{"A", "1"} << true << true << 0 << QStringList{} << 0
                                      << QStringList{};
+
+    // The widest count over a narrow sheet: the missing cells are empty.
+    QStringList wideColumns{"A", "B"};
+    for (int column = 3; column <= int(kMaxScanColumns); ++column)
+        wideColumns.append(QStringLiteral("col %1").arg(column));
+    const QString restEmpty(int(kMaxScanColumns) - 2, QLatin1Char('|'));
+    QTest::newRow("advance count at the widest sheet")
+        << QStringList{"A|B", "1|2", "|3"} << true << true << int(kMaxScanColumns) << wideColumns << 2
+        << QStringList{"1|2" + restEmpty, "|3" + restEmpty} + Repeat(QLatin1Char('|') + restEmpty, 5);
 }
 
 void tst_SheetScan::scan()
@@ -154,7 +179,27 @@ void tst_SheetScan::scan()
     QCOMPARE(result.columns, columns);
     QCOMPARE(result.recordCount, recordCount);
     QCOMPARE(sink.rows, preview);
+    QVERIFY(!sink.malformedRow);
     QCOMPARE(result.rowsRead, std::int32_t(preview.size()));
+}
+
+void tst_SheetScan::cellsWhoseTextIsEmptyShouldBeEmpty()
+{
+    // Stored cells whose text is empty: a row of them is blank.
+    CellStore cells;
+    cells.AddText(1, 1, QStringLiteral("N"));
+    cells.AddText(1, 2, QStringLiteral("M"));
+    cells.AddText(2, 1, QString());
+    cells.AddText(2, 2, QStringLiteral("x"));
+    for (std::uint32_t row = 3; row <= 7; ++row)
+        cells.AddText(row, 1, QString());
+    cells.Finish();
+    const Workbook workbook(std::move(cells), QStringLiteral("Sheet1"));
+    RecordingSink sink;
+    const SheetScanResult result = ScanSheet(workbook, SheetScanParams{}, sink);
+    QCOMPARE(result.recordCount, 1);
+    QCOMPARE(sink.rows, QStringList{"|x"} + Repeat("|", 5));
+    QVERIFY(!sink.malformedRow);
 }
 
 void tst_SheetScan::shouldReportRunningCountAfterEveryRowButTheLast()
