@@ -9,6 +9,7 @@
 #include "sheet/workbook.h"
 #include "vcard/ansiencoder.h"
 #include "vcard/contactrecord.h"
+#include "vcard/vcardcomposer.h"
 #include "vcard/vcardwriter.h"
 
 namespace {
@@ -45,6 +46,8 @@ public:
         for (std::uint32_t record = 1; record <= m_job.recordCount; ++record)
             ConvertRecord(*workbook, record);
         workbook.reset();
+        if (const VCardWriteResult closed = m_singleFile.Finish(); !closed.Written())
+            Log(QStringLiteral("All Contacts.vcf could not be closed: ") + closed.strMessage + kCrLf);
         return Completed();
     }
 
@@ -83,16 +86,14 @@ private:
             return WriteVCard(m_namer.MakeContactFileName(m_contact, record), false, m_contact, options.version,
                               m_ansi);
         }
-        const QString path = m_strFolder + QStringLiteral("/All Contacts.vcf");
-        if (!m_bSingleFileStarted) {
+        if (!m_singleFile.IsStarted()) {
             // Emptied once per run, just before its first contact; a failure
             // leaves it to be tried again with the next contact.
-            VCardWriteResult started = WriteVCardEntry(path, false, {});
+            VCardWriteResult started = m_singleFile.Start(m_strFolder + QStringLiteral("/All Contacts.vcf"));
             if (!started.Written())
                 return started;
-            m_bSingleFileStarted = true;
         }
-        return WriteVCard(path, true, m_contact, options.version, m_ansi);
+        return m_singleFile.Append(ComposeVCard(m_contact, options.version, m_ansi));
     }
 
     ConversionOutcome Unreadable(const QString &reason)
@@ -148,7 +149,7 @@ private:
     ContactRecord m_contact;
     ConversionCounts m_counts;
     QDateTime m_started;
-    bool m_bSingleFileStarted = false;
+    VCardSharedFile m_singleFile;
 };
 } // namespace
 

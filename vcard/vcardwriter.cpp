@@ -109,3 +109,49 @@ VCardWriteResult WriteVCard(const QString &strFilePath, bool bAppend, const Cont
 {
     return WriteVCardEntry(strFilePath, bAppend, ComposeVCard(contact, version, ansi), rawWrite);
 }
+
+VCardSharedFile::~VCardSharedFile()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+VCardWriteResult VCardSharedFile::Start(const QString &strFilePath)
+{
+    if (m_fd >= 0)
+        (void)Finish();
+    if (strFilePath.isEmpty() || strFilePath.contains(QChar(u'\0')))
+        return Failure(VCardWriteStatus::CannotOpen, "Cannot open", strFilePath, ENOENT);
+    const int fd = OpenFile(QFile::encodeName(strFilePath), false);
+    if (fd < 0)
+        return Failure(VCardWriteStatus::CannotOpen, "Cannot open", strFilePath, errno);
+    m_fd = fd;
+    m_end = 0;
+    m_strFilePath = strFilePath;
+    return {};
+}
+
+VCardWriteResult VCardSharedFile::Append(const QByteArray &entry, const RawWrite &rawWrite)
+{
+    if (m_fd < 0)
+        return Failure(VCardWriteStatus::CannotOpen, "Cannot open", m_strFilePath, EBADF);
+    if (const int error = WriteAll(m_fd, entry, rawWrite); error != 0) {
+        while (::ftruncate(m_fd, m_end) != 0 && errno == EINTR) {
+        }
+        ::lseek(m_fd, m_end, SEEK_SET);
+        return Failure(VCardWriteStatus::WriteFailed, "Cannot write", m_strFilePath, error);
+    }
+    m_end += off_t(entry.size());
+    return {};
+}
+
+VCardWriteResult VCardSharedFile::Finish()
+{
+    if (m_fd < 0)
+        return {};
+    FileDescriptor file(m_fd);
+    m_fd = -1;
+    if (!file.Close())
+        return Failure(VCardWriteStatus::WriteFailed, "Cannot write", m_strFilePath, errno);
+    return {};
+}

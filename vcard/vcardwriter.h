@@ -38,3 +38,28 @@ using RawWrite = std::function<ssize_t(int fd, const void *data, std::size_t siz
 // Composes the record's entry for the version and writes it as above.
 [[nodiscard]] VCardWriteResult WriteVCard(const QString &strFilePath, bool bAppend, const ContactRecord &contact,
                                           VCardVersion version, const AnsiEncoder &ansi, const RawWrite &rawWrite = {});
+
+// The shared file of a single-file run: created or emptied once, then kept
+// open while entries are appended one after another, so a run does not open
+// and close it again for every contact. The bytes are those of
+// WriteVCardEntry in append mode, cut back the same way when a write fails.
+class VCardSharedFile {
+public:
+    VCardSharedFile() = default;
+    ~VCardSharedFile();
+    VCardSharedFile(const VCardSharedFile &) = delete;
+    VCardSharedFile &operator=(const VCardSharedFile &) = delete;
+
+    // Creates the file, or empties an existing one, and keeps it open.
+    [[nodiscard]] VCardWriteResult Start(const QString &strFilePath);
+    [[nodiscard]] bool IsStarted() const { return m_fd >= 0; }
+    [[nodiscard]] VCardWriteResult Append(const QByteArray &entry, const RawWrite &rawWrite = {});
+    // Closes the file; a failure here (a network file system reporting a
+    // lost write late) is reported, the bytes already written stay.
+    [[nodiscard]] VCardWriteResult Finish();
+
+private:
+    int m_fd = -1;
+    off_t m_end = 0;
+    QString m_strFilePath;
+};
