@@ -3,9 +3,9 @@
 #include "cli/commandline.h"
 
 namespace {
-const OptionSpec *FindOption(const CommandSpec &spec, const QString &name)
+const OptionSpec *FindOption(const CommandSpec &syntax, const QString &name)
 {
-    for (const OptionSpec &option : spec.options) {
+    for (const OptionSpec &option : syntax.options) {
         if (option.name == name)
             return &option;
     }
@@ -24,7 +24,7 @@ QString ParsedArguments::Value(const QString &name) const
     return values.isEmpty() ? QString() : values.last();
 }
 
-std::variant<ParsedArguments, int> ParseCommandArguments(const CommandSpec &spec, const QStringList &arguments)
+std::variant<ParsedArguments, int> ParseCommandArguments(const CommandSpec &syntax, const QStringList &arguments)
 {
     ParsedArguments parsed;
     bool bOptionsEnded = false;
@@ -39,48 +39,49 @@ std::variant<ParsedArguments, int> ParseCommandArguments(const CommandSpec &spec
             continue;
         }
         if (argument == QLatin1String("-h") || argument == QLatin1String("--help")) {
-            return WriteText(stdout, CommandHelp(spec)) ? ExitStatus::kOk : ExitStatus::kFailure;
+            return WriteText(stdout, CommandHelp(syntax)) ? ExitStatus::kOk : ExitStatus::kFailure;
         }
         if (!argument.startsWith(QLatin1String("--")))
-            return UsageError(spec, QStringLiteral("unknown option '%1'").arg(argument));
+            return UsageError(syntax, QStringLiteral("unknown option '%1'").arg(argument));
         const qsizetype equals = argument.indexOf(u'=');
         const QString name = argument.mid(2, equals < 0 ? -1 : equals - 2);
-        const OptionSpec *option = FindOption(spec, name);
+        const OptionSpec *option = FindOption(syntax, name);
         if (!option)
-            return UsageError(spec, QStringLiteral("unknown option '--%1'").arg(name));
+            return UsageError(syntax, QStringLiteral("unknown option '--%1'").arg(name));
         QString value;
         if (option->valueName.isEmpty()) {
             if (equals >= 0)
-                return UsageError(spec, QStringLiteral("--%1 takes no value").arg(name));
+                return UsageError(syntax, QStringLiteral("--%1 takes no value").arg(name));
         } else if (equals >= 0) {
             value = argument.mid(equals + 1);
         } else if (i + 1 < arguments.size()) {
             value = arguments[++i];
         } else {
-            return UsageError(spec, QStringLiteral("--%1 needs a value (%2)").arg(name, option->valueName));
+            return UsageError(syntax, QStringLiteral("--%1 needs a value (%2)").arg(name, option->valueName));
         }
         if (!option->bRepeatable && parsed.m_values.contains(name))
-            return UsageError(spec, QStringLiteral("--%1 is given more than once").arg(name));
+            return UsageError(syntax, QStringLiteral("--%1 is given more than once").arg(name));
         parsed.m_values[name].append(value);
     }
     const qsizetype count = parsed.m_positionals.size();
-    if (count < spec.minPositionals || count > spec.maxPositionals) {
-        if (count > spec.maxPositionals)
-            return UsageError(spec, QStringLiteral("unexpected argument '%1'").arg(parsed.m_positionals.last()));
-        return UsageError(spec, QStringLiteral("missing argument: %1").arg(spec.synopsis.section(u' ', 0, 0)));
+    if (count < syntax.minPositionals || count > syntax.maxPositionals) {
+        if (count > syntax.maxPositionals)
+            return UsageError(syntax, QStringLiteral("unexpected argument '%1'").arg(parsed.m_positionals.last()));
+        return UsageError(syntax, QStringLiteral("missing argument: %1").arg(syntax.synopsis.section(u' ', 0, 0)));
     }
     return parsed;
 }
 
-QString CommandHelp(const CommandSpec &spec)
+QString CommandHelp(const CommandSpec &syntax)
 {
-    QString help = QStringLiteral("Usage: lumora-convert %1 %2\n%3\n").arg(spec.name, spec.synopsis, spec.summary);
+    QString help =
+        QStringLiteral("Usage: lumora-convert %1 %2\n%3\n").arg(syntax.name, syntax.synopsis, syntax.summary);
     qsizetype width = QStringLiteral("-h, --help").size();
-    for (const OptionSpec &option : spec.options)
+    for (const OptionSpec &option : syntax.options)
         width = std::max(width, OptionColumn(option).size());
     const QString indent(width + 4, u' ');
     help += QStringLiteral("\nOptions:\n");
-    for (const OptionSpec &option : spec.options) {
+    for (const OptionSpec &option : syntax.options) {
         const QStringList lines = option.help.split(u'\n');
         help += QStringLiteral("  ") + OptionColumn(option).leftJustified(width + 2) + lines.first() + u'\n';
         for (qsizetype i = 1; i < lines.size(); ++i)
@@ -88,13 +89,13 @@ QString CommandHelp(const CommandSpec &spec)
     }
     help += QStringLiteral("  ") + QStringLiteral("-h, --help").leftJustified(width + 2) +
             QStringLiteral("show this help and exit\n");
-    if (!spec.epilogue.isEmpty())
-        help += u'\n' + spec.epilogue;
+    if (!syntax.epilogue.isEmpty())
+        help += u'\n' + syntax.epilogue;
     return help;
 }
 
-int UsageError(const CommandSpec &spec, const QString &message)
+int UsageError(const CommandSpec &syntax, const QString &message)
 {
-    ReportError(QStringLiteral("%1: %2; try 'lumora-convert %1 --help'").arg(spec.name, message));
+    ReportError(QStringLiteral("%1: %2; try 'lumora-convert %1 --help'").arg(syntax.name, message));
     return ExitStatus::kUsage;
 }

@@ -45,9 +45,9 @@ private:
 
 // The parsed arguments, or the exit status to end with: 0 after printing the
 // help for -h/--help, 2 after reporting a usage error.
-std::variant<ParsedArguments, int> ParseCommandArguments(const CommandSpec &spec, const QStringList &arguments);
+std::variant<ParsedArguments, int> ParseCommandArguments(const CommandSpec &syntax, const QStringList &arguments);
 
-[[nodiscard]] QString CommandHelp(const CommandSpec &spec);
+[[nodiscard]] QString CommandHelp(const CommandSpec &syntax);
 
 // Reports a usage error of the command; returns the usage exit status.
-int UsageError(const CommandSpec &spec, const QString &message);
+int UsageError(const CommandSpec &syntax, const QString &message);

@@ -19,9 +19,9 @@
 #include <unistd.h>
 
 namespace {
-const CommandSpec &Spec()
+const CommandSpec &Syntax()
 {
-    static const CommandSpec spec{
+    static const CommandSpec syntax{
         QStringLiteral("convert"),
         QStringLiteral("WORKBOOK --output DIR --map COLUMN=FIELD [--map ...] [--map auto] [--map-file FILE]\n"
                        "       [--advance COLUMNS [--names]] [--encoding NAME] [--vcard 2.1|3.0|4.0] [--single-file]\n"
@@ -64,7 +64,7 @@ const CommandSpec &Spec()
         1,
         1,
     };
-    return spec;
+    return syntax;
 }
 
 std::optional<VCardVersion> VersionFrom(const QString &text)
@@ -106,33 +106,33 @@ QString Summary(const ConversionOutcome &outcome, qint64 elapsedMs)
 
 int RunConvertCommand(const QStringList &arguments)
 {
-    const CommandSpec &spec = Spec();
-    const auto parsed = ParseCommandArguments(spec, arguments);
+    const CommandSpec &syntax = Syntax();
+    const auto parsed = ParseCommandArguments(syntax, arguments);
     if (const int *status = std::get_if<int>(&parsed))
         return *status;
     const ParsedArguments &args = std::get<ParsedArguments>(parsed);
     const bool bQuiet = args.IsSet(QStringLiteral("quiet"));
 
-    const std::optional<SheetScanParams> layout = SheetLayoutFrom(spec, args);
+    const std::optional<SheetScanParams> layout = SheetLayoutFrom(syntax, args);
     if (!layout)
         return ExitStatus::kUsage;
     const std::optional<VCardVersion> version = VersionFrom(args.Value(QStringLiteral("vcard")));
     if (!version) {
         return UsageError(
-            spec, QStringLiteral("--vcard takes 2.1, 3.0 or 4.0, not '%1'").arg(args.Value(QStringLiteral("vcard"))));
+            syntax, QStringLiteral("--vcard takes 2.1, 3.0 or 4.0, not '%1'").arg(args.Value(QStringLiteral("vcard"))));
     }
     const QString output = args.Value(QStringLiteral("output"));
     if (output.isEmpty())
-        return UsageError(spec, QStringLiteral("--output DIR is required"));
+        return UsageError(syntax, QStringLiteral("--output DIR is required"));
     if (!QFileInfo(output).isDir())
-        return UsageError(spec, QStringLiteral("the output folder '%1' does not exist").arg(output));
+        return UsageError(syntax, QStringLiteral("the output folder '%1' does not exist").arg(output));
     QStringList mapTexts = args.Values(QStringLiteral("map"));
     const bool bMatchByName = mapTexts.removeAll(QStringLiteral("auto")) > 0;
     if (mapTexts.isEmpty() && !bMatchByName && !args.IsSet(QStringLiteral("map-file")))
-        return UsageError(spec, QStringLiteral("--map COLUMN=FIELD, --map auto or --map-file FILE is required"));
+        return UsageError(syntax, QStringLiteral("--map COLUMN=FIELD, --map auto or --map-file FILE is required"));
     const Expected<QList<MappingText>, QString> mappingTexts = ParseMappingTexts(mapTexts);
     if (!mappingTexts)
-        return UsageError(spec, mappingTexts.Error());
+        return UsageError(syntax, mappingTexts.Error());
     std::optional<SavedMapping> savedMapping;
     if (args.IsSet(QStringLiteral("map-file"))) {
         Expected<SavedMapping, QString> read = ReadMappingFile(args.Value(QStringLiteral("map-file")));
@@ -144,7 +144,7 @@ int RunConvertCommand(const QStringList &arguments)
     }
 
     const QString workbookPath = QFileInfo(args.Positionals().first()).absoluteFilePath();
-    const std::optional<WorkbookOpenOptions> openOptions = OpenOptionsFrom(Spec(), args);
+    const std::optional<WorkbookOpenOptions> openOptions = OpenOptionsFrom(Syntax(), args);
     if (!openOptions)
         return ExitStatus::kUsage;
     const std::optional<ScannedWorkbook> scanned = OpenAndScan(args.Positionals().first(), *layout, *openOptions);
@@ -152,12 +152,12 @@ int RunConvertCommand(const QStringList &arguments)
         return ExitStatus::kUnreadable;
     const Expected<FieldMappingList, QString> given = ResolveColumns(mappingTexts.Value(), scanned->scan.columns);
     if (!given)
-        return UsageError(spec, given.Error());
+        return UsageError(syntax, given.Error());
     const CombinedMapping mappings = CombineMappings(given.Value(), savedMapping, bMatchByName, scanned->scan.columns);
     if (!bQuiet)
         ReportMappingSources(mappings, bMatchByName, scanned->scan.columns);
     if (mappings.pairs.isEmpty())
-        return UsageError(spec, QStringLiteral("no column is paired with a field"));
+        return UsageError(syntax, QStringLiteral("no column is paired with a field"));
     if (!bQuiet && !MapsNameField(mappings.pairs)) {
         ReportError(QStringLiteral("warning: no name field (FirstName, Last Name, Middle Name, Full Name, Prefix, "
                                    "Suffix) is mapped; files are named by record number"));
@@ -167,7 +167,7 @@ int RunConvertCommand(const QStringList &arguments)
     if (args.IsSet(QStringLiteral("log"))) {
         const LogOpenResult opened = log.OpenFile(args.Value(QStringLiteral("log")));
         if (!opened)
-            return UsageError(spec, opened.Error().Message().replace(u'\n', u' '));
+            return UsageError(syntax, opened.Error().Message().replace(u'\n', u' '));
     }
 
     ConversionJob job;

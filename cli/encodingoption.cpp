@@ -19,14 +19,14 @@ OptionSpec EncodingOption()
                            "UTF-8 is read as UTF-8 and anything else as windows-1252")};
 }
 
-std::optional<WorkbookOpenOptions> OpenOptionsFrom(const CommandSpec &spec, const ParsedArguments &arguments)
+std::optional<WorkbookOpenOptions> OpenOptionsFrom(const CommandSpec &syntax, const ParsedArguments &arguments)
 {
     WorkbookOpenOptions options;
     if (!arguments.IsSet(kName))
         return options;
     options.textEncoding = arguments.Value(kName);
     if (!IsKnownTextEncoding(options.textEncoding)) {
-        UsageError(spec, UnknownEncoding(options.textEncoding));
+        UsageError(syntax, UnknownEncoding(options.textEncoding));
         return std::nullopt;
     }
     return options;

@@ -13,7 +13,7 @@
 
 // The open options the parsed arguments ask for, or nullopt after reporting
 // an unknown encoding name as a usage error.
-[[nodiscard]] std::optional<WorkbookOpenOptions> OpenOptionsFrom(const CommandSpec &spec,
+[[nodiscard]] std::optional<WorkbookOpenOptions> OpenOptionsFrom(const CommandSpec &syntax,
                                                                  const ParsedArguments &arguments);
 
 // Takes "--encoding NAME" or "--encoding=NAME" out of a plain argument list

@@ -5,9 +5,9 @@
 #include "core/fieldcatalogue.h"
 
 namespace {
-const CommandSpec &Spec()
+const CommandSpec &Syntax()
 {
-    static const CommandSpec spec{
+    static const CommandSpec syntax{
         QStringLiteral("fields"),
         QString(),
         QStringLiteral("Prints the contact fields a column can be mapped to, one a line:\n"
@@ -18,13 +18,13 @@ const CommandSpec &Spec()
         0,
         0,
     };
-    return spec;
+    return syntax;
 }
 } // namespace
 
 int RunFieldsCommand(const QStringList &arguments)
 {
-    const auto parsed = ParseCommandArguments(Spec(), arguments);
+    const auto parsed = ParseCommandArguments(Syntax(), arguments);
     if (const int *status = std::get_if<int>(&parsed))
         return *status;
     QString text;

@@ -10,9 +10,9 @@
 #include <QJsonDocument>
 
 namespace {
-const CommandSpec &Spec()
+const CommandSpec &Syntax()
 {
-    static const CommandSpec spec{
+    static const CommandSpec syntax{
         QStringLiteral("scan"),
         QStringLiteral("WORKBOOK [--advance COLUMNS [--names]] [--encoding NAME] [--json]"),
         QStringLiteral("Scans the first sheet as the wizard does and prints its columns, one a\n"
@@ -29,7 +29,7 @@ const CommandSpec &Spec()
         1,
         1,
     };
-    return spec;
+    return syntax;
 }
 
 QString PlainText(const ScannedWorkbook &scanned)
@@ -53,14 +53,14 @@ QString JsonText(const ScannedWorkbook &scanned)
 
 int RunScanCommand(const QStringList &arguments)
 {
-    const auto parsed = ParseCommandArguments(Spec(), arguments);
+    const auto parsed = ParseCommandArguments(Syntax(), arguments);
     if (const int *status = std::get_if<int>(&parsed))
         return *status;
     const ParsedArguments &args = std::get<ParsedArguments>(parsed);
-    const std::optional<SheetScanParams> layout = SheetLayoutFrom(Spec(), args);
+    const std::optional<SheetScanParams> layout = SheetLayoutFrom(Syntax(), args);
     if (!layout)
         return ExitStatus::kUsage;
-    const std::optional<WorkbookOpenOptions> openOptions = OpenOptionsFrom(Spec(), args);
+    const std::optional<WorkbookOpenOptions> openOptions = OpenOptionsFrom(Syntax(), args);
     if (!openOptions)
         return ExitStatus::kUsage;
     const std::optional<ScannedWorkbook> scanned = OpenAndScan(args.Positionals().first(), *layout, *openOptions);

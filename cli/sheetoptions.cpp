@@ -17,12 +17,12 @@ QList<OptionSpec> SheetLayoutOptions()
     };
 }
 
-std::optional<SheetScanParams> SheetLayoutFrom(const CommandSpec &spec, const ParsedArguments &arguments)
+std::optional<SheetScanParams> SheetLayoutFrom(const CommandSpec &syntax, const ParsedArguments &arguments)
 {
     SheetScanParams layout;
     if (!arguments.IsSet(QStringLiteral("advance"))) {
         if (arguments.IsSet(QStringLiteral("names"))) {
-            UsageError(spec, QStringLiteral("--names needs --advance"));
+            UsageError(syntax, QStringLiteral("--names needs --advance"));
             return std::nullopt;
         }
         return layout; // Standard Mode: names in row 1, up to the first empty one
@@ -32,7 +32,7 @@ std::optional<SheetScanParams> SheetLayoutFrom(const CommandSpec &spec, const Pa
     const uint columns = text.toUInt(&bNumber);
     if (!bNumber || columns > kMaxScanColumns) {
         UsageError(
-            spec,
+            syntax,
             QStringLiteral("--advance needs a column count from 0 to %1, not '%2'").arg(kMaxScanColumns).arg(text));
         return std::nullopt;
     }

@@ -14,7 +14,8 @@ struct WorkbookOpenOptions;
 [[nodiscard]] QList<OptionSpec> SheetLayoutOptions();
 
 // The layout the options ask for, or nullopt after reporting a usage error.
-[[nodiscard]] std::optional<SheetScanParams> SheetLayoutFrom(const CommandSpec &spec, const ParsedArguments &arguments);
+[[nodiscard]] std::optional<SheetScanParams> SheetLayoutFrom(const CommandSpec &syntax,
+                                                             const ParsedArguments &arguments);
 
 // A workbook opened and scanned as the wizard's scan does it.
 struct ScannedWorkbook {
