@@ -3,9 +3,10 @@
 #include "converttestsupport.h"
 #include "core/fieldcatalogue.h"
 
+#include "commandrun.h"
+
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -44,20 +45,11 @@ namespace {
 // Japanese names in Shift_JIS, a file that does not say so.
 const QString kShiftJisCsv = QStringLiteral(LUMORA_SOURCE_DIR "/tests/sheet/fixtures/csv/python_shift_jis.csv");
 
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using Run = CommandRun;
 
 Run RunCommand(const QStringList &arguments)
 {
-    QProcess process;
-    process.start(QStringLiteral(LUMORA_CONVERT), arguments);
-    if (!process.waitForFinished(60000))
-        return {};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
-            process.readAllStandardError()};
+    return RunConvertCommand(QStringLiteral(LUMORA_CONVERT), arguments);
 }
 
 QString Fixture(const char *name)

@@ -1,27 +1,19 @@
 // lumora-convert convert --map auto and --map-file, beside --map COLUMN=FIELD.
 #include "mapping/mappingfile.h"
 
+#include "commandrun.h"
+
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using Run = CommandRun;
 
 Run RunCommand(const QStringList &arguments)
 {
-    QProcess process;
-    process.start(QStringLiteral(LUMORA_CONVERT), arguments);
-    if (!process.waitForFinished(60000))
-        return {};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
-            process.readAllStandardError()};
+    return RunConvertCommand(QStringLiteral(LUMORA_CONVERT), arguments);
 }
 
 QByteArray ReadAll(const QString &path)

@@ -1,4 +1,5 @@
 #include "core/fieldcatalogue.h"
+#include "fieldlists.h"
 #include "mapping/mappingfile.h"
 #include "mapping/mappingfit.h"
 
@@ -7,21 +8,6 @@
 #include <QTest>
 
 namespace {
-FieldList ColumnsOf(const QStringList &headers)
-{
-    FieldList columns;
-    for (const QString &header : headers)
-        columns.append(FieldEntry{header, 0});
-    return columns;
-}
-
-FieldList Catalogue()
-{
-    FieldList fields;
-    FillCatalogue(fields);
-    return fields;
-}
-
 QByteArray MappingWith(const QByteArray &pairs, const QByteArray &version = "1")
 {
     return R"({"format": "Tessmark Lumora column mapping", "version": )" + version + R"(, "pairs": )" + pairs + "}";

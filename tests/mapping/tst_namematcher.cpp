@@ -1,25 +1,11 @@
 #include "core/fieldcatalogue.h"
+#include "fieldlists.h"
 #include "mapping/headernametable.h"
 #include "mapping/namematcher.h"
 
 #include <QTest>
 
 namespace {
-FieldList ColumnsOf(const QStringList &headers)
-{
-    FieldList columns;
-    for (const QString &header : headers)
-        columns.append(FieldEntry{header, 0});
-    return columns;
-}
-
-FieldList Catalogue()
-{
-    FieldList fields;
-    FillCatalogue(fields);
-    return fields;
-}
-
 // "header=Field" for each pair, in the order the rows would be added.
 QStringList PairTexts(const FieldMappingList &pairs, const FieldList &columns)
 {

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QByteArray>
+#include <QStringList>
+
+// One run of lumora-convert: its exit status (-1 when it crashed or hung)
+// and what it printed.
+struct CommandRun {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+CommandRun RunConvertCommand(const QString &program, const QStringList &arguments);

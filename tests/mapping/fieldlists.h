@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/fieldcatalogue.h"
+#include "core/fieldentry.h"
+
+#include <QStringList>
+
+// Sheet columns with the given headers, none in use.
+inline FieldList ColumnsOf(const QStringList &headers)
+{
+    FieldList columns;
+    for (const QString &header : headers)
+        columns.append(FieldEntry{header, 0});
+    return columns;
+}
+
+// The 60 contact fields, none in use.
+inline FieldList Catalogue()
+{
+    FieldList fields;
+    FillCatalogue(fields);
+    return fields;
+}
