@@ -2,13 +2,16 @@
 
 #include <memory>
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QSemaphore>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <QWidget>
 
 #include "app/cquillmoorapp.h"
@@ -41,6 +44,33 @@ QString InstallHelpGuideForTest(const QString &folder)
     SetHelpFileFoldersForTesting({folder});
     const QString guide = QDir(folder).filePath(kHelpFileName);
     return QFile::copy(QStringLiteral(LUMORA_SOURCE_DIR "/res/help/Tessmark Lumora.html"), guide) ? guide : QString();
+}
+
+void AddHelpMenuRows()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("Help") << "32771";
+    QTest::newRow("Software Homepage") << "32774";
+    QTest::newRow("About") << "32775";
+}
+
+QString HelpEntryFault(QWidget *page, const ScriptedPrompts &prompts, const QString &command)
+{
+    QTemporaryDir appDir;
+    const QString guide = InstallHelpGuideForTest(appDir.path());
+    if (guide.isEmpty())
+        return QStringLiteral("the help guide could not be copied");
+    QAction *action = page->findChild<QAction *>(command);
+    if (!action)
+        return QStringLiteral("no help menu entry ") + command;
+    action->trigger();
+    if (prompts.OpenedUrls() != QList<QUrl>{QUrl::fromLocalFile(guide)})
+        return QStringLiteral("the guide was not the one thing opened");
+    if (!prompts.Messages().isEmpty())
+        return QStringLiteral("a message was shown: ") + prompts.MessageTexts().join(QStringLiteral(" | "));
+    if (!page->isVisible())
+        return QStringLiteral("the page was hidden");
+    return {};
 }
 
 bool SawOnlyTheExitQuestion(const ScriptedPrompts &prompts, const QWidget *owner)

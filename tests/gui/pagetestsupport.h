@@ -37,6 +37,14 @@ T *ControlOf(const QWidget *page, const char *id)
 // there only; returns the copy's path, or empty when it cannot be copied.
 [[nodiscard]] QString InstallHelpGuideForTest(const QString &folder);
 
+// The rows of a data-driven test over help menu 144: column "command", the
+// entry's command id.
+void AddHelpMenuRows();
+
+// Chooses the entry command of the page's help menu with the guide in place;
+// empty when that opened the guide and nothing else, else what went wrong.
+[[nodiscard]] QString HelpEntryFault(QWidget *page, const ScriptedPrompts &prompts, const QString &command);
+
 // Whether the prompts saw just the exit question, owned by owner, with the
 // question icon and Yes and No.
 [[nodiscard]] bool SawOnlyTheExitQuestion(const ScriptedPrompts &prompts, const QWidget *owner);

@@ -513,25 +513,14 @@ void tst_ExportPage::enterAndEscapeShouldDoNothing()
 
 void tst_ExportPage::helpMenuEntriesShouldAllOpenTheGuide_data()
 {
-    QTest::addColumn<QString>("command");
-    QTest::newRow("Help") << "32771";
-    QTest::newRow("Software Homepage") << "32774";
-    QTest::newRow("About") << "32775";
+    AddHelpMenuRows();
 }
 
 void tst_ExportPage::helpMenuEntriesShouldAllOpenTheGuide()
 {
     QFETCH(QString, command);
-    QTemporaryDir appDir;
-    const QString guide = InstallHelpGuideForTest(appDir.path());
-    QVERIFY(!guide.isEmpty());
-
-    QAction *action = m_page->findChild<QAction *>(command);
-    QVERIFY(action);
-    action->trigger();
-    QCOMPARE(m_prompts->OpenedUrls(), QList<QUrl>{QUrl::fromLocalFile(guide)});
-    QVERIFY(m_prompts->Messages().isEmpty());
-    QVERIFY(m_page->isVisible());
+    const QString fault = HelpEntryFault(m_page, *m_prompts, command);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
 LUMORA_GUI_TEST_MAIN(tst_ExportPage)
