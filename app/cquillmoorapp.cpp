@@ -2,13 +2,13 @@
 
 #include <cstdio>
 
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QIcon>
 
 #include "core/appinfo.h"
 #include "pages/sourcepage.h"
 #include "pages/userprompts.h"
+#include "pages/wizardcontroller.h"
 
 CquillmoorApp::CquillmoorApp(int &argc, char **argv) : QApplication(argc, argv) {}
 
@@ -31,21 +31,17 @@ bool CquillmoorApp::InitInstance(bool anotherInstanceRunning, const QString &sta
         return false;
     }
 
-    CquillmoorDlg page;
+    WizardController wizard;
     if (!startFile.isEmpty()) {
         // The chooser offers existing files only; anything else is not taken.
         const QFileInfo file(startFile);
         if (file.isFile())
-            page.ChooseWorkbook(file.absoluteFilePath());
+            wizard.Source()->ChooseWorkbook(file.absoluteFilePath());
         else
             std::fprintf(stderr, "tessmark-lumora: %s: no such file\n", qPrintable(startFile));
     }
-    // The modal run lasts until the page ends, not merely until the page
-    // hides behind a later page of the wizard (which would end exec()).
-    page.setWindowModality(Qt::ApplicationModal);
-    QEventLoop modalRun;
-    QObject::connect(&page, &QDialog::finished, &modalRun, &QEventLoop::quit);
-    page.show();
-    modalRun.exec(QEventLoop::DialogExec);
+    m_wizard = &wizard;
+    wizard.Run();
+    m_wizard = nullptr;
     return false;
 }

@@ -2,11 +2,11 @@
 
 #include <QApplication>
 
-#include "core/wizardstate.h"
+class WizardController;
 
-// The application object: built before the first page, it holds the wizard
-// state that the pages and the workers share until the program ends.
-class CquillmoorApp : public QApplication, public WizardState {
+// The application object: it sets the program's identity, refuses a second
+// copy and starts the wizard, which owns everything else.
+class CquillmoorApp : public QApplication {
     Q_OBJECT
 
 public:
@@ -16,8 +16,14 @@ public:
     [[nodiscard]] static CquillmoorApp *instance();
 
     // Start-up once the instance guard has been taken. Refuses a second
-    // copy, else runs the source page modally, with startFile (from the
-    // command line) chosen when it names a file. Always false: the program
-    // ends when it returns.
+    // copy, else runs the wizard, with startFile (from the command line)
+    // chosen when it names a file. Always false: the program ends when it
+    // returns.
     bool InitInstance(bool anotherInstanceRunning, const QString &startFile = {});
+
+    // The wizard while InitInstance runs it, else nullptr.
+    [[nodiscard]] WizardController *Wizard() const { return m_wizard; }
+
+private:
+    WizardController *m_wizard = nullptr;
 };

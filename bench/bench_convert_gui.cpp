@@ -4,6 +4,7 @@
 // Usage: bench_convert_gui WORKBOOK [--per-contact]   (QT_QPA_PLATFORM=offscreen)
 #include "benchstats.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -17,11 +18,11 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/cquillmoorapp.h"
 #include "pages/exportpage.h"
 #include "pages/mappingpage.h"
 #include "pages/scriptedprompts.h"
 #include "pages/sourcepage.h"
+#include "pages/wizardcontroller.h"
 
 namespace {
 // Runs until the next message the page shows, or ten minutes.
@@ -36,7 +37,7 @@ void WaitForMessage(ScriptedPrompts &prompts)
     prompts.onMessage = nullptr;
 }
 
-bool Map(mappingclassDlg *page, const QString &column, const QString &field)
+bool Map(MappingPage *page, const QString &column, const QString &field)
 {
     auto *columns = page->findChild<QComboBox *>(QStringLiteral("1003"));
     auto *fields = page->findChild<QComboBox *>(QStringLiteral("1004"));
@@ -56,14 +57,15 @@ int main(int argc, char **argv)
         return 2;
     }
     const bool perContact = argc > 2 && QByteArray(argv[2]) == "--per-contact";
-    CquillmoorApp app(argc, argv);
+    QApplication app(argc, argv);
     const QString path = QString::fromLocal8Bit(argv[1]);
     QTemporaryDir output;
     QTemporaryDir logs;
-    ExportDlg::SetLogFolderForTesting(logs.path());
+    ExportPage::SetLogFolderForTesting(logs.path());
 
     ScriptedPrompts prompts;
-    CquillmoorDlg source;
+    WizardController wizard;
+    SourcePage &source = *wizard.Source();
     source.show();
     prompts.ChooseNextFile(path);
     source.OnBrowse();
@@ -75,7 +77,7 @@ int main(int argc, char **argv)
         return 1;
     }
     source.OnNext();
-    mappingclassDlg *mapping = source.m_pMappingDlg;
+    MappingPage *mapping = wizard.Mapping();
     const std::pair<const char *, const char *> pairs[] = {
         {"First Name", "FirstName"},         {"Last Name", "Last Name"},        {"Company", "Company"},
         {"E-mail Address", "Email Address"}, {"Mobile Phone", "Mobile Number"}, {"City", "Home City"},
@@ -84,7 +86,7 @@ int main(int argc, char **argv)
     for (const auto &[column, field] : pairs)
         mapped += Map(mapping, QString::fromUtf8(column), QString::fromUtf8(field)) ? 1 : 0;
     mapping->OnNext();
-    ExportDlg *page = mapping->m_pExportDlg;
+    ExportPage *page = wizard.Export();
     prompts.ChooseNextFolder(output.path());
     page->OnBrowseFolder();
     if (!perContact)
@@ -121,8 +123,8 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    std::printf("convert %s through the export page (%d records, %d pairs, %s)\n", qPrintable(path), app.m_nRecordCount,
-                mapped, perContact ? "a file per contact" : "one file");
+    std::printf("convert %s through the export page (%d records, %d pairs, %s)\n", qPrintable(path),
+                wizard.State().m_nRecordCount, mapped, perContact ? "a file per contact" : "one file");
     std::printf("  run, Convert to completion message:     %.3f s\n", seconds);
     std::printf("  longest event-loop stall while running: %.1f ms\n", std::max(0.0, longestGapMs - ticker.interval()));
     std::printf("  progress bar moves seen:                %d (last %d of %d)\n", progressMoves, lastValue,
@@ -131,6 +133,6 @@ int main(int argc, char **argv)
                 peakBefore);
     std::printf("  counters:                               %s\n",
                 qPrintable(page->findChild<QLineEdit *>(QStringLiteral("1010"))->text()));
-    ExportDlg::SetLogFolderForTesting({});
+    ExportPage::SetLogFolderForTesting({});
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "benchstats.h"
 #include "pagescan.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHeaderView>
@@ -15,10 +16,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/cquillmoorapp.h"
 #include "pages/previewmodel.h"
 #include "pages/scriptedprompts.h"
 #include "pages/sourcepage.h"
+#include "pages/wizardcontroller.h"
 #include "sheet/sheetscan.h"
 #include "sheet/workbook.h"
 
@@ -78,7 +79,7 @@ int main(int argc, char **argv)
         return 2;
     }
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
-    CquillmoorApp app(argc, argv);
+    QApplication app(argc, argv);
     const QString path = QString::fromLocal8Bit(argv[1]);
 
     int recordCount = 0;
@@ -98,7 +99,8 @@ int main(int argc, char **argv)
         return 1;
 
     ScriptedPrompts prompts;
-    CquillmoorDlg page;
+    WizardController wizard;
+    SourcePage &page = *wizard.Source();
     page.show();
     QCoreApplication::processEvents();
     prompts.ChooseNextFile(path);

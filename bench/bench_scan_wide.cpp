@@ -2,6 +2,7 @@
 // columns, against the same sheet scanned with just its used columns, both
 // through the source page; peak memory of the whole run.
 // Usage: bench_scan_wide WORKBOOK USED_COLUMNS [RUNS]   (QT_QPA_PLATFORM=offscreen)
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -10,16 +11,16 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/cquillmoorapp.h"
 #include "benchstats.h"
 #include "pages/previewmodel.h"
 #include "pages/scriptedprompts.h"
 #include "pages/sourcepage.h"
+#include "pages/wizardcontroller.h"
 #include "pagescan.h"
 #include "sheet/sheetscan.h"
 
 namespace {
-PageScan ScanWithColumnCount(CquillmoorDlg &page, ScriptedPrompts &prompts, std::uint32_t columns)
+PageScan ScanWithColumnCount(SourcePage &page, ScriptedPrompts &prompts, std::uint32_t columns)
 {
     page.findChild<QLineEdit *>(QStringLiteral("1019"))->setText(QString::number(columns));
     return ScanThroughPage(page, prompts);
@@ -34,10 +35,11 @@ int main(int argc, char **argv)
     }
     const auto used = std::uint32_t(std::max(1, std::atoi(argv[2])));
     const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
-    CquillmoorApp app(argc, argv);
+    QApplication app(argc, argv);
 
     ScriptedPrompts prompts;
-    CquillmoorDlg page;
+    WizardController wizard;
+    SourcePage &page = *wizard.Source();
     page.show();
     QCoreApplication::processEvents();
     prompts.ChooseNextFile(QString::fromLocal8Bit(argv[1]));

@@ -11,7 +11,7 @@
 #include "pages/scriptedprompts.h"
 #include "pages/sourcepage.h"
 
-PageScan ScanThroughPage(CquillmoorDlg &page, ScriptedPrompts &prompts)
+PageScan ScanThroughPage(SourcePage &page, ScriptedPrompts &prompts)
 {
     const qsizetype before = prompts.Messages().size();
     QElapsedTimer sinceTick;

@@ -1,6 +1,6 @@
 #pragma once
 
-class CquillmoorDlg;
+class SourcePage;
 class ScriptedPrompts;
 
 struct PageScan {
@@ -13,4 +13,4 @@ struct PageScan {
 // One press of Process File on a page whose workbook is chosen, measured
 // until the page has shown its final message; also the longest time the
 // page's event loop went without a turn meanwhile.
-PageScan ScanThroughPage(CquillmoorDlg &page, ScriptedPrompts &prompts);
+PageScan ScanThroughPage(SourcePage &page, ScriptedPrompts &prompts);

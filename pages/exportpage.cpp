@@ -16,16 +16,13 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "app/cquillmoorapp.h"
 #include "convert/clock.h"
 #include "convert/conversionreporter.h"
 #include "core/appinfo.h"
+#include "core/wizardstate.h"
 #include "pages/helpfile.h"
 #include "pages/homepage.h"
-#include "pages/mappingpage.h"
 #include "pages/pagecontrols.h"
-#include "pages/pageswitch.h"
-#include "pages/sourcepage.h"
 #include "pages/userprompts.h"
 #include "sheet/sheetscan.h"
 
@@ -55,31 +52,32 @@ QLabel *MakeCounterLabel(QWidget *parent, const QString &text, QLineEdit *box)
 }
 } // namespace
 
-ExportDlg::ExportDlg(mappingclassDlg *owner)
-    : WizardDialog(owner, kPageLook), m_logFile(RunClock()), m_owner(owner), m_reporter(new ConversionReporter(this))
+ExportPage::ExportPage(WizardState &state, FieldMappingList mappings, QWidget *owner)
+    : WizardDialog(owner, kPageLook), m_mappings(std::move(mappings)), m_logFile(RunClock()), m_state(state),
+      m_reporter(new ConversionReporter(this))
 {
     setObjectName(QStringLiteral("130"));
     BuildControls();
     OnInitDialog();
-    connect(m_reporter, &ConversionReporter::started, this, &ExportDlg::OnRunStarted, Qt::QueuedConnection);
-    connect(m_reporter, &ConversionReporter::recordsFound, this, &ExportDlg::OnRecordsFound, Qt::QueuedConnection);
-    connect(m_reporter, &ConversionReporter::recordDone, this, &ExportDlg::OnRecordDone, Qt::QueuedConnection);
-    connect(m_reporter, &ConversionReporter::finished, this, &ExportDlg::OnRunFinished, Qt::QueuedConnection);
+    connect(m_reporter, &ConversionReporter::started, this, &ExportPage::OnRunStarted, Qt::QueuedConnection);
+    connect(m_reporter, &ConversionReporter::recordsFound, this, &ExportPage::OnRecordsFound, Qt::QueuedConnection);
+    connect(m_reporter, &ConversionReporter::recordDone, this, &ExportPage::OnRecordDone, Qt::QueuedConnection);
+    connect(m_reporter, &ConversionReporter::finished, this, &ExportPage::OnRunFinished, Qt::QueuedConnection);
 }
 
-ExportDlg::~ExportDlg() = default;
+ExportPage::~ExportPage() = default;
 
-void ExportDlg::SetClockForTesting(const Clock *clock)
+void ExportPage::SetClockForTesting(const Clock *clock)
 {
     g_testClock = clock;
 }
 
-void ExportDlg::SetLogFolderForTesting(const QString &folder)
+void ExportPage::SetLogFolderForTesting(const QString &folder)
 {
     g_testLogFolder = folder;
 }
 
-void ExportDlg::BuildControls()
+void ExportPage::BuildControls()
 {
     auto *output = new QGroupBox(QStringLiteral("Export Output file:"), this);
     m_checkSaveBlank = new QCheckBox(QStringLiteral("Save Blank Contacts"), output);
@@ -174,53 +172,52 @@ void ExportDlg::BuildControls()
     body->addStretch();
     body->addLayout(buttonRow);
 
-    connect(m_radioV21, &QRadioButton::clicked, this, &ExportDlg::OnVersion21);
-    connect(m_radioV30, &QRadioButton::clicked, this, &ExportDlg::OnVersion30);
-    connect(m_radioV40, &QRadioButton::clicked, this, &ExportDlg::OnVersion40);
+    connect(m_radioV21, &QRadioButton::clicked, this, &ExportPage::OnVersion21);
+    connect(m_radioV30, &QRadioButton::clicked, this, &ExportPage::OnVersion30);
+    connect(m_radioV40, &QRadioButton::clicked, this, &ExportPage::OnVersion40);
     for (QCheckBox *check : {m_checkSaveBlank, m_checkSingleFile})
-        connect(check, &QCheckBox::toggled, this, &ExportDlg::UpdateLiveOptions);
-    connect(m_editFolder, &QLineEdit::textChanged, this, &ExportDlg::UpdateLiveOptions);
-    connect(m_btnBrowseFolder, &QPushButton::clicked, this, &ExportDlg::OnBrowseFolder);
-    connect(m_btnHome, &QPushButton::clicked, this, &ExportDlg::OnHome);
-    connect(m_btnBack, &QPushButton::clicked, this, &ExportDlg::OnBack);
-    connect(m_btnConvert, &QPushButton::clicked, this, &ExportDlg::OnConvert);
-    connect(m_btnExit, &QPushButton::clicked, this, &ExportDlg::OnExit);
-    connect(cancel, &QPushButton::clicked, this, &ExportDlg::reject);
+        connect(check, &QCheckBox::toggled, this, &ExportPage::UpdateLiveOptions);
+    connect(m_editFolder, &QLineEdit::textChanged, this, &ExportPage::UpdateLiveOptions);
+    connect(m_btnBrowseFolder, &QPushButton::clicked, this, &ExportPage::OnBrowseFolder);
+    connect(m_btnHome, &QPushButton::clicked, this, &ExportPage::OnHome);
+    connect(m_btnBack, &QPushButton::clicked, this, &ExportPage::OnBack);
+    connect(m_btnConvert, &QPushButton::clicked, this, &ExportPage::OnConvert);
+    connect(m_btnExit, &QPushButton::clicked, this, &ExportPage::OnExit);
+    connect(cancel, &QPushButton::clicked, this, &ExportPage::reject);
 }
 
-void ExportDlg::OnInitDialog()
+void ExportPage::OnInitDialog()
 {
     SelectVersion(m_radioV21);
-    m_mappings = m_owner->Mappings();
     m_progress->hide();
     setWindowTitle(AppInfo::kAppTitle);
     UpdateLiveOptions();
     m_btnBrowseFolder->setFocus();
 }
 
-void ExportDlg::SelectVersion(QRadioButton *chosen)
+void ExportPage::SelectVersion(QRadioButton *chosen)
 {
     for (QRadioButton *choice : {m_radioV21, m_radioV30, m_radioV40})
         choice->setChecked(choice == chosen);
     UpdateLiveOptions();
 }
 
-void ExportDlg::OnVersion21()
+void ExportPage::OnVersion21()
 {
     SelectVersion(m_radioV21);
 }
 
-void ExportDlg::OnVersion30()
+void ExportPage::OnVersion30()
 {
     SelectVersion(m_radioV30);
 }
 
-void ExportDlg::OnVersion40()
+void ExportPage::OnVersion40()
 {
     SelectVersion(m_radioV40);
 }
 
-void ExportDlg::UpdateLiveOptions()
+void ExportPage::UpdateLiveOptions()
 {
     ConversionOptions options;
     options.outputFolder = m_editFolder->text();
@@ -232,7 +229,7 @@ void ExportDlg::UpdateLiveOptions()
     m_liveOptions.Set(options);
 }
 
-void ExportDlg::OnBrowseFolder()
+void ExportPage::OnBrowseFolder()
 {
     // A fresh account may have no desktop folder yet; the chooser starts in it all the same.
     const QString desktop = DesktopFolder();
@@ -244,15 +241,15 @@ void ExportDlg::OnBrowseFolder()
         m_editFolder->setText(folder);
 }
 
-bool ExportDlg::RefuseWhileBusy()
+bool ExportPage::RefuseWhileBusy()
 {
-    if (!CquillmoorApp::instance()->m_bBusy)
+    if (!m_state.m_bBusy)
         return false;
     Prompts::ShowMessage(this, AppInfo::kWaitMessage);
     return true;
 }
 
-void ExportDlg::OnConvert()
+void ExportPage::OnConvert()
 {
     if (RefuseWhileBusy())
         return;
@@ -267,16 +264,15 @@ void ExportDlg::OnConvert()
         return;
     }
 
-    CquillmoorApp *app = CquillmoorApp::instance();
     ConversionJob job;
-    job.strExcelPath = app->m_strExcelPath;
-    job.firstRecordRow = FirstRecordRow(app->m_bAdvanceMode != 0, app->m_bFirstRowHasNames != 0);
-    job.recordCount = std::uint32_t(std::max(app->m_nRecordCount, 0));
+    job.strExcelPath = m_state.m_strExcelPath;
+    job.firstRecordRow = FirstRecordRow(m_state.m_bAdvanceMode != 0, m_state.m_bFirstRowHasNames != 0);
+    job.recordCount = std::uint32_t(std::max(m_state.m_nRecordCount, 0));
     job.mappings = m_mappings;
     job.clock = &RunClock();
     // Set here, not by the worker, so that a second press before the worker
     // has started is refused too.
-    app->m_bBusy = 1;
+    m_state.m_bBusy = 1;
     if (m_convertThread.joinable())
         m_convertThread.join();
     m_convertThread = std::jthread([job = std::move(job), options = &m_liveOptions, log = &m_logFile,
@@ -284,21 +280,21 @@ void ExportDlg::OnConvert()
                                     hold = m_runHold] { ConvertThreadProc(job, *options, log, *sink, hold); });
 }
 
-void ExportDlg::OnRunStarted()
+void ExportPage::OnRunStarted()
 {
     m_progress->setRange(0, 0);
     m_progress->show();
     m_btnHome->setEnabled(false);
 }
 
-void ExportDlg::OnRecordsFound(quint32 recordCount)
+void ExportPage::OnRecordsFound(quint32 recordCount)
 {
     // A count beyond the bar's range is drawn in proportion.
     m_progress->setRange(0, int(std::min<quint32>(recordCount, INT_MAX)));
     m_progress->setValue(0);
 }
 
-void ExportDlg::OnRecordDone(const ConversionCounts &counts)
+void ExportPage::OnRecordDone(const ConversionCounts &counts)
 {
     m_progress->setValue(int(std::min<quint32>(counts.processed, INT_MAX)));
     m_editProcessed->setText(QStringLiteral("%1/%2").arg(counts.processed).arg(counts.recordCount));
@@ -307,38 +303,30 @@ void ExportDlg::OnRecordDone(const ConversionCounts &counts)
         m_editBlankCount->setText(QString::number(counts.blank));
 }
 
-void ExportDlg::OnRunFinished(const ConversionOutcome &outcome)
+void ExportPage::OnRunFinished(const ConversionOutcome &outcome)
 {
     // After a completed run the way on is Home or another Convert; after a
     // run that could not even read the workbook, Back stays open too.
     m_btnBack->setEnabled(outcome.status != ConversionOutcome::Status::Completed);
     m_btnHome->setEnabled(true);
     m_progress->hide();
-    CquillmoorApp::instance()->m_bBusy = 0;
+    m_state.m_bBusy = 0;
     Prompts::ShowMessage(this, outcome.strMessage);
 }
 
-void ExportDlg::OnBack()
+void ExportPage::OnBack()
 {
     if (RefuseWhileBusy())
         return;
-    SwitchPage(this, m_owner);
-    m_owner->m_pExportDlg = nullptr;
-    deleteLater();
+    emit backRequested();
 }
 
-void ExportDlg::OnHome()
+void ExportPage::OnHome()
 {
-    CquillmoorDlg *source = m_owner->Owner();
-    // Closing the mapping page takes this page down with it.
-    SwitchPage(this, source);
-    source->m_pMappingDlg = nullptr;
-    m_owner->ClosePage();
-    source->ResetForHome();
-    CquillmoorApp::instance()->ResetToStart();
+    emit homeRequested();
 }
 
-void ExportDlg::OnExit()
+void ExportPage::OnExit()
 {
     if (RefuseWhileBusy())
         return;
@@ -347,18 +335,18 @@ void ExportDlg::OnExit()
     if (answer != Prompts::Answer::Yes)
         return;
     OpenHomepageOnExit();
-    m_owner->Owner()->EndProgram();
+    emit endRequested();
 }
 
-void ExportDlg::OnHelpMenu(HelpCommand)
+void ExportPage::OnHelpMenu(HelpCommand)
 {
     OpenHelpFile();
 }
 
-bool ExportDlg::OnCancelCommand()
+bool ExportPage::OnCancelCommand()
 {
     if (RefuseWhileBusy())
         return false;
-    m_owner->Owner()->EndProgram();
+    emit endRequested();
     return false;
 }

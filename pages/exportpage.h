@@ -16,15 +16,17 @@ class QCheckBox;
 class QLineEdit;
 class QProgressBar;
 class QRadioButton;
-class mappingclassDlg;
+struct WizardState;
 
 // The third page: the output choices, Convert, and the run's counters.
-class ExportDlg : public WizardDialog {
+// Where the wizard goes next is the controller's affair.
+class ExportPage : public WizardDialog {
     Q_OBJECT
 
 public:
-    explicit ExportDlg(mappingclassDlg *owner);
-    ~ExportDlg() override;
+    // mappings: the mapping page's pairs, in row order, as they are now.
+    ExportPage(WizardState &state, FieldMappingList mappings, QWidget *owner);
+    ~ExportPage() override;
 
     // The choices as the controls show them, readable from a worker.
     [[nodiscard]] const ConversionOptionsSource &Options() const { return m_liveOptions; }
@@ -41,6 +43,13 @@ public:
     FieldMappingList m_mappings;
     // The log of the latest Convert, open until the next Convert or the page's end.
     ConversionLog m_logFile;
+
+signals:
+    // Each only while no conversion runs.
+    void backRequested();
+    void homeRequested();
+    // Exit confirmed, or the close command: the program ends.
+    void endRequested();
 
 public slots:
     void OnVersion21();
@@ -70,7 +79,7 @@ private:
     void OnRecordDone(const ConversionCounts &counts);
     void OnRunFinished(const ConversionOutcome &outcome);
 
-    mappingclassDlg *m_owner = nullptr;
+    WizardState &m_state;
     QCheckBox *m_checkSaveBlank = nullptr;    // 1016
     QCheckBox *m_checkSingleFile = nullptr;   // 1007
     QRadioButton *m_radioV21 = nullptr;       // 1011

@@ -14,19 +14,16 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "app/cquillmoorapp.h"
 #include "core/appinfo.h"
+#include "core/wizardstate.h"
 #include "mapping/mappingfile.h"
 #include "mapping/mappingfit.h"
 #include "mapping/namematcher.h"
 #include "pages/cutofftipdelegate.h"
-#include "pages/exportpage.h"
 #include "pages/helpfile.h"
 #include "pages/homepage.h"
 #include "pages/mappingmessages.h"
 #include "pages/pagecontrols.h"
-#include "pages/pageswitch.h"
-#include "pages/sourcepage.h"
 #include "pages/typeaheadcombobox.h"
 #include "pages/userprompts.h"
 
@@ -73,16 +70,16 @@ QTableWidgetItem *MakeCell(const QString &text, int index)
 }
 } // namespace
 
-mappingclassDlg::mappingclassDlg(CquillmoorDlg *owner) : WizardDialog(owner, kPageLook), m_owner(owner)
+MappingPage::MappingPage(WizardState &state, QWidget *owner) : WizardDialog(owner, kPageLook), m_state(state)
 {
     setObjectName(QStringLiteral("129"));
     BuildControls();
     OnInitDialog();
 }
 
-mappingclassDlg::~mappingclassDlg() = default;
+MappingPage::~MappingPage() = default;
 
-void mappingclassDlg::BuildControls()
+void MappingPage::BuildControls()
 {
     // The two choice lists with Add and Remove beside them.
     auto *group = new QGroupBox(QStringLiteral("Map Coloumns from excel to VCard Fields:"), this);
@@ -136,7 +133,7 @@ void mappingclassDlg::BuildControls()
     m_listMap->setHorizontalHeaderLabels({QStringLiteral("Excel Fields"), QStringLiteral("Vcard Fields")});
     m_listMap->setItemDelegate(new CutOffTipDelegate(m_listMap));
     auto *deleteKey =
-        new QShortcut(QKeySequence::Delete, m_listMap, this, &mappingclassDlg::OnDeleteKey, Qt::WidgetShortcut);
+        new QShortcut(QKeySequence::Delete, m_listMap, this, &MappingPage::OnDeleteKey, Qt::WidgetShortcut);
     Q_UNUSED(deleteKey);
 
     // Help, Back, Next and Exit.
@@ -161,28 +158,26 @@ void mappingclassDlg::BuildControls()
     body->addWidget(m_listMap, 1);
     body->addLayout(buttonRow);
 
-    connect(m_btnAdd, &QPushButton::clicked, this, &mappingclassDlg::OnAdd);
-    connect(m_btnRemove, &QPushButton::clicked, this, &mappingclassDlg::OnRemove);
-    connect(m_btnMatch, &QPushButton::clicked, this, &mappingclassDlg::OnMatchByName);
-    connect(m_btnSave, &QPushButton::clicked, this, &mappingclassDlg::OnSaveMapping);
-    connect(m_btnLoad, &QPushButton::clicked, this, &mappingclassDlg::OnLoadMapping);
-    connect(m_btnBack, &QPushButton::clicked, this, &mappingclassDlg::OnBack);
-    connect(m_btnNext, &QPushButton::clicked, this, &mappingclassDlg::OnNext);
-    connect(m_btnExit, &QPushButton::clicked, this, &mappingclassDlg::OnExit);
-    connect(cancel, &QPushButton::clicked, this, &mappingclassDlg::reject);
+    connect(m_btnAdd, &QPushButton::clicked, this, &MappingPage::OnAdd);
+    connect(m_btnRemove, &QPushButton::clicked, this, &MappingPage::OnRemove);
+    connect(m_btnMatch, &QPushButton::clicked, this, &MappingPage::OnMatchByName);
+    connect(m_btnSave, &QPushButton::clicked, this, &MappingPage::OnSaveMapping);
+    connect(m_btnLoad, &QPushButton::clicked, this, &MappingPage::OnLoadMapping);
+    connect(m_btnBack, &QPushButton::clicked, this, &MappingPage::OnBack);
+    connect(m_btnNext, &QPushButton::clicked, this, &MappingPage::OnNext);
+    connect(m_btnExit, &QPushButton::clicked, this, &MappingPage::OnExit);
+    connect(cancel, &QPushButton::clicked, this, &MappingPage::reject);
     connect(m_listMap->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &mappingclassDlg::OnSelectionChanged);
+            &MappingPage::OnSelectionChanged);
 }
 
-void mappingclassDlg::OnInitDialog()
+void MappingPage::OnInitDialog()
 {
-    m_pExportDlg = nullptr;
-    CquillmoorApp *app = CquillmoorApp::instance();
     // The page starts without rows, so nothing is in use.
-    ClearMarks(app->m_excelFields);
-    ClearMarks(app->m_vcardFields);
-    FillChoices(m_comboExcel, app->m_excelFields);
-    FillChoices(m_comboVcard, app->m_vcardFields);
+    ClearMarks(m_state.m_excelFields);
+    ClearMarks(m_state.m_vcardFields);
+    FillChoices(m_comboExcel, m_state.m_excelFields);
+    FillChoices(m_comboVcard, m_state.m_vcardFields);
 
     m_listMap->setShowGrid(true);
     m_listMap->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -207,7 +202,7 @@ void mappingclassDlg::OnInitDialog()
     m_comboExcel->setFocus();
 }
 
-FieldMappingList mappingclassDlg::Mappings() const
+FieldMappingList MappingPage::Mappings() const
 {
     FieldMappingList pairs;
     pairs.reserve(m_listMap->rowCount());
@@ -217,14 +212,13 @@ FieldMappingList mappingclassDlg::Mappings() const
     return pairs;
 }
 
-void mappingclassDlg::RefreshFieldChoices()
+void MappingPage::RefreshFieldChoices()
 {
-    const CquillmoorApp *app = CquillmoorApp::instance();
-    FillChoices(m_comboExcel, app->m_excelFields);
-    FillChoices(m_comboVcard, app->m_vcardFields);
+    FillChoices(m_comboExcel, m_state.m_excelFields);
+    FillChoices(m_comboVcard, m_state.m_vcardFields);
 }
 
-void mappingclassDlg::OnAdd()
+void MappingPage::OnAdd()
 {
     if (m_comboExcel->currentIndex() < 0 || m_comboVcard->currentIndex() < 0) {
         Prompts::ShowMessage(this, QStringLiteral("Please map excel fields to outlook fields."));
@@ -233,11 +227,10 @@ void mappingclassDlg::OnAdd()
     AddRows({FieldMapping{m_comboExcel->currentData().toInt(), m_comboVcard->currentData().toInt()}});
 }
 
-void mappingclassDlg::AppendRow(const FieldMapping &pair)
+void MappingPage::AppendRow(const FieldMapping &pair)
 {
-    CquillmoorApp *app = CquillmoorApp::instance();
-    FieldEntry &column = app->m_excelFields[pair.nExcelField];
-    FieldEntry &field = app->m_vcardFields[pair.nVcardField];
+    FieldEntry &column = m_state.m_excelFields[pair.nExcelField];
+    FieldEntry &field = m_state.m_vcardFields[pair.nVcardField];
     const int row = m_listMap->rowCount();
     m_listMap->insertRow(row);
     m_listMap->setItem(row, 0, MakeCell(column.strName, pair.nExcelField));
@@ -246,7 +239,7 @@ void mappingclassDlg::AppendRow(const FieldMapping &pair)
     field.bMapped = 1;
 }
 
-void mappingclassDlg::AddRows(const FieldMappingList &pairs)
+void MappingPage::AddRows(const FieldMappingList &pairs)
 {
     for (const FieldMapping &pair : pairs)
         AppendRow(pair);
@@ -254,18 +247,17 @@ void mappingclassDlg::AddRows(const FieldMappingList &pairs)
     m_btnNext->setEnabled(m_listMap->rowCount() > 0);
 }
 
-void mappingclassDlg::OnMatchByName()
+void MappingPage::OnMatchByName()
 {
-    const CquillmoorApp *app = CquillmoorApp::instance();
-    const FieldMappingList pairs = MatchByName(app->m_excelFields, app->m_vcardFields);
+    const FieldMappingList pairs = MatchByName(m_state.m_excelFields, m_state.m_vcardFields);
     if (!pairs.isEmpty())
         AddRows(pairs);
-    const auto stillFree = std::count_if(app->m_excelFields.cbegin(), app->m_excelFields.cend(),
+    const auto stillFree = std::count_if(m_state.m_excelFields.cbegin(), m_state.m_excelFields.cend(),
                                          [](const FieldEntry &column) { return column.bMapped == 0; });
     Prompts::ShowMessage(this, MatchByNameMessage(int(pairs.size()), int(stillFree)));
 }
 
-void mappingclassDlg::OnSaveMapping()
+void MappingPage::OnSaveMapping()
 {
     if (m_listMap->rowCount() == 0) {
         Prompts::ShowMessage(this, QStringLiteral("There are no pairs to save yet."));
@@ -274,12 +266,12 @@ void mappingclassDlg::OnSaveMapping()
     const QString path = Prompts::ChooseSaveFile(this, MappingFile::kFileFilter, QStringLiteral("json"));
     if (path.isEmpty())
         return;
-    const QString error = WriteMappingFile(path, SavedMappingOf(Mappings(), CquillmoorApp::instance()->m_excelFields));
+    const QString error = WriteMappingFile(path, SavedMappingOf(Mappings(), m_state.m_excelFields));
     if (!error.isEmpty())
         Prompts::ShowMessage(this, error);
 }
 
-void mappingclassDlg::OnLoadMapping()
+void MappingPage::OnLoadMapping()
 {
     const QString path = Prompts::ChooseOpenFile(this, MappingFile::kFileFilter);
     if (path.isEmpty())
@@ -289,14 +281,13 @@ void mappingclassDlg::OnLoadMapping()
         Prompts::ShowMessage(this, saved.Error());
         return;
     }
-    const CquillmoorApp *app = CquillmoorApp::instance();
-    const MappingFit fit = FitMapping(saved.Value(), app->m_excelFields, app->m_vcardFields);
+    const MappingFit fit = FitMapping(saved.Value(), m_state.m_excelFields, m_state.m_vcardFields);
     if (!fit.pairs.isEmpty())
         AddRows(fit.pairs);
     Prompts::ShowMessage(this, LoadMappingMessage(fit, int(saved.Value().size())));
 }
 
-void mappingclassDlg::OnRemove()
+void MappingPage::OnRemove()
 {
     if (m_selectionMark.isValid())
         RemoveRow(m_selectionMark.row());
@@ -304,13 +295,12 @@ void mappingclassDlg::OnRemove()
         RefreshFieldChoices();
 }
 
-void mappingclassDlg::RemoveRow(int row)
+void MappingPage::RemoveRow(int row)
 {
     const FieldMapping pair{m_listMap->item(row, 0)->data(Qt::UserRole).toInt(),
                             m_listMap->item(row, 1)->data(Qt::UserRole).toInt()};
-    CquillmoorApp *app = CquillmoorApp::instance();
-    app->m_excelFields[pair.nExcelField].bMapped = 0;
-    app->m_vcardFields[pair.nVcardField].bMapped = 0;
+    m_state.m_excelFields[pair.nExcelField].bMapped = 0;
+    m_state.m_vcardFields[pair.nVcardField].bMapped = 0;
     // The mark goes with its row; the view moving its cursor is no selection.
     m_removingRow = true;
     m_listMap->removeRow(row);
@@ -321,7 +311,7 @@ void mappingclassDlg::RemoveRow(int row)
         m_btnNext->setEnabled(false);
 }
 
-void mappingclassDlg::OnDeleteKey()
+void MappingPage::OnDeleteKey()
 {
     const int row = m_listMap->currentRow();
     if (row < 0)
@@ -332,68 +322,47 @@ void mappingclassDlg::OnDeleteKey()
         m_listMap->selectRow(std::min(row, m_listMap->rowCount() - 1));
 }
 
-void mappingclassDlg::OnSelectionChanged()
+void MappingPage::OnSelectionChanged()
 {
     const QModelIndex current = m_listMap->currentIndex();
     if (!m_removingRow && current.isValid() && m_listMap->selectionModel()->isRowSelected(current.row(), {}))
         m_selectionMark = current.siblingAtColumn(0);
 }
 
-void mappingclassDlg::OnNext()
+void MappingPage::OnNext()
 {
-    const FieldList &vcardFields = CquillmoorApp::instance()->m_vcardFields;
+    const FieldList &vcardFields = m_state.m_vcardFields;
     const bool nameMapped = std::any_of(vcardFields.cbegin(), vcardFields.cbegin() + kNameFieldCount,
                                         [](const FieldEntry &field) { return field.bMapped != 0; });
     if (!nameMapped &&
         Prompts::ShowMessage(this, QStringLiteral("you didn't map the Name Fields.Do you want to proceed?"),
                              Prompts::Icon::Information, Prompts::Buttons::YesNo) != Prompts::Answer::Yes)
         return;
-
-    delete m_pExportDlg;
-    auto *page = new ExportDlg(this);
-    page->winId();
-    if (!page->windowHandle()) {
-        delete page;
-        Prompts::ShowMessage(this, QStringLiteral("Export dialog cannot be created"));
-        return;
-    }
-    m_pExportDlg = page;
-    SwitchPage(this, page);
+    emit nextRequested();
 }
 
-void mappingclassDlg::OnBack()
+void MappingPage::OnBack()
 {
-    SwitchPage(this, m_owner);
-    m_owner->m_pMappingDlg = nullptr;
-    ClosePage();
+    emit backRequested();
 }
 
-void mappingclassDlg::OnExit()
+void MappingPage::OnExit()
 {
     const Prompts::Answer answer = Prompts::ShowMessage(this, QStringLiteral("Do you want to close the application?"),
                                                         Prompts::Icon::Question, Prompts::Buttons::YesNo);
     if (answer != Prompts::Answer::Yes)
         return;
     OpenHomepageOnExit();
-    m_owner->EndProgram();
+    emit endRequested();
 }
 
-void mappingclassDlg::OnHelpMenu(HelpCommand)
+void MappingPage::OnHelpMenu(HelpCommand)
 {
     OpenHelpFile();
 }
 
-bool mappingclassDlg::OnCancelCommand()
+bool MappingPage::OnCancelCommand()
 {
-    m_owner->EndProgram();
+    emit endRequested();
     return false;
-}
-
-void mappingclassDlg::ClosePage()
-{
-    if (m_pExportDlg)
-        m_pExportDlg->hide();
-    hide();
-    // Deferred: this may run inside one of the page's own handlers.
-    deleteLater();
 }

@@ -5,29 +5,30 @@
 #include "core/fieldmapping.h"
 #include "pages/wizarddialog.h"
 
-class CquillmoorDlg;
-class ExportDlg;
 class QComboBox;
 class QTableWidget;
+struct WizardState;
 
 // The second page: the user pairs sheet columns with catalogue fields, one
 // pair a row. While the page is open, an entry of either wizard-state list
-// is marked in use exactly while one row uses it.
-class mappingclassDlg : public WizardDialog {
+// is marked in use exactly while one row uses it. Where the wizard goes
+// next is the controller's affair.
+class MappingPage : public WizardDialog {
     Q_OBJECT
 
 public:
-    explicit mappingclassDlg(CquillmoorDlg *owner);
-    ~mappingclassDlg() override;
+    MappingPage(WizardState &state, QWidget *owner);
+    ~MappingPage() override;
 
-    [[nodiscard]] CquillmoorDlg *Owner() const { return m_owner; }
     // The pairs of the rows, in row order.
     [[nodiscard]] FieldMappingList Mappings() const;
-    // Hides this page and the export page it created, and lets both go.
-    void ClosePage();
 
-    // The export page this page created, or none.
-    ExportDlg *m_pExportDlg = nullptr;
+signals:
+    // Next, once the user has accepted the name fields as they are.
+    void nextRequested();
+    void backRequested();
+    // Exit confirmed, or the close command: the program ends.
+    void endRequested();
 
 public slots:
     void RefreshFieldChoices();
@@ -57,7 +58,7 @@ private:
     void OnDeleteKey();
     void OnSelectionChanged();
 
-    CquillmoorDlg *m_owner = nullptr;
+    WizardState &m_state;
     QComboBox *m_comboExcel = nullptr;  // 1003
     QComboBox *m_comboVcard = nullptr;  // 1004
     QTableWidget *m_listMap = nullptr;  // 1001

@@ -21,16 +21,14 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "app/cquillmoorapp.h"
 #include "core/appinfo.h"
 #include "core/fieldcatalogue.h"
+#include "core/wizardstate.h"
 #include "pages/aboutbox.h"
 #include "pages/cutofftipdelegate.h"
 #include "pages/helpfile.h"
 #include "pages/homepage.h"
-#include "pages/mappingpage.h"
 #include "pages/pagecontrols.h"
-#include "pages/pageswitch.h"
 #include "pages/previewmodel.h"
 #include "pages/scanthread.h"
 #include "pages/userprompts.h"
@@ -53,25 +51,26 @@ std::uint32_t ColumnCountOf(const QString &text)
 }
 } // namespace
 
-CquillmoorDlg::CquillmoorDlg(QWidget *owner)
-    : WizardDialog(owner, kPageLook), m_preview(new PreviewModel(this)), m_scanReporter(new ScanReporter(this))
+SourcePage::SourcePage(WizardState &state, QWidget *owner)
+    : WizardDialog(owner, kPageLook), m_state(state), m_preview(new PreviewModel(this)),
+      m_scanReporter(new ScanReporter(this))
 {
     setObjectName(QStringLiteral("102"));
     setAcceptDrops(true);
     BuildControls();
 
-    connect(m_scanReporter, &ScanReporter::scanStarted, this, &CquillmoorDlg::OnScanStarted, Qt::QueuedConnection);
-    connect(m_scanReporter, &ScanReporter::columnsFound, this, &CquillmoorDlg::OnScanColumns, Qt::QueuedConnection);
-    connect(m_scanReporter, &ScanReporter::rowsRead, this, &CquillmoorDlg::OnScanRows, Qt::QueuedConnection);
-    connect(m_scanReporter, &ScanReporter::scanFinished, this, &CquillmoorDlg::OnScanFinished, Qt::QueuedConnection);
-    connect(m_scanReporter, &ScanReporter::scanFailed, this, &CquillmoorDlg::OnScanFailed, Qt::QueuedConnection);
+    connect(m_scanReporter, &ScanReporter::scanStarted, this, &SourcePage::OnScanStarted, Qt::QueuedConnection);
+    connect(m_scanReporter, &ScanReporter::columnsFound, this, &SourcePage::OnScanColumns, Qt::QueuedConnection);
+    connect(m_scanReporter, &ScanReporter::rowsRead, this, &SourcePage::OnScanRows, Qt::QueuedConnection);
+    connect(m_scanReporter, &ScanReporter::scanFinished, this, &SourcePage::OnScanFinished, Qt::QueuedConnection);
+    connect(m_scanReporter, &ScanReporter::scanFailed, this, &SourcePage::OnScanFailed, Qt::QueuedConnection);
 
     OnInitDialog();
 }
 
-CquillmoorDlg::~CquillmoorDlg() = default;
+SourcePage::~SourcePage() = default;
 
-void CquillmoorDlg::BuildControls()
+void SourcePage::BuildControls()
 {
     // The workbook, the mode and the Advance Mode options.
     auto *source = new QGroupBox(QStringLiteral("Select Excel file:"), this);
@@ -190,17 +189,17 @@ void CquillmoorDlg::BuildControls()
     body->addLayout(countRow);
     body->addLayout(buttonRow);
 
-    connect(m_btnBrowse, &QPushButton::clicked, this, &CquillmoorDlg::OnBrowse);
-    connect(m_radioStandard, &QRadioButton::clicked, this, &CquillmoorDlg::OnStandardMode);
-    connect(m_radioAdvance, &QRadioButton::clicked, this, &CquillmoorDlg::OnAdvanceMode);
-    connect(m_checkFirstRowNames, &QCheckBox::clicked, this, &CquillmoorDlg::OnFirstRowNames);
-    connect(m_btnProcessFile, &QPushButton::clicked, this, &CquillmoorDlg::OnProcessFile);
-    connect(m_btnNext, &QPushButton::clicked, this, &CquillmoorDlg::OnNext);
-    connect(m_btnExit, &QPushButton::clicked, this, &CquillmoorDlg::OnExit);
-    connect(cancel, &QPushButton::clicked, this, &CquillmoorDlg::reject);
+    connect(m_btnBrowse, &QPushButton::clicked, this, &SourcePage::OnBrowse);
+    connect(m_radioStandard, &QRadioButton::clicked, this, &SourcePage::OnStandardMode);
+    connect(m_radioAdvance, &QRadioButton::clicked, this, &SourcePage::OnAdvanceMode);
+    connect(m_checkFirstRowNames, &QCheckBox::clicked, this, &SourcePage::OnFirstRowNames);
+    connect(m_btnProcessFile, &QPushButton::clicked, this, &SourcePage::OnProcessFile);
+    connect(m_btnNext, &QPushButton::clicked, this, &SourcePage::OnNext);
+    connect(m_btnExit, &QPushButton::clicked, this, &SourcePage::OnExit);
+    connect(cancel, &QPushButton::clicked, this, &SourcePage::reject);
 }
 
-void CquillmoorDlg::OnInitDialog()
+void SourcePage::OnInitDialog()
 {
     m_listPreview->setShowGrid(true);
     m_listPreview->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -223,7 +222,6 @@ void CquillmoorDlg::OnInitDialog()
 
     setWindowTitle(AppInfo::kAppTitle);
     m_editStatus->setText(kStatusSelectFile);
-    m_pMappingDlg = nullptr;
     m_btnProcessFile->setEnabled(false);
     m_btnNext->setEnabled(false);
     OnStandardMode();
@@ -233,21 +231,20 @@ void CquillmoorDlg::OnInitDialog()
     m_btnBrowse->setFocus();
 }
 
-void CquillmoorDlg::FillCatalogue()
+void SourcePage::FillCatalogue()
 {
-    ::FillCatalogue(CquillmoorApp::instance()->m_vcardFields);
+    ::FillCatalogue(m_state.m_vcardFields);
 }
 
-bool CquillmoorDlg::OnCancelCommand()
+bool SourcePage::OnCancelCommand()
 {
     FillCatalogue();
     return false;
 }
 
-void CquillmoorDlg::OnBrowse()
+void SourcePage::OnBrowse()
 {
-    CquillmoorApp *app = CquillmoorApp::instance();
-    if (app->m_bBusy) {
+    if (m_state.m_bBusy) {
         Prompts::ShowMessage(this, AppInfo::kWaitMessage);
         return;
     }
@@ -261,60 +258,59 @@ void CquillmoorDlg::OnBrowse()
     QGuiApplication::restoreOverrideCursor();
 }
 
-void CquillmoorDlg::ChooseWorkbook(const QString &path)
+void SourcePage::ChooseWorkbook(const QString &path)
 {
     m_editPath->setText(path);
-    CquillmoorApp::instance()->m_strExcelPath = path;
+    m_state.m_strExcelPath = path;
     m_btnProcessFile->setEnabled(true);
 }
 
-void CquillmoorDlg::dragEnterEvent(QDragEnterEvent *event)
+void SourcePage::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (!CquillmoorApp::instance()->m_bBusy && !DroppedWorkbookPath(event->mimeData()).isEmpty())
+    if (!m_state.m_bBusy && !DroppedWorkbookPath(event->mimeData()).isEmpty())
         event->acceptProposedAction();
 }
 
-void CquillmoorDlg::dropEvent(QDropEvent *event)
+void SourcePage::dropEvent(QDropEvent *event)
 {
     const QString path = DroppedWorkbookPath(event->mimeData());
-    if (CquillmoorApp::instance()->m_bBusy || path.isEmpty())
+    if (m_state.m_bBusy || path.isEmpty())
         return;
     ChooseWorkbook(path);
     event->acceptProposedAction();
 }
 
-void CquillmoorDlg::OnStandardMode()
+void SourcePage::OnStandardMode()
 {
     m_radioStandard->setChecked(true);
     m_radioAdvance->setChecked(false);
     m_editColumnCount->setEnabled(false);
     m_checkFirstRowNames->setEnabled(false);
-    CquillmoorApp::instance()->m_bAdvanceMode = 0;
+    m_state.m_bAdvanceMode = 0;
 }
 
-void CquillmoorDlg::OnAdvanceMode()
+void SourcePage::OnAdvanceMode()
 {
     m_radioStandard->setChecked(false);
     m_radioAdvance->setChecked(true);
     m_editColumnCount->setEnabled(true);
     m_checkFirstRowNames->setEnabled(true);
-    CquillmoorApp::instance()->m_bAdvanceMode = 1;
+    m_state.m_bAdvanceMode = 1;
 }
 
-void CquillmoorDlg::OnFirstRowNames()
+void SourcePage::OnFirstRowNames()
 {
-    CquillmoorApp::instance()->m_bFirstRowHasNames = m_checkFirstRowNames->isChecked() ? 1 : 0;
+    m_state.m_bFirstRowHasNames = m_checkFirstRowNames->isChecked() ? 1 : 0;
 }
 
-void CquillmoorDlg::OnProcessFile()
+void SourcePage::OnProcessFile()
 {
-    CquillmoorApp *app = CquillmoorApp::instance();
-    if (app->m_bBusy) {
+    if (m_state.m_bBusy) {
         Prompts::ShowMessage(this, AppInfo::kWaitMessage);
         return;
     }
-    app->m_excelFields.clear();
-    if (app->m_bAdvanceMode) {
+    m_state.m_excelFields.clear();
+    if (m_state.m_bAdvanceMode) {
         const QString text = m_editColumnCount->text();
         if (text.isEmpty()) {
             Prompts::ShowMessage(this, QStringLiteral("Please enter total number of column in sheet"));
@@ -325,23 +321,23 @@ void CquillmoorDlg::OnProcessFile()
             Prompts::ShowMessage(this, QStringLiteral("The number of columns cannot be more than 16384."));
             return;
         }
-        app->m_nColumnCount = count;
+        m_state.m_nColumnCount = count;
     }
 
     // Set here, not by the worker, so that a second press before the worker
     // has started is refused too.
-    app->m_bBusy = 1;
-    ScanJob job{app->m_strExcelPath,
-                SheetScanParams{app->m_bAdvanceMode != 0, app->m_bFirstRowHasNames != 0, app->m_nColumnCount},
+    m_state.m_bBusy = 1;
+    ScanJob job{m_state.m_strExcelPath,
+                SheetScanParams{m_state.m_bAdvanceMode != 0, m_state.m_bFirstRowHasNames != 0, m_state.m_nColumnCount},
                 m_scanHold};
     if (m_scanThread.joinable())
         m_scanThread.join();
     m_scanThread = std::jthread([reporter = m_scanReporter, job = std::move(job)] { ScanThreadProc(reporter, job); });
 }
 
-void CquillmoorDlg::OnNext()
+void SourcePage::OnNext()
 {
-    if (CquillmoorApp::instance()->m_bBusy) {
+    if (m_state.m_bBusy) {
         Prompts::ShowMessage(this, AppInfo::kWaitMessage);
         return;
     }
@@ -354,19 +350,10 @@ void CquillmoorDlg::OnNext()
             this, QStringLiteral("No data is present in list to continue the process\n please select another ."));
         return;
     }
-    auto *page = new mappingclassDlg(this);
-    m_pMappingDlg = page;
-    page->winId();
-    if (!page->windowHandle()) {
-        m_pMappingDlg = nullptr;
-        delete page;
-        Prompts::ShowMessage(this, QStringLiteral("Mapping dialog cannot be created"));
-        return;
-    }
-    SwitchPage(this, page);
+    emit nextRequested();
 }
 
-void CquillmoorDlg::ResetForHome()
+void SourcePage::ResetForHome()
 {
     m_preview->Clear();
     m_editPath->clear();
@@ -378,18 +365,9 @@ void CquillmoorDlg::ResetForHome()
     m_checkFirstRowNames->setChecked(false);
 }
 
-void CquillmoorDlg::EndProgram()
+void SourcePage::OnExit()
 {
-    if (m_pMappingDlg) {
-        m_pMappingDlg->ClosePage();
-        m_pMappingDlg = nullptr;
-    }
-    done(QDialog::Accepted);
-}
-
-void CquillmoorDlg::OnExit()
-{
-    if (CquillmoorApp::instance()->m_bBusy) {
+    if (m_state.m_bBusy) {
         Prompts::ShowMessage(this, AppInfo::kWaitMessage);
         return;
     }
@@ -401,7 +379,7 @@ void CquillmoorDlg::OnExit()
     accept();
 }
 
-void CquillmoorDlg::OnHelpMenu(HelpCommand command)
+void SourcePage::OnHelpMenu(HelpCommand command)
 {
     switch (command) {
     case HelpCommand::Help:
@@ -416,21 +394,21 @@ void CquillmoorDlg::OnHelpMenu(HelpCommand command)
     }
 }
 
-void CquillmoorDlg::ShowAboutBox()
+void SourcePage::ShowAboutBox()
 {
     if (!m_pAboutDlg)
         m_pAboutDlg = new CTessmarkAboutDlg(this);
     m_pAboutDlg->exec();
 }
 
-void CquillmoorDlg::StopProgress()
+void SourcePage::StopProgress()
 {
     m_progress->setRange(0, 1);
     m_progress->setValue(0);
     m_progress->hide();
 }
 
-void CquillmoorDlg::OnScanStarted()
+void SourcePage::OnScanStarted()
 {
     m_progress->setRange(0, 0);
     m_progress->show();
@@ -439,43 +417,42 @@ void CquillmoorDlg::OnScanStarted()
     m_btnExit->setEnabled(false);
 }
 
-void CquillmoorDlg::OnScanColumns(const QStringList &names)
+void SourcePage::OnScanColumns(const QStringList &names)
 {
     m_preview->SetColumns(names);
-    FieldList &excelFields = CquillmoorApp::instance()->m_excelFields;
+    FieldList &excelFields = m_state.m_excelFields;
     for (const QString &name : names)
         excelFields.append(FieldEntry{name, 0});
 }
 
-void CquillmoorDlg::OnScanRows(const PreviewBatch &rows, int rowsReadSoFar)
+void SourcePage::OnScanRows(const PreviewBatch &rows, int rowsReadSoFar)
 {
     m_preview->AppendRows(rows);
     m_editRecordCount->setText(QString::number(rowsReadSoFar));
 }
 
-void CquillmoorDlg::OnScanFinished(int recordCount)
+void SourcePage::OnScanFinished(int recordCount)
 {
-    CquillmoorApp *app = CquillmoorApp::instance();
-    app->m_nRecordCount = recordCount;
+    m_state.m_nRecordCount = recordCount;
     m_editRecordCount->setText(QString::number(recordCount));
     m_btnNext->setEnabled(true);
     m_btnExit->setEnabled(true);
     m_btnBrowse->setEnabled(true);
     StopProgress();
     m_editStatus->setText(QStringLiteral("Click next to continue the process."));
-    app->m_bBusy = 0;
+    m_state.m_bBusy = 0;
     Prompts::ShowMessage(this, m_preview->rowCount() == 0
                                    ? QStringLiteral("Select another mode to continue the conversion process.")
                                    : QStringLiteral("Scanning for selected excel file completed successfully."));
 }
 
-void CquillmoorDlg::OnScanFailed(const QString &reason)
+void SourcePage::OnScanFailed(const QString &reason)
 {
     // The previous scan's columns and rows are gone; its count goes with them.
     m_editRecordCount->clear();
-    CquillmoorApp::instance()->m_nRecordCount = 0;
+    m_state.m_nRecordCount = 0;
     Prompts::ShowMessage(this, QStringLiteral("The selected excel file cannot be read.\n") + reason);
-    CquillmoorApp::instance()->m_bBusy = 0;
+    m_state.m_bBusy = 0;
     StopProgress();
     m_btnBrowse->setEnabled(true);
     m_btnExit->setEnabled(true);

@@ -16,11 +16,12 @@ class QProgressBar;
 class QRadioButton;
 class QTableView;
 class ScanReporter;
-class mappingclassDlg;
+struct WizardState;
 
 // The first page and the program's main window: the user picks a workbook,
-// chooses the mode, scans the sheet into the preview and goes on.
-class CquillmoorDlg : public WizardDialog {
+// chooses the mode, scans the sheet into the preview and asks to go on.
+// Where the wizard goes next is the controller's affair.
+class SourcePage : public WizardDialog {
     Q_OBJECT
 
 public:
@@ -30,8 +31,8 @@ public:
         QStringLiteral("Excel Files (*.xls *.xlsx);;OpenDocument Spreadsheets (*.ods);;Text Files (*.csv *.tsv *.txt);;"
                        "All Supported Files (*.xls *.xlsx *.ods *.csv *.tsv *.txt)");
 
-    explicit CquillmoorDlg(QWidget *owner = nullptr);
-    ~CquillmoorDlg() override;
+    explicit SourcePage(WizardState &state, QWidget *owner = nullptr);
+    ~SourcePage() override;
 
     // The catalogue fill: 60 unmapped entries in m_vcardFields.
     void FillCatalogue();
@@ -44,16 +45,14 @@ public:
 
     // Home on the export page: the controls as before any workbook was chosen.
     void ResetForHome();
-    // Closes the mapping page (and the export page with it) and ends the
-    // page's modal run, so the program ends with status 0.
-    void EndProgram();
 
     // Test seam: runs on the scan worker after the scan has reported its
     // start and before it opens the workbook, so a test can hold it there.
     void SetScanHoldForTesting(std::function<void()> hold) { m_scanHold = std::move(hold); }
 
-    // The mapping page this page created, or none.
-    mappingclassDlg *m_pMappingDlg = nullptr;
+signals:
+    // Next, once the page has checked that there is something to map.
+    void nextRequested();
 
 public slots:
     void OnBrowse();
@@ -84,6 +83,7 @@ private:
     void OnScanFinished(int recordCount);
     void OnScanFailed(const QString &reason);
 
+    WizardState &m_state;
     QLineEdit *m_editPath = nullptr;           // 1009
     QPushButton *m_btnBrowse = nullptr;        // 1000
     QRadioButton *m_radioStandard = nullptr;   // 1017

@@ -1,15 +1,14 @@
 #pragma once
 
+#include <QApplication>
 #include <QTest>
 
-#include "app/cquillmoorapp.h"
-
-// Like QTEST_MAIN, but the application object is the wizard's own, so the
-// pages find the wizard state where the program keeps it.
+// Like QTEST_MAIN with a widget application; each test builds the wizard
+// (or the page) it drives.
 #define LUMORA_GUI_TEST_MAIN(TestObject)                                                                               \
     int main(int argc, char *argv[])                                                                                   \
     {                                                                                                                  \
-        CquillmoorApp app(argc, argv);                                                                                 \
+        QApplication app(argc, argv);                                                                                  \
         TestObject test;                                                                                               \
         QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
         return QTest::qExec(&test, argc, argv);                                                                        \

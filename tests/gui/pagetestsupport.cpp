@@ -14,10 +14,10 @@
 #include <QUrl>
 #include <QWidget>
 
-#include "app/cquillmoorapp.h"
 #include "pages/helpfile.h"
 #include "pages/scriptedprompts.h"
 #include "pages/sourcepage.h"
+#include "pages/wizardcontroller.h"
 #include "pages/wizarddialog.h"
 
 QString FixturePath(const QString &name)
@@ -25,18 +25,19 @@ QString FixturePath(const QString &name)
     return QStringLiteral(LUMORA_SOURCE_DIR "/tests/gui/fixtures/") + name;
 }
 
-mappingclassDlg *OpenMappingPage(CquillmoorDlg *source, ScriptedPrompts &prompts, const QString &fixture)
+MappingPage *OpenMappingPage(WizardController &wizard, ScriptedPrompts &prompts, const QString &fixture)
 {
+    SourcePage *source = wizard.Source();
     prompts.ChooseNextFile(QDir::isAbsolutePath(fixture) ? fixture : FixturePath(fixture));
     ControlOf<QPushButton>(source, "1000")->click();
     ControlOf<QPushButton>(source, "1021")->click();
     const bool scanned =
-        QTest::qWaitFor([&] { return !prompts.Messages().isEmpty(); }, 10000) && !CquillmoorApp::instance()->m_bBusy;
+        QTest::qWaitFor([&] { return !prompts.Messages().isEmpty(); }, 10000) && !wizard.State().m_bBusy;
     prompts.Clear();
     if (!scanned)
         return nullptr;
     ControlOf<QPushButton>(source, "1002")->click();
-    return source->m_pMappingDlg;
+    return wizard.Mapping();
 }
 
 QString InstallHelpGuideForTest(const QString &folder)
@@ -110,7 +111,7 @@ QStringList LeftOverWindows()
     return left;
 }
 
-ScanHold::ScanHold(CquillmoorDlg *page)
+ScanHold::ScanHold(SourcePage *page)
     : m_entered(std::make_shared<QSemaphore>()), m_release(std::make_shared<QSemaphore>())
 {
     page->SetScanHoldForTesting([entered = m_entered, release = m_release] {

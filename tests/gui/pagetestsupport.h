@@ -7,11 +7,12 @@
 #include <functional>
 #include <memory>
 
-class CquillmoorDlg;
+class MappingPage;
 class QSemaphore;
 class QWidget;
 class ScriptedPrompts;
-class mappingclassDlg;
+class SourcePage;
+class WizardController;
 
 // A fixture workbook of tests/gui/fixtures.
 [[nodiscard]] QString FixturePath(const QString &name);
@@ -28,10 +29,10 @@ T *ControlOf(const QWidget *page, const char *id)
     qFatal("no control %s", id);
 }
 
-// Chooses the fixture (or the workbook at an absolute path) on the source page, scans it and presses Next, as a
-// user would; the mapping page that opens, or nullptr. The prompts seen on
-// the way are cleared.
-[[nodiscard]] mappingclassDlg *OpenMappingPage(CquillmoorDlg *source, ScriptedPrompts &prompts, const QString &fixture);
+// Chooses the fixture (or the workbook at an absolute path) on the source
+// page, scans it and presses Next, as a user would; the mapping page that
+// opens, or nullptr. The prompts seen on the way are cleared.
+[[nodiscard]] MappingPage *OpenMappingPage(WizardController &wizard, ScriptedPrompts &prompts, const QString &fixture);
 
 // Puts a copy of the help guide into folder and makes the pages look for it
 // there only; returns the copy's path, or empty when it cannot be copied.
@@ -60,7 +61,7 @@ void OnNextModal(std::function<void(QWidget *modal)> check);
 // the test, it lets them go when it is destroyed, so the page can be joined.
 class ScanHold {
 public:
-    explicit ScanHold(CquillmoorDlg *page);
+    explicit ScanHold(SourcePage *page);
     ~ScanHold();
     ScanHold(const ScanHold &) = delete;
     ScanHold &operator=(const ScanHold &) = delete;

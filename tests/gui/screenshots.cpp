@@ -1,6 +1,7 @@
 // Renders every page of the wizard to PNG files, offscreen:
 //   lumora-screenshots OUTDIR [--scale 2] [--workbook FILE]
 // A scale other than 1 adds "@<scale>x" to the file names.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -14,12 +15,12 @@
 
 #include <cstdio>
 
-#include "app/cquillmoorapp.h"
 #include "pages/aboutbox.h"
 #include "pages/exportpage.h"
 #include "pages/mappingpage.h"
 #include "pages/scriptedprompts.h"
 #include "pages/sourcepage.h"
+#include "pages/wizardcontroller.h"
 
 namespace {
 struct Options {
@@ -83,7 +84,7 @@ QPixmap GrabWithMenu(QWidget *page, QPushButton *button)
 }
 
 // Chooses a column and a field by their texts and presses Add.
-bool MapPair(mappingclassDlg *page, const QString &column, const QString &field)
+bool MapPair(MappingPage *page, const QString &column, const QString &field)
 {
     auto *columns = page->findChild<QComboBox *>(QStringLiteral("1003"));
     auto *fields = page->findChild<QComboBox *>(QStringLiteral("1004"));
@@ -97,13 +98,13 @@ bool MapPair(mappingclassDlg *page, const QString &column, const QString &field)
     return true;
 }
 
-bool WaitForScan(CquillmoorApp &app)
+bool WaitForScan(const WizardState &state)
 {
     QElapsedTimer clock;
     clock.start();
-    while (app.m_bBusy && clock.elapsed() < 30000)
+    while (state.m_bBusy && clock.elapsed() < 30000)
         QTest::qWait(20);
-    return !app.m_bBusy;
+    return !state.m_bBusy;
 }
 } // namespace
 
@@ -117,14 +118,15 @@ int main(int argc, char *argv[])
     qputenv("QT_SCALE_FACTOR", options.scale);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    CquillmoorApp app(argc, argv);
+    QApplication app(argc, argv);
     QDir().mkpath(options.outDir);
 
     ScriptedPrompts prompts;
     Shooter shooter(options);
     bool ok = true;
 
-    CquillmoorDlg page;
+    WizardController wizard;
+    SourcePage &page = *wizard.Source();
     page.show();
     QTest::qWait(50);
     ok &= shooter.Save(page.grab(), QStringLiteral("source-page"));
@@ -141,7 +143,7 @@ int main(int argc, char *argv[])
     prompts.ChooseNextFile(shownWorkbook);
     page.OnBrowse();
     page.OnProcessFile();
-    if (!WaitForScan(app) ||
+    if (!WaitForScan(wizard.State()) ||
         !prompts.MessageTexts().contains(QStringLiteral("Scanning for selected excel file completed successfully."))) {
         std::fprintf(stderr, "the scan of %s did not succeed: %s\n", qPrintable(options.workbook),
                      qPrintable(prompts.MessageTexts().join(QLatin1Char(' '))));
@@ -157,7 +159,7 @@ int main(int argc, char *argv[])
 
     page.OnStandardMode();
     page.OnNext();
-    mappingclassDlg *mapping = page.m_pMappingDlg;
+    MappingPage *mapping = wizard.Mapping();
     if (!mapping) {
         std::fprintf(stderr, "the mapping page did not open: %s\n", qPrintable(prompts.MessageTexts().join(' ')));
         return 1;
@@ -173,7 +175,7 @@ int main(int argc, char *argv[])
     ok &= shooter.Save(mapping->grab(), QStringLiteral("mapping-page"));
 
     mapping->OnNext();
-    ExportDlg *exportPage = mapping->m_pExportDlg;
+    ExportPage *exportPage = wizard.Export();
     if (!exportPage) {
         std::fprintf(stderr, "the export page did not open\n");
         return 1;
@@ -186,7 +188,7 @@ int main(int argc, char *argv[])
     ok &= shooter.Save(exportPage->grab(), QStringLiteral("export-page"));
 
     // After a run into that folder, its log kept beside it, not on the desktop.
-    ExportDlg::SetLogFolderForTesting(QDir(QFileInfo(shownFolder).path()).filePath(QStringLiteral("Logs")));
+    ExportPage::SetLogFolderForTesting(QDir(QFileInfo(shownFolder).path()).filePath(QStringLiteral("Logs")));
     exportPage->findChild<QCheckBox *>(QStringLiteral("1016"))->click();
     const qsizetype before = prompts.Messages().size();
     exportPage->OnConvert();
@@ -201,7 +203,7 @@ int main(int argc, char *argv[])
     }
     QTest::qWait(50);
     ok &= shooter.Save(exportPage->grab(), QStringLiteral("export-page-after-run"));
-    ExportDlg::SetLogFolderForTesting({});
+    ExportPage::SetLogFolderForTesting({});
     exportPage->OnHome();
 
     QDir(QFileInfo(shownFolder).path()).removeRecursively();

@@ -17,7 +17,6 @@
 #include <memory>
 #include <thread>
 
-#include "app/cquillmoorapp.h"
 #include "core/appinfo.h"
 #include "core/fieldcatalogue.h"
 #include "guitestmain.h"
@@ -28,6 +27,7 @@
 #include "pages/productsettings.h"
 #include "pages/scriptedprompts.h"
 #include "pages/sourcepage.h"
+#include "pages/wizardcontroller.h"
 #include "pagetestsupport.h"
 
 namespace {
@@ -81,22 +81,23 @@ private:
     [[nodiscard]] QString CheckedVersions() const;
     static void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-    CquillmoorApp *m_app = nullptr;
+    std::unique_ptr<WizardController> m_wizard;
+    WizardState *m_state = nullptr;
     std::unique_ptr<ScriptedPrompts> m_prompts;
-    CquillmoorDlg *m_source = nullptr;
-    QPointer<mappingclassDlg> m_mapping;
-    QPointer<ExportDlg> m_page;
+    SourcePage *m_source = nullptr;
+    QPointer<MappingPage> m_mapping;
+    QPointer<ExportPage> m_page;
 };
 
 void tst_ExportPage::init()
 {
-    m_app = CquillmoorApp::instance();
-    m_app->ResetToStart();
     m_prompts = std::make_unique<ScriptedPrompts>();
-    m_source = new CquillmoorDlg;
+    m_wizard = std::make_unique<WizardController>();
+    m_state = &m_wizard->State();
+    m_source = m_wizard->Source();
     m_source->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_source));
-    m_mapping = OpenMappingPage(m_source, *m_prompts, QStringLiteral("contacts.xlsx"));
+    m_mapping = OpenMappingPage(*m_wizard, *m_prompts, QStringLiteral("contacts.xlsx"));
     QVERIFY(m_mapping);
     Map(4, 7);
     Map(0, 0);
@@ -106,8 +107,8 @@ void tst_ExportPage::init()
 
 void tst_ExportPage::cleanup()
 {
-    m_app->m_bBusy = 0;
-    delete m_source;
+    m_state->m_bBusy = 0;
+    m_wizard.reset();
     m_source = nullptr;
     FlushDeletes();
     QVERIFY(!m_page);
@@ -130,7 +131,7 @@ void tst_ExportPage::Map(int column, int field)
 void tst_ExportPage::OpenExportPage()
 {
     ControlOf<QPushButton>(m_mapping, "1000")->click();
-    m_page = m_mapping->m_pExportDlg;
+    m_page = m_wizard->Export();
     QVERIFY(m_page);
     QVERIFY(QTest::qWaitForWindowExposed(m_page));
 }
@@ -302,7 +303,7 @@ void tst_ExportPage::convertRefusals()
         if (folder == QLatin1String("removed"))
             QVERIFY(QDir(path).removeRecursively());
     }
-    m_app->m_bBusy = busy ? 1 : 0;
+    m_state->m_bBusy = busy ? 1 : 0;
     Click("1002");
     QCOMPARE(m_prompts->MessageTexts(), QStringList{message});
     const Prompts::Message &shown = m_prompts->Messages().constFirst();
@@ -325,7 +326,7 @@ void tst_ExportPage::backAndNextShouldGiveAFreshPageOverTheRowsAsTheyAreNow()
     Click("1000");
     QVERIFY(m_mapping->isVisible());
     QVERIFY(!m_page->isVisible());
-    QVERIFY(m_mapping->m_pExportDlg == nullptr);
+    QVERIFY(m_wizard->Export() == nullptr);
     FlushDeletes();
     QVERIFY(!m_page);
     QCOMPARE(m_mapping->Mappings(), (FieldMappingList{{4, 7}, {0, 0}, {2, 8}}));
@@ -358,7 +359,7 @@ void tst_ExportPage::busyPageShouldRefuseToGo()
     QFETCH(QString, action);
     bool ended = false;
     connect(m_source, &QDialog::finished, this, [&] { ended = true; });
-    m_app->m_bBusy = 1;
+    m_state->m_bBusy = 1;
     m_prompts->AnswerNext(Prompts::Answer::Yes);
     if (action == QLatin1String("close"))
         QVERIFY(!m_page->close());
@@ -370,7 +371,7 @@ void tst_ExportPage::busyPageShouldRefuseToGo()
     QVERIFY(m_page);
     QVERIFY(m_page->isVisible());
     QVERIFY(!m_mapping->isVisible());
-    QCOMPARE(m_mapping->m_pExportDlg, m_page.data());
+    QCOMPARE(m_wizard->Export(), m_page.data());
     QVERIFY(!ended);
     QVERIFY(m_prompts->OpenedUrls().isEmpty());
 }
@@ -383,23 +384,23 @@ void tst_ExportPage::homeShouldPutTheWizardBackToItsStart()
     ControlOf<QPushButton>(m_mapping, "1002")->click();
     QTest::mouseClick(ControlOf<QRadioButton>(m_source, "1018"), Qt::LeftButton);
     QTest::mouseClick(ControlOf<QCheckBox>(m_source, "1020"), Qt::LeftButton);
-    m_mapping = OpenMappingPage(m_source, *m_prompts, QStringLiteral("contacts.xlsx"));
+    m_mapping = OpenMappingPage(*m_wizard, *m_prompts, QStringLiteral("contacts.xlsx"));
     QVERIFY(m_mapping);
-    QCOMPARE(m_app->m_bFirstRowHasNames, 1);
+    QCOMPARE(m_state->m_bFirstRowHasNames, 1);
     // Advance Mode with the column count left at 1: one column.
-    QCOMPARE(m_app->m_excelFields.size(), 1);
+    QCOMPARE(m_state->m_excelFields.size(), 1);
     Map(0, 1);
     OpenExportPage();
     if (QTest::currentTestFailed())
         return;
     Click("1007");
-    QPointer<mappingclassDlg> mapping = m_mapping;
+    QPointer<MappingPage> mapping = m_mapping;
 
     Click("1024");
     QVERIFY(m_source->isVisible());
     QVERIFY(!m_page->isVisible());
     QVERIFY(!mapping->isVisible());
-    QVERIFY(m_source->m_pMappingDlg == nullptr);
+    QVERIFY(m_wizard->Mapping() == nullptr);
     FlushDeletes();
     QVERIFY(!m_page);
     QVERIFY(!mapping);
@@ -407,15 +408,15 @@ void tst_ExportPage::homeShouldPutTheWizardBackToItsStart()
     // The wizard state as it is at start-up.
     WizardState start;
     start.ResetToStart();
-    QCOMPARE(m_app->m_strExcelPath, start.m_strExcelPath);
-    QCOMPARE(m_app->m_bAdvanceMode, start.m_bAdvanceMode);
-    QCOMPARE(m_app->m_bFirstRowHasNames, start.m_bFirstRowHasNames);
-    QCOMPARE(m_app->m_nColumnCount, start.m_nColumnCount);
-    QCOMPARE(m_app->m_excelFields, start.m_excelFields);
-    QCOMPARE(m_app->m_vcardFields, start.m_vcardFields);
-    QCOMPARE(m_app->m_vcardFields.size(), FieldCatalogue::kFieldCount);
-    QCOMPARE(m_app->m_nRecordCount, start.m_nRecordCount);
-    QCOMPARE(m_app->m_bBusy.load(), 0);
+    QCOMPARE(m_state->m_strExcelPath, start.m_strExcelPath);
+    QCOMPARE(m_state->m_bAdvanceMode, start.m_bAdvanceMode);
+    QCOMPARE(m_state->m_bFirstRowHasNames, start.m_bFirstRowHasNames);
+    QCOMPARE(m_state->m_nColumnCount, start.m_nColumnCount);
+    QCOMPARE(m_state->m_excelFields, start.m_excelFields);
+    QCOMPARE(m_state->m_vcardFields, start.m_vcardFields);
+    QCOMPARE(m_state->m_vcardFields.size(), FieldCatalogue::kFieldCount);
+    QCOMPARE(m_state->m_nRecordCount, start.m_nRecordCount);
+    QCOMPARE(m_state->m_bBusy.load(), 0);
 
     // The source page's controls.
     QCOMPARE(m_source->Preview().rowCount(), 0);
@@ -432,7 +433,7 @@ void tst_ExportPage::homeShouldPutTheWizardBackToItsStart()
     QVERIFY(m_prompts->Messages().isEmpty());
 
     // And the wizard walks again from there.
-    m_mapping = OpenMappingPage(m_source, *m_prompts, QStringLiteral("contacts.xlsx"));
+    m_mapping = OpenMappingPage(*m_wizard, *m_prompts, QStringLiteral("contacts.xlsx"));
     QVERIFY(m_mapping);
     QCOMPARE(ControlOf<QComboBox>(m_mapping, "1004")->count(), FieldCatalogue::kFieldCount);
 }
@@ -460,7 +461,7 @@ void tst_ExportPage::exit()
         return;
     }
     QCOMPARE(m_source->result(), int(QDialog::Accepted));
-    QVERIFY(m_source->m_pMappingDlg == nullptr);
+    QVERIFY(m_wizard->Mapping() == nullptr);
     for (QWidget *page : std::initializer_list<QWidget *>{m_page, m_mapping, m_source})
         QVERIFY(!page->isVisible());
     FlushDeletes();
@@ -478,7 +479,7 @@ void tst_ExportPage::closeCommandShouldEndTheProgram()
     QVERIFY(ended);
     QVERIFY(m_prompts->Messages().isEmpty());
     QVERIFY(m_prompts->OpenedUrls().isEmpty());
-    QVERIFY(m_source->m_pMappingDlg == nullptr);
+    QVERIFY(m_wizard->Mapping() == nullptr);
     for (QWidget *page : std::initializer_list<QWidget *>{m_page, m_mapping, m_source})
         QVERIFY(!page->isVisible());
     FlushDeletes();

@@ -14,7 +14,6 @@
 
 #include <memory>
 
-#include "app/cquillmoorapp.h"
 #include "convert/clock.h"
 #include "convert/conversionmessages.h"
 #include "core/appinfo.h"
@@ -23,6 +22,7 @@
 #include "pages/mappingpage.h"
 #include "pages/scriptedprompts.h"
 #include "pages/sourcepage.h"
+#include "pages/wizardcontroller.h"
 #include "pagetestsupport.h"
 
 namespace {
@@ -83,37 +83,38 @@ private:
     // Presses Convert and waits for the message the run ends with.
     [[nodiscard]] bool ConvertAndWait();
 
-    CquillmoorApp *m_app = nullptr;
+    std::unique_ptr<WizardController> m_wizard;
+    WizardState *m_state = nullptr;
     std::unique_ptr<ScriptedPrompts> m_prompts;
     std::unique_ptr<ManualClock> m_clock;
     std::unique_ptr<QTemporaryDir> m_logDir;
     std::unique_ptr<QTemporaryDir> m_outDir;
-    CquillmoorDlg *m_source = nullptr;
-    QPointer<ExportDlg> m_page;
+    SourcePage *m_source = nullptr;
+    QPointer<ExportPage> m_page;
 };
 
 void tst_ExportRun::init()
 {
-    m_app = CquillmoorApp::instance();
-    m_app->ResetToStart();
     m_prompts = std::make_unique<ScriptedPrompts>();
     m_clock = std::make_unique<ManualClock>(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
     m_logDir = std::make_unique<QTemporaryDir>();
     m_outDir = std::make_unique<QTemporaryDir>();
-    ExportDlg::SetClockForTesting(m_clock.get());
-    ExportDlg::SetLogFolderForTesting(m_logDir->path());
-    m_source = new CquillmoorDlg;
+    ExportPage::SetClockForTesting(m_clock.get());
+    ExportPage::SetLogFolderForTesting(m_logDir->path());
+    m_wizard = std::make_unique<WizardController>();
+    m_state = &m_wizard->State();
+    m_source = m_wizard->Source();
     m_source->show();
 }
 
 void tst_ExportRun::cleanup()
 {
-    delete m_source;
+    m_wizard.reset();
     m_source = nullptr;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!m_page);
-    ExportDlg::SetClockForTesting(nullptr);
-    ExportDlg::SetLogFolderForTesting({});
+    ExportPage::SetClockForTesting(nullptr);
+    ExportPage::SetLogFolderForTesting({});
     m_prompts.reset();
     const QStringList left = LeftOverWindows();
     QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1String(", "))));
@@ -121,7 +122,7 @@ void tst_ExportRun::cleanup()
 
 void tst_ExportRun::Prepare(const QString &workbook, const QList<QPair<int, int>> &pairs)
 {
-    mappingclassDlg *mapping = OpenMappingPage(m_source, *m_prompts, workbook);
+    MappingPage *mapping = OpenMappingPage(*m_wizard, *m_prompts, workbook);
     QVERIFY(mapping);
     for (const auto &[column, field] : pairs) {
         auto *columns = ControlOf<QComboBox>(mapping, "1003");
@@ -132,7 +133,7 @@ void tst_ExportRun::Prepare(const QString &workbook, const QList<QPair<int, int>
     }
     m_prompts->AnswerNext(Prompts::Answer::Yes);
     ControlOf<QPushButton>(mapping, "1000")->click();
-    m_page = mapping->m_pExportDlg;
+    m_page = m_wizard->Export();
     QVERIFY(m_page);
     QCOMPARE(m_page->m_mappings.size(), pairs.size());
     m_prompts->Clear();
@@ -184,7 +185,7 @@ void tst_ExportRun::runShouldConvertEveryRecord()
     QCOMPARE(Control<QProgressBar>("1015")->maximum(), 12);
     QVERIFY(!Control<QPushButton>("1000")->isEnabled());
     QVERIFY(Control<QPushButton>("1024")->isEnabled());
-    QCOMPARE(m_app->m_bBusy.load(), 0);
+    QCOMPARE(m_state->m_bBusy.load(), 0);
 
     const QStringList files = FilesIn(m_outDir->path());
     if (singleFile) {
@@ -254,7 +255,7 @@ void tst_ExportRun::workbookGoneSinceTheScanShouldEndTheRunNotThePage()
     QVERIFY(Control<QPushButton>("1000")->isEnabled());
     QVERIFY(Control<QPushButton>("1024")->isEnabled());
     QVERIFY(!Control<QProgressBar>("1015")->isVisible());
-    QCOMPARE(m_app->m_bBusy.load(), 0);
+    QCOMPARE(m_state->m_bBusy.load(), 0);
     QVERIFY(FilesIn(m_outDir->path()).isEmpty());
     QVERIFY(!LogText(m_logDir->path()).contains(QStringLiteral("Work Completed!!!!")));
 
@@ -294,12 +295,12 @@ void tst_ExportRun::logThatCannotBeCreatedShouldRefuseConvert()
     QFile file(blocker);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
-    ExportDlg::SetLogFolderForTesting(QDir(blocker).filePath(QStringLiteral("logs")));
+    ExportPage::SetLogFolderForTesting(QDir(blocker).filePath(QStringLiteral("logs")));
 
     Click("1002");
     QCOMPARE(m_prompts->Messages().size(), 1);
     QVERIFY2(m_prompts->MessageTexts().constFirst().contains(blocker), qPrintable(m_prompts->MessageTexts().join(' ')));
-    QCOMPARE(m_app->m_bBusy.load(), 0);
+    QCOMPARE(m_state->m_bBusy.load(), 0);
     QTest::qWait(100);
     QCOMPARE(m_prompts->Messages().size(), 1);
     QVERIFY(FilesIn(m_outDir->path()).isEmpty());
@@ -342,7 +343,7 @@ void tst_ExportRun::whileARunRunsThePageShouldWaitAndChoicesApplyFromTheNextRow(
     QVERIFY(held->tryAcquire(1, 10000));
     QTRY_VERIFY(!Control<QPushButton>("1024")->isEnabled());
     QVERIFY(Control<QProgressBar>("1015")->isVisible());
-    QCOMPARE(m_app->m_bBusy.load(), 1);
+    QCOMPARE(m_state->m_bBusy.load(), 1);
 
     m_prompts->AnswerNext(Prompts::Answer::Yes);
     Click("1000");
@@ -366,7 +367,7 @@ void tst_ExportRun::whileARunRunsThePageShouldWaitAndChoicesApplyFromTheNextRow(
     QCOMPARE(versionOf(QStringLiteral("GraceHopper.vcf")), QByteArray("VERSION:4.0"));
     QCOMPARE(versionOf(QStringLiteral("Chien-ShiungWu.vcf")), QByteArray("VERSION:4.0"));
     QVERIFY(Control<QPushButton>("1024")->isEnabled());
-    QCOMPARE(m_app->m_bBusy.load(), 0);
+    QCOMPARE(m_state->m_bBusy.load(), 0);
 }
 
 void tst_ExportRun::pageAndCommandLineShouldWriteTheSameFiles()

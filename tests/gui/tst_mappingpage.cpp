@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/cquillmoorapp.h"
 #include "core/appinfo.h"
 #include "core/fieldcatalogue.h"
 #include "guitestmain.h"
@@ -26,6 +25,7 @@
 #include "pages/productsettings.h"
 #include "pages/scriptedprompts.h"
 #include "pages/sourcepage.h"
+#include "pages/wizardcontroller.h"
 #include "pagetestsupport.h"
 
 namespace {
@@ -116,28 +116,29 @@ private:
     QString InvariantsBroken() const;
     static void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-    CquillmoorApp *m_app = nullptr;
+    std::unique_ptr<WizardController> m_wizard;
+    WizardState *m_state = nullptr;
     std::unique_ptr<ScriptedPrompts> m_prompts;
-    CquillmoorDlg *m_source = nullptr;
-    QPointer<mappingclassDlg> m_page;
+    SourcePage *m_source = nullptr;
+    QPointer<MappingPage> m_page;
 };
 
 void tst_MappingPage::init()
 {
-    m_app = CquillmoorApp::instance();
-    m_app->ResetToStart();
     m_prompts = std::make_unique<ScriptedPrompts>();
-    m_source = new CquillmoorDlg;
+    m_wizard = std::make_unique<WizardController>();
+    m_state = &m_wizard->State();
+    m_source = m_wizard->Source();
     m_source->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_source));
-    m_page = OpenMappingPage(m_source, *m_prompts, QStringLiteral("contacts.xlsx"));
+    m_page = OpenMappingPage(*m_wizard, *m_prompts, QStringLiteral("contacts.xlsx"));
     QVERIFY(m_page);
     QVERIFY(QTest::qWaitForWindowExposed(m_page));
 }
 
 void tst_MappingPage::cleanup()
 {
-    delete m_source;
+    m_wizard.reset();
     m_source = nullptr;
     FlushDeletes();
     QVERIFY(!m_page);
@@ -181,19 +182,19 @@ QString tst_MappingPage::InvariantsBroken() const
         columns.append(column);
         fields.append(field);
     }
-    for (int i = 0; i < m_app->m_excelFields.size(); ++i) {
-        if ((m_app->m_excelFields[i].bMapped != 0) != columns.contains(i))
+    for (int i = 0; i < m_state->m_excelFields.size(); ++i) {
+        if ((m_state->m_excelFields[i].bMapped != 0) != columns.contains(i))
             return QStringLiteral("column mark %1 is wrong").arg(i);
     }
-    for (int i = 0; i < m_app->m_vcardFields.size(); ++i) {
-        if ((m_app->m_vcardFields[i].bMapped != 0) != fields.contains(i))
+    for (int i = 0; i < m_state->m_vcardFields.size(); ++i) {
+        if ((m_state->m_vcardFields[i].bMapped != 0) != fields.contains(i))
             return QStringLiteral("field mark %1 is wrong").arg(i);
     }
     if (Control<QPushButton>("1000")->isEnabled() != !pairs.isEmpty())
         return QStringLiteral("Next is enabled wrongly");
-    if (ChoiceTexts(Control<QComboBox>("1003")) != Unmapped(m_app->m_excelFields))
+    if (ChoiceTexts(Control<QComboBox>("1003")) != Unmapped(m_state->m_excelFields))
         return QStringLiteral("column choices differ");
-    if (ChoiceTexts(Control<QComboBox>("1004")) != Unmapped(m_app->m_vcardFields))
+    if (ChoiceTexts(Control<QComboBox>("1004")) != Unmapped(m_state->m_vcardFields))
         return QStringLiteral("field choices differ");
     if (Control<QComboBox>("1003")->currentIndex() != -1 || Control<QComboBox>("1004")->currentIndex() != -1)
         return QStringLiteral("a choice is still selected");
@@ -208,8 +209,8 @@ void tst_MappingPage::shouldOpenAsTheControlsTableSays()
     QCOMPARE(m_page->size(), QSize(770, 496));
     QCOMPARE(m_page->pos(), m_source->pos());
     QVERIFY(!m_source->isVisible());
-    QCOMPARE(m_source->m_pMappingDlg, m_page.data());
-    QVERIFY(m_page->m_pExportDlg == nullptr);
+    QCOMPARE(m_wizard->Mapping(), m_page.data());
+    QVERIFY(m_wizard->Export() == nullptr);
 
     const struct {
         const char *id;
@@ -268,11 +269,11 @@ void tst_MappingPage::openingShouldClearMarksLeftByAnEarlierPage()
     Map(3, 39);
     Click("1002");
     // Marks stay behind the closed page until the next one opens.
-    QCOMPARE(m_app->m_vcardFields[39].bMapped, 1);
+    QCOMPARE(m_state->m_vcardFields[39].bMapped, 1);
     QTest::mouseClick(ControlOf<QPushButton>(m_source, "1002"), Qt::LeftButton);
     FlushDeletes();
     QVERIFY(!m_page);
-    m_page = m_source->m_pMappingDlg;
+    m_page = m_wizard->Mapping();
     QVERIFY(m_page);
     QCOMPARE(Control<QTableWidget>("1001")->rowCount(), 0);
     QCOMPARE(ChoiceTexts(Control<QComboBox>("1003")), kColumns);
@@ -429,12 +430,12 @@ void tst_MappingPage::nameQuestion()
     } else {
         QVERIFY(m_prompts->Messages().isEmpty());
     }
-    QCOMPARE(m_page->m_pExportDlg != nullptr, exportOpens);
+    QCOMPARE(m_wizard->Export() != nullptr, exportOpens);
     QCOMPARE(m_page->isVisible(), !exportOpens);
     if (exportOpens) {
-        QVERIFY(m_page->m_pExportDlg->isVisible());
-        QCOMPARE(m_page->m_pExportDlg->pos(), m_page->pos());
-        QCOMPARE(m_page->m_pExportDlg->m_mappings, m_page->Mappings());
+        QVERIFY(m_wizard->Export()->isVisible());
+        QCOMPARE(m_wizard->Export()->pos(), m_page->pos());
+        QCOMPARE(m_wizard->Export()->m_mappings, m_page->Mappings());
     }
     QCOMPARE(AsPairs(m_page->Mappings()), added);
     QVERIFY(!m_source->isVisible());
@@ -449,17 +450,17 @@ void tst_MappingPage::backShouldShowTheSourcePageAndAFreshPageAfterNext()
     Click("1002");
     QVERIFY(m_source->isVisible());
     QVERIFY(!m_page->isVisible());
-    QVERIFY(m_source->m_pMappingDlg == nullptr);
+    QVERIFY(m_wizard->Mapping() == nullptr);
     FlushDeletes();
     QVERIFY(!m_page);
     // The source page is as it was left.
     QCOMPARE(m_source->Preview().rowCount(), previewRows);
-    QCOMPARE(m_app->m_excelFields.size(), kColumns.size());
+    QCOMPARE(m_state->m_excelFields.size(), kColumns.size());
     QVERIFY(!ControlOf<QLineEdit>(m_source, "1009")->text().isEmpty());
     QVERIFY(ControlOf<QPushButton>(m_source, "1002")->isEnabled());
 
     QTest::mouseClick(ControlOf<QPushButton>(m_source, "1002"), Qt::LeftButton);
-    m_page = m_source->m_pMappingDlg;
+    m_page = m_wizard->Mapping();
     QVERIFY(m_page);
     QVERIFY(m_page->Mappings().isEmpty());
     QVERIFY2(InvariantsBroken().isEmpty(), qPrintable(InvariantsBroken()));
@@ -495,7 +496,7 @@ void tst_MappingPage::exit()
         return;
     }
     QCOMPARE(m_source->result(), int(QDialog::Accepted));
-    QVERIFY(m_source->m_pMappingDlg == nullptr);
+    QVERIFY(m_wizard->Mapping() == nullptr);
     QVERIFY(!m_page->isVisible());
     QVERIFY(!m_source->isVisible());
     FlushDeletes();
@@ -514,7 +515,7 @@ void tst_MappingPage::closeCommandShouldEndTheProgramWithoutAQuestion()
     QVERIFY(m_prompts->Messages().isEmpty());
     QVERIFY(m_prompts->OpenedUrls().isEmpty());
     QVERIFY(!m_source->isVisible());
-    QVERIFY(m_source->m_pMappingDlg == nullptr);
+    QVERIFY(m_wizard->Mapping() == nullptr);
     FlushDeletes();
     QVERIFY(!m_page);
 }
@@ -543,7 +544,7 @@ void tst_MappingPage::enterAndEscapeShouldDoNothing()
     QTest::keyClick(target, Qt::Key(key));
 
     QVERIFY(m_page->isVisible());
-    QVERIFY(m_page->m_pExportDlg == nullptr);
+    QVERIFY(m_wizard->Export() == nullptr);
     QCOMPARE(m_page->Mappings().size(), 1);
     QVERIFY(m_prompts->Messages().isEmpty());
     QCOMPARE(Control<QComboBox>("1003")->currentIndex(), 1);

@@ -8,13 +8,13 @@
 
 #include <memory>
 
-#include "app/cquillmoorapp.h"
 #include "guitestmain.h"
 #include "mapping/mappingfile.h"
 #include "pages/exportpage.h"
 #include "pages/mappingpage.h"
 #include "pages/scriptedprompts.h"
 #include "pages/sourcepage.h"
+#include "pages/wizardcontroller.h"
 #include "pagetestsupport.h"
 
 namespace {
@@ -82,30 +82,32 @@ private:
     // enabled exactly while there is a row, choices offering the rest.
     [[nodiscard]] QString InvariantsBroken() const;
 
-    CquillmoorApp *m_app = nullptr;
+    std::unique_ptr<WizardController> m_wizard;
+    WizardState *m_state = nullptr;
     std::unique_ptr<ScriptedPrompts> m_prompts;
-    CquillmoorDlg *m_source = nullptr;
-    QPointer<mappingclassDlg> m_page;
+    SourcePage *m_source = nullptr;
+    QPointer<MappingPage> m_page;
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
 void tst_MappingTools::init()
 {
-    m_app = CquillmoorApp::instance();
-    m_app->ResetToStart();
     m_dir = std::make_unique<QTemporaryDir>();
     m_prompts = std::make_unique<ScriptedPrompts>();
-    m_source = new CquillmoorDlg;
+    m_wizard = std::make_unique<WizardController>();
+    m_state = &m_wizard->State();
+    m_source = m_wizard->Source();
     m_source->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_source));
-    m_page = OpenMappingPage(m_source, *m_prompts, kExport);
+    m_page = OpenMappingPage(*m_wizard, *m_prompts, kExport);
     QVERIFY(m_page);
     QVERIFY(QTest::qWaitForWindowExposed(m_page));
 }
 
 void tst_MappingTools::cleanup()
 {
-    delete m_source;
+    m_wizard.reset();
+    m_source = nullptr;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_prompts.reset();
     m_dir.reset();
@@ -125,18 +127,18 @@ QString tst_MappingTools::InvariantsBroken() const
         fields.append(pair.nVcardField);
     }
     QStringList freeColumns;
-    for (int i = 0; i < m_app->m_excelFields.size(); ++i) {
-        if ((m_app->m_excelFields[i].bMapped != 0) != columns.contains(i))
+    for (int i = 0; i < m_state->m_excelFields.size(); ++i) {
+        if ((m_state->m_excelFields[i].bMapped != 0) != columns.contains(i))
             return QStringLiteral("column mark %1 is wrong").arg(i);
-        if (!m_app->m_excelFields[i].bMapped)
-            freeColumns.append(m_app->m_excelFields[i].strName);
+        if (!m_state->m_excelFields[i].bMapped)
+            freeColumns.append(m_state->m_excelFields[i].strName);
     }
     QStringList freeFields;
-    for (int i = 0; i < m_app->m_vcardFields.size(); ++i) {
-        if ((m_app->m_vcardFields[i].bMapped != 0) != fields.contains(i))
+    for (int i = 0; i < m_state->m_vcardFields.size(); ++i) {
+        if ((m_state->m_vcardFields[i].bMapped != 0) != fields.contains(i))
             return QStringLiteral("field mark %1 is wrong").arg(i);
-        if (!m_app->m_vcardFields[i].bMapped)
-            freeFields.append(m_app->m_vcardFields[i].strName);
+        if (!m_state->m_vcardFields[i].bMapped)
+            freeFields.append(m_state->m_vcardFields[i].strName);
     }
     if (Control<QPushButton>("1000")->isEnabled() != !pairs.isEmpty())
         return QStringLiteral("Next does not follow the rows");
@@ -235,7 +237,7 @@ void tst_MappingTools::savedMappingShouldLoadOnAFreshPage()
     Click("1002");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_source->OnNext();
-    m_page = m_source->m_pMappingDlg;
+    m_page = m_wizard->Mapping();
     QVERIFY(m_page);
     QVERIFY(Rows().isEmpty());
 
@@ -294,8 +296,8 @@ void tst_MappingTools::damagedOrForeignFileShouldChangeNothing()
     Control<QTableWidget>("1001")->selectRow(4);
     Click("1006");
     const QStringList rowsBefore = Rows();
-    const FieldList columnsBefore = m_app->m_excelFields;
-    const FieldList fieldsBefore = m_app->m_vcardFields;
+    const FieldList columnsBefore = m_state->m_excelFields;
+    const FieldList fieldsBefore = m_state->m_vcardFields;
 
     const QString path = m_dir->filePath(QStringLiteral("bad.json"));
     WriteFile(path, bytes);
@@ -306,8 +308,8 @@ void tst_MappingTools::damagedOrForeignFileShouldChangeNothing()
     QVERIFY2(m_prompts->MessageTexts().constFirst().contains(message), qPrintable(m_prompts->MessageTexts().join("")));
     QVERIFY(m_prompts->MessageTexts().constFirst().contains(path));
     QCOMPARE(Rows(), rowsBefore);
-    QCOMPARE(m_app->m_excelFields, columnsBefore);
-    QCOMPARE(m_app->m_vcardFields, fieldsBefore);
+    QCOMPARE(m_state->m_excelFields, columnsBefore);
+    QCOMPARE(m_state->m_vcardFields, fieldsBefore);
     QCOMPARE(InvariantsBroken(), QString());
 }
 
@@ -353,8 +355,8 @@ void tst_MappingTools::nextShouldFollowTheMatchedRows()
     Click("1000");
     // A name field is among the matched rows: no question.
     QVERIFY(m_prompts->MessageTexts().isEmpty());
-    QVERIFY(m_page->m_pExportDlg);
-    QTRY_VERIFY(m_page->m_pExportDlg->isVisible());
+    QVERIFY(m_wizard->Export());
+    QTRY_VERIFY(m_wizard->Export()->isVisible());
     QCOMPARE(m_page->Mappings().size(), kMatchedRows.size());
 }
 

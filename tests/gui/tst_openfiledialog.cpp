@@ -43,7 +43,7 @@ void tst_OpenFileDialog::shouldOfferWorkbooksWhateverTheCaseOfTheirNames()
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
 
-    OpenFileDialog dialog(nullptr, CquillmoorDlg::kWorkbookFilters);
+    OpenFileDialog dialog(nullptr, SourcePage::kWorkbookFilters);
     const QStringList filters = dialog.nameFilters();
     QCOMPARE(filters.size(), 4);
     QCOMPARE(filters.constFirst(), QStringLiteral("Excel Files (*.xls *.xlsx)"));

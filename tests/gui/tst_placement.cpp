@@ -12,13 +12,14 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <memory>
 #include <optional>
 
-#include "app/cquillmoorapp.h"
 #include "guitestmain.h"
 #include "pages/sourcepage.h"
 #include "pages/userprompts.h"
 #include "pages/windowplacement.h"
+#include "pages/wizardcontroller.h"
 #include "pagetestsupport.h"
 
 namespace {
@@ -82,7 +83,8 @@ private slots:
     void nextPageShouldOpenWhereItsOwnerStands();
 
 private:
-    CquillmoorDlg *m_page = nullptr;
+    std::unique_ptr<WizardController> m_wizard;
+    SourcePage *m_page = nullptr;
 };
 
 void tst_Placement::initTestCase()
@@ -92,16 +94,16 @@ void tst_Placement::initTestCase()
 
 void tst_Placement::init()
 {
-    CquillmoorApp::instance()->ResetToStart();
-    delete m_page; // left by an init that failed
-    m_page = new CquillmoorDlg;
+    // A wizard left by an init that failed goes first.
+    m_wizard = std::make_unique<WizardController>();
+    m_page = m_wizard->Source();
     m_page->show();
     QVERIFY2(QTest::qWaitForWindowExposed(m_page, 2 * kWaitMs), "the page never showed");
 }
 
 void tst_Placement::cleanup()
 {
-    delete m_page;
+    m_wizard.reset();
     m_page = nullptr;
     const QStringList left = LeftOverWindows();
     QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1String(", "))));
@@ -178,7 +180,7 @@ void tst_Placement::boxShouldOpenCentredOverThePage()
         Prompts::ShowMessage(m_page,
                              QStringLiteral("Please select excel file path to continue the conversion process."));
     else if (box == QLatin1String("chooser"))
-        Prompts::ChooseOpenFile(m_page, CquillmoorDlg::kWorkbookFilters);
+        Prompts::ChooseOpenFile(m_page, SourcePage::kWorkbookFilters);
     else
         m_page->findChild<QAction *>(QStringLiteral("32775"))->trigger();
 

@@ -13,7 +13,6 @@
 
 #include <memory>
 
-#include "app/cquillmoorapp.h"
 #include "core/appinfo.h"
 #include "core/fieldcatalogue.h"
 #include "guitestmain.h"
@@ -23,6 +22,7 @@
 #include "pages/productsettings.h"
 #include "pages/scriptedprompts.h"
 #include "pages/sourcepage.h"
+#include "pages/wizardcontroller.h"
 #include "pagetestsupport.h"
 
 namespace {
@@ -102,25 +102,25 @@ private:
     bool WaitForMessages(int count);
     void ScanFixture(const QString &name);
 
-    CquillmoorApp *m_app = nullptr;
+    std::unique_ptr<WizardController> m_wizard;
+    WizardState *m_state = nullptr;
     std::unique_ptr<ScriptedPrompts> m_prompts;
-    CquillmoorDlg *m_page = nullptr;
+    SourcePage *m_page = nullptr;
 };
 
 void tst_SourcePage::init()
 {
-    m_app = CquillmoorApp::instance();
-    m_app->ResetToStart();
-    m_app->m_vcardFields.clear();
     m_prompts = std::make_unique<ScriptedPrompts>();
-    m_page = new CquillmoorDlg;
+    m_wizard = std::make_unique<WizardController>();
+    m_state = &m_wizard->State();
+    m_page = m_wizard->Source();
     m_page->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_page));
 }
 
 void tst_SourcePage::cleanup()
 {
-    delete m_page;
+    m_wizard.reset();
     m_page = nullptr;
     m_prompts.reset();
     SetHelpFileFoldersForTesting({});
@@ -188,13 +188,13 @@ void tst_SourcePage::shouldOpenAsTheControlsTableSays()
     QCOMPARE(m_page->Preview().columnCount(), 0);
     QCOMPARE(m_page->Preview().rowCount(), 0);
 
-    QCOMPARE(m_app->m_vcardFields.size(), FieldCatalogue::kFieldCount);
-    QCOMPARE(m_app->m_vcardFields.constFirst().strName, QStringLiteral("FirstName"));
-    QCOMPARE(m_app->m_vcardFields.constLast().strName, QStringLiteral("Notes"));
-    QVERIFY(m_app->m_excelFields.isEmpty());
-    QCOMPARE(m_app->m_bAdvanceMode, 0);
-    QCOMPARE(m_app->m_bBusy.load(), 0);
-    QVERIFY(m_page->m_pMappingDlg == nullptr);
+    QCOMPARE(m_state->m_vcardFields.size(), FieldCatalogue::kFieldCount);
+    QCOMPARE(m_state->m_vcardFields.constFirst().strName, QStringLiteral("FirstName"));
+    QCOMPARE(m_state->m_vcardFields.constLast().strName, QStringLiteral("Notes"));
+    QVERIFY(m_state->m_excelFields.isEmpty());
+    QCOMPARE(m_state->m_bAdvanceMode, 0);
+    QCOMPARE(m_state->m_bBusy.load(), 0);
+    QVERIFY(m_wizard->Mapping() == nullptr);
     QVERIFY(m_prompts->Messages().isEmpty());
 }
 
@@ -205,23 +205,23 @@ void tst_SourcePage::modeButtonsShouldSwitchTheOptionsAndTheState()
     QVERIFY(!Control<QRadioButton>("1017")->isChecked());
     QVERIFY(Control<QLineEdit>("1019")->isEnabled());
     QVERIFY(Control<QCheckBox>("1020")->isEnabled());
-    QCOMPARE(m_app->m_bAdvanceMode, 1);
+    QCOMPARE(m_state->m_bAdvanceMode, 1);
 
     // A second click on the selected mode keeps it selected.
     Click("1018");
     QVERIFY(Control<QRadioButton>("1018")->isChecked());
 
     Click("1020");
-    QCOMPARE(m_app->m_bFirstRowHasNames, 1);
+    QCOMPARE(m_state->m_bFirstRowHasNames, 1);
     Click("1020");
-    QCOMPARE(m_app->m_bFirstRowHasNames, 0);
+    QCOMPARE(m_state->m_bFirstRowHasNames, 0);
 
     Click("1017");
     QVERIFY(Control<QRadioButton>("1017")->isChecked());
     QVERIFY(!Control<QRadioButton>("1018")->isChecked());
     QVERIFY(!Control<QLineEdit>("1019")->isEnabled());
     QVERIFY(!Control<QCheckBox>("1020")->isEnabled());
-    QCOMPARE(m_app->m_bAdvanceMode, 0);
+    QCOMPARE(m_state->m_bAdvanceMode, 0);
 }
 
 void tst_SourcePage::browseShouldTakeTheChosenWorkbook()
@@ -234,7 +234,7 @@ void tst_SourcePage::browseShouldTakeTheChosenWorkbook()
         (QStringList{"Excel Files (*.xls *.xlsx)", "OpenDocument Spreadsheets (*.ods)",
                      "Text Files (*.csv *.tsv *.txt)", "All Supported Files (*.xls *.xlsx *.ods *.csv *.tsv *.txt)"}));
     QCOMPARE(Control<QLineEdit>("1009")->text(), path);
-    QCOMPARE(m_app->m_strExcelPath, path);
+    QCOMPARE(m_state->m_strExcelPath, path);
     QVERIFY(Control<QPushButton>("1021")->isEnabled());
     QVERIFY(!QGuiApplication::overrideCursor());
 }
@@ -246,7 +246,7 @@ void tst_SourcePage::cancelledBrowseShouldDisableProcessFileAndKeepThePath()
     Choose(QString());
     QVERIFY(!Control<QPushButton>("1021")->isEnabled());
     QCOMPARE(Control<QLineEdit>("1009")->text(), path);
-    QCOMPARE(m_app->m_strExcelPath, path);
+    QCOMPARE(m_state->m_strExcelPath, path);
 }
 
 void tst_SourcePage::scan_data()
@@ -315,8 +315,8 @@ void tst_SourcePage::scan()
     QCOMPARE(m_prompts->Messages().constFirst().owner, m_page);
     const PreviewModel &preview = m_page->Preview();
     QCOMPARE(preview.Columns(), columns);
-    QCOMPARE(Names(m_app->m_excelFields), columns);
-    QCOMPARE(m_app->m_nRecordCount, recordCount);
+    QCOMPARE(Names(m_state->m_excelFields), columns);
+    QCOMPARE(m_state->m_nRecordCount, recordCount);
     QCOMPARE(Control<QLineEdit>("1008")->text(), QString::number(recordCount));
     // Every row read stays, the five closing blank ones included.
     QCOMPARE(preview.rowCount(), columns.isEmpty() ? 0 : recordCount + 5);
@@ -325,7 +325,7 @@ void tst_SourcePage::scan()
         QCOMPARE(RowText(preview, preview.rowCount() - 1), QString(columns.size() - 1, QLatin1Char('|')));
     }
     QCOMPARE(Control<QLineEdit>("1023")->text(), kStatusNext);
-    QCOMPARE(m_app->m_bBusy.load(), 0);
+    QCOMPARE(m_state->m_bBusy.load(), 0);
     QVERIFY(!Control<QProgressBar>("1015")->isVisible());
     QVERIFY(Control<QPushButton>("1002")->isEnabled());
     QVERIFY(Control<QPushButton>("1")->isEnabled());
@@ -337,9 +337,9 @@ void tst_SourcePage::scanShouldReplaceThePreviousScan()
     ScanFixture(QStringLiteral("contacts.xlsx"));
     ScanFixture(QStringLiteral("header_only.xlsx"));
     QCOMPARE(m_page->Preview().Columns(), (QStringList{"Name", "Mail"}));
-    QCOMPARE(Names(m_app->m_excelFields), (QStringList{"Name", "Mail"}));
+    QCOMPARE(Names(m_state->m_excelFields), (QStringList{"Name", "Mail"}));
     QCOMPARE(m_page->Preview().rowCount(), 5);
-    QCOMPARE(m_app->m_nRecordCount, 0);
+    QCOMPARE(m_state->m_nRecordCount, 0);
 }
 
 void tst_SourcePage::choosingAnotherWorkbookShouldKeepThePreview()
@@ -347,8 +347,8 @@ void tst_SourcePage::choosingAnotherWorkbookShouldKeepThePreview()
     ScanFixture(QStringLiteral("contacts.xlsx"));
     Choose(FixturePath(QStringLiteral("header_only.xlsx")));
     QCOMPARE(m_page->Preview().rowCount(), 17);
-    QCOMPARE(m_app->m_excelFields.size(), 6);
-    QCOMPARE(m_app->m_nRecordCount, 12);
+    QCOMPARE(m_state->m_excelFields.size(), 6);
+    QCOMPARE(m_state->m_nRecordCount, 12);
     QCOMPARE(Control<QLineEdit>("1008")->text(), QStringLiteral("12"));
 }
 
@@ -388,18 +388,18 @@ void tst_SourcePage::unreadableWorkbookShouldEndTheScanCleanly()
 
     const QString text = m_prompts->MessageTexts().constFirst();
     QVERIFY2(text.startsWith(kCannotRead) && text.size() > kCannotRead.size(), qPrintable(text));
-    QCOMPARE(m_app->m_bBusy.load(), 0);
+    QCOMPARE(m_state->m_bBusy.load(), 0);
     QVERIFY(!Control<QProgressBar>("1015")->isVisible());
     QVERIFY(Control<QPushButton>("1000")->isEnabled());
     QVERIFY(Control<QPushButton>("1")->isEnabled());
     QVERIFY(!Control<QPushButton>("1002")->isEnabled());
     QCOMPARE(Control<QLineEdit>("1023")->text(), kStatusSelect);
     QCOMPARE(m_page->Preview().rowCount(), 0);
-    QVERIFY(m_app->m_excelFields.isEmpty());
+    QVERIFY(m_state->m_excelFields.isEmpty());
     // No count of the earlier scan beside the empty preview, not even while the message is open.
     QCOMPARE(recordsWhileTold, QString());
     QCOMPARE(Control<QLineEdit>("1008")->text(), QString());
-    QCOMPARE(m_app->m_nRecordCount, 0);
+    QCOMPARE(m_state->m_nRecordCount, 0);
 }
 
 void tst_SourcePage::columnCountRefusals_data()
@@ -430,9 +430,9 @@ void tst_SourcePage::columnCountRefusals()
     // No scan starts: the preview stays; only the column list is emptied.
     QTest::qWait(100);
     QCOMPARE(m_prompts->Messages().size(), 1);
-    QCOMPARE(m_app->m_bBusy.load(), 0);
+    QCOMPARE(m_state->m_bBusy.load(), 0);
     QCOMPARE(m_page->Preview().rowCount(), 17);
-    QVERIFY(m_app->m_excelFields.isEmpty());
+    QVERIFY(m_state->m_excelFields.isEmpty());
 }
 
 void tst_SourcePage::columnCountBoxShouldTakeDigitsOnly()
@@ -466,7 +466,7 @@ void tst_SourcePage::handlersShouldRefuseWhileAScanRuns()
     hold.Release();
     QVERIFY(WaitForMessages(5));
     QCOMPARE(m_prompts->MessageTexts().constLast(), kScanDone);
-    QCOMPARE(m_app->m_excelFields.size(), 6);
+    QCOMPARE(m_state->m_excelFields.size(), 6);
 }
 
 void tst_SourcePage::quickSecondPressShouldBeRefused()
@@ -476,7 +476,7 @@ void tst_SourcePage::quickSecondPressShouldBeRefused()
     Click("1021");
     QVERIFY(WaitForMessages(2));
     QCOMPARE(m_prompts->MessageTexts(), (QStringList{AppInfo::kWaitMessage, kScanDone}));
-    QCOMPARE(m_app->m_excelFields.size(), 6);
+    QCOMPARE(m_state->m_excelFields.size(), 6);
 }
 
 void tst_SourcePage::scanShouldKeepTheOptionsItStartedWith()
@@ -491,8 +491,8 @@ void tst_SourcePage::scanShouldKeepTheOptionsItStartedWith()
     hold.Release();
     QVERIFY(WaitForMessages(1));
     QCOMPARE(m_page->Preview().columnCount(), 6);
-    QCOMPARE(m_app->m_nRecordCount, 12);
-    QCOMPARE(m_app->m_bAdvanceMode, 1);
+    QCOMPARE(m_state->m_nRecordCount, 12);
+    QCOMPARE(m_state->m_bAdvanceMode, 1);
 }
 
 void tst_SourcePage::nextRefusals_data()
@@ -527,7 +527,7 @@ void tst_SourcePage::nextRefusals()
     QCOMPARE(m_prompts->MessageTexts(), QStringList{message});
     QCOMPARE(m_prompts->Messages().constFirst().owner, m_page);
     QVERIFY(m_page->isVisible());
-    QVERIFY(m_page->m_pMappingDlg == nullptr);
+    QVERIFY(m_wizard->Mapping() == nullptr);
 }
 
 void tst_SourcePage::enterAndEscapeShouldDoNothing_data()
@@ -545,7 +545,7 @@ void tst_SourcePage::enterAndEscapeShouldDoNothing()
 {
     QFETCH(int, key);
     QFETCH(QByteArray, focus);
-    m_app->m_vcardFields[0].bMapped = 1;
+    m_state->m_vcardFields[0].bMapped = 1;
     QWidget *target = Control<QWidget>(focus.constData());
     target->setFocus();
     QTest::keyClick(target, Qt::Key(key));
@@ -554,17 +554,17 @@ void tst_SourcePage::enterAndEscapeShouldDoNothing()
     QVERIFY(m_prompts->Messages().isEmpty());
     QVERIFY(m_prompts->FileFilters().isEmpty());
     // The cancel command did not run either: it would have refilled the catalogue.
-    QCOMPARE(m_app->m_vcardFields[0].bMapped, 1);
+    QCOMPARE(m_state->m_vcardFields[0].bMapped, 1);
 }
 
 void tst_SourcePage::closeRequestShouldKeepThePageAndRefillTheCatalogue()
 {
     for (int i = 0; i < 3; ++i) {
-        m_app->m_vcardFields[5].bMapped = 1;
+        m_state->m_vcardFields[5].bMapped = 1;
         QVERIFY(!m_page->close());
         QVERIFY(m_page->isVisible());
-        QCOMPARE(m_app->m_vcardFields.size(), FieldCatalogue::kFieldCount);
-        QCOMPARE(m_app->m_vcardFields[5].bMapped, 0);
+        QCOMPARE(m_state->m_vcardFields.size(), FieldCatalogue::kFieldCount);
+        QCOMPARE(m_state->m_vcardFields[5].bMapped, 0);
     }
     QVERIFY(m_prompts->Messages().isEmpty());
 }

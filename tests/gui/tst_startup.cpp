@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -9,10 +10,10 @@
 #include "app/cquillmoorapp.h"
 #include "core/appinfo.h"
 #include "core/singleinstanceguard.h"
-#include "guitestmain.h"
 #include "pages/previewmodel.h"
 #include "pages/scriptedprompts.h"
 #include "pages/sourcepage.h"
+#include "pages/wizardcontroller.h"
 #include "pagetestsupport.h"
 
 namespace {
@@ -79,8 +80,10 @@ void tst_Startup::initInstanceShouldRefuseASecondCopyWithoutAPage()
     QCOMPARE(message.buttons, Prompts::Buttons::Ok);
     QCOMPARE(QCoreApplication::organizationName(), AppInfo::kOrganisation);
     QCOMPARE(QCoreApplication::applicationName(), AppInfo::kSettingsKey);
-    // The page was never built: no catalogue fill happened.
-    QVERIFY(app->m_vcardFields.isEmpty());
+    // No wizard was built.
+    QVERIFY(app->Wizard() == nullptr);
+    for (QWidget *window : QApplication::topLevelWidgets())
+        QVERIFY2(!qobject_cast<SourcePage *>(window), "a source page was built");
 }
 
 void tst_Startup::initInstanceShouldStartWithTheFileChosen_data()
@@ -102,7 +105,6 @@ void tst_Startup::initInstanceShouldStartWithTheFileChosen()
     const QString previousFolder = QDir::currentPath();
     QDir::setCurrent(fixtures);
     CquillmoorApp *app = CquillmoorApp::instance();
-    app->ResetToStart();
     ScriptedPrompts prompts;
 
     QString shownPath;
@@ -110,12 +112,14 @@ void tst_Startup::initInstanceShouldStartWithTheFileChosen()
     bool processFileEnabled = false;
     bool previewEmpty = false;
     OnNextModal([&](QWidget *modal) {
-        auto *page = qobject_cast<CquillmoorDlg *>(modal);
+        auto *page = qobject_cast<SourcePage *>(modal);
         QVERIFY(page);
+        QVERIFY(app->Wizard());
+        QCOMPARE(app->Wizard()->Source(), page);
         shownPath = page->findChild<QLineEdit *>(QStringLiteral("1009"))->text();
         processFileEnabled = page->findChild<QPushButton *>(QStringLiteral("1021"))->isEnabled();
         previewEmpty = page->Preview().rowCount() == 0 && page->Preview().columnCount() == 0;
-        statePath = app->m_strExcelPath;
+        statePath = app->Wizard()->State().m_strExcelPath;
         prompts.AnswerNext(Prompts::Answer::Yes);
         page->OnExit();
     });
@@ -169,5 +173,12 @@ void tst_Startup::secondProcessShouldShowTheMessageAndEnd()
     QVERIFY(GuardTaken());
 }
 
-LUMORA_GUI_TEST_MAIN(tst_Startup)
+// The application object is the wizard's own: InitInstance is what is tested.
+int main(int argc, char *argv[])
+{
+    CquillmoorApp app(argc, argv);
+    tst_Startup test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_startup.moc"

@@ -11,10 +11,10 @@
 
 #include <memory>
 
-#include "app/cquillmoorapp.h"
 #include "guitestmain.h"
 #include "pages/scriptedprompts.h"
 #include "pages/sourcepage.h"
+#include "pages/wizardcontroller.h"
 #include "pagetestsupport.h"
 
 // A workbook dropped on the source page is chosen as "..." would choose it.
@@ -40,25 +40,26 @@ private:
         return m_page->findChild<QPushButton *>(QStringLiteral("1021"))->isEnabled();
     }
 
-    CquillmoorApp *m_app = nullptr;
+    std::unique_ptr<WizardController> m_wizard;
+    WizardState *m_state = nullptr;
     std::unique_ptr<ScriptedPrompts> m_prompts;
-    CquillmoorDlg *m_page = nullptr;
+    SourcePage *m_page = nullptr;
     QTemporaryDir m_dir;
 };
 
 void tst_WorkbookDrop::init()
 {
-    m_app = CquillmoorApp::instance();
-    m_app->ResetToStart();
     m_prompts = std::make_unique<ScriptedPrompts>();
-    m_page = new CquillmoorDlg;
+    m_wizard = std::make_unique<WizardController>();
+    m_state = &m_wizard->State();
+    m_page = m_wizard->Source();
     m_page->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_page));
 }
 
 void tst_WorkbookDrop::cleanup()
 {
-    delete m_page;
+    m_wizard.reset();
     m_page = nullptr;
     m_prompts.reset();
     const QStringList left = LeftOverWindows();
@@ -118,7 +119,7 @@ void tst_WorkbookDrop::dropShouldChooseAWorkbookOnly()
     QCOMPARE(Drop(urls), taken);
     const QString expected = taken ? urls.constFirst().toLocalFile() : QString();
     QCOMPARE(ShownPath(), expected);
-    QCOMPARE(m_app->m_strExcelPath, expected);
+    QCOMPARE(m_state->m_strExcelPath, expected);
     QCOMPARE(ProcessFileEnabled(), taken);
     QVERIFY(m_prompts->Messages().isEmpty());
 }
@@ -133,10 +134,10 @@ void tst_WorkbookDrop::dropShouldBeRefusedWhileAScanRuns()
 
     QVERIFY(!Drop({QUrl::fromLocalFile(FixturePath(QStringLiteral("contacts.xls")))}));
     QCOMPARE(ShownPath(), first);
-    QCOMPARE(m_app->m_strExcelPath, first);
+    QCOMPARE(m_state->m_strExcelPath, first);
 
     hold.Release();
-    QTRY_VERIFY(!m_app->m_bBusy);
+    QTRY_VERIFY(!m_state->m_bBusy);
     // The same drop once the scan has ended is taken.
     const QString second = FixturePath(QStringLiteral("contacts.xls"));
     QVERIFY(Drop({QUrl::fromLocalFile(second)}));

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+#include "core/wizardstate.h"
+
+class ExportPage;
+class MappingPage;
+class SourcePage;
+class WizardDialog;
+
+// The wizard: it owns the wizard state (with the busy flag) and the three
+// pages, and it alone moves the user from page to page. The pages show the
+// state and tell what the user asked for; none of them knows another.
+//
+// Each later page is a Qt child of the page before it, so it opens where
+// that page stands and goes when the pages before it go.
+class WizardController : public QObject {
+    Q_OBJECT
+
+public:
+    explicit WizardController(QObject *parent = nullptr);
+    ~WizardController() override;
+
+    [[nodiscard]] WizardState &State() { return m_state; }
+    [[nodiscard]] const WizardState &State() const { return m_state; }
+    [[nodiscard]] SourcePage *Source() const { return m_source.get(); }
+    // The mapping and the export page while they exist, else nullptr.
+    [[nodiscard]] MappingPage *Mapping() const;
+    [[nodiscard]] ExportPage *Export() const;
+
+    // Shows the source page as the application's modal main window and
+    // returns when the program ends (the source page has finished).
+    void Run();
+
+private:
+    void OpenMappingPage();
+    void BackToSource();
+    void OpenExportPage();
+    void BackToMapping();
+    void GoHome();
+    // Closes the later pages and finishes the source page: the program ends.
+    void EndProgram();
+    // Hides the mapping page (and the export page with it) and lets both go.
+    void CloseMappingPage();
+
+    // Declared first, so it outlives the pages and their workers.
+    WizardState m_state;
+    std::unique_ptr<SourcePage> m_source;
+    QPointer<MappingPage> m_mapping;
+    QPointer<ExportPage> m_export;
+};
