@@ -10,6 +10,7 @@
 #include "vcard/ansiencoder.h"
 #include "vcard/contactrecord.h"
 #include "vcard/vcardcomposer.h"
+#include "vcard/vcardlines.h"
 #include "vcard/vcardwriter.h"
 
 namespace {
@@ -71,6 +72,8 @@ private:
         if (result.Written()) {
             ++m_counts.saved;
             Log(QStringLiteral("contact ") + QString::number(record) + QStringLiteral(" saved\r\n"));
+            for (const QString &note : DatesNotWritten(m_contact, options.version))
+                Log(QStringLiteral("contact ") + QString::number(record) + QStringLiteral(": ") + note + kCrLf);
         } else {
             ++m_counts.notSaved;
             Log(QStringLiteral("contact ") + QString::number(record) + QStringLiteral(" could not be saved: ") +

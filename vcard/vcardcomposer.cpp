@@ -3,11 +3,12 @@
 #include "vcard/vcardencoding.h"
 #include "vcard/vcardlines.h"
 
-QByteArray ComposeVCard(const ContactRecord &contact, VCardVersion version, const AnsiEncoder &ansi)
+QByteArray ComposeVCard(const ContactRecord &contact, VCardVersion version, const AnsiEncoder &ansi,
+                        const QString &strUid)
 {
     QByteArray entry;
     entry.reserve(2048);
-    for (const VCardLine &line : ComposeLines(contact, version))
+    for (const VCardLine &line : ComposeLines(contact, version, strUid))
         AppendLine(entry, line, version, ansi);
     return entry;
 }

@@ -4,37 +4,102 @@
 
 #include "vcard/ansiencoder.h"
 
-// How the rules meet, per version and kind of value:
+// How the rules meet, per version and kind of value. Each was chosen by what
+// the address books and phones we test against decode back exactly.
 //
-// 3.0 and 4.0: a text-form value ("CHARSET=utf-8" lines and the note) is
-//   escaped as RFC 2426/6350 text ("\" "," ";" take a backslash) and every
-//   line break becomes "\n". ADR, LABEL and NOTE declare no quoted-printable,
-//   so "=" stays. Telephone and date values are not text: no escaping, but
-//   line breaks still become "\n" so they cannot split the line.
-// 2.1: only a ";" or "\" inside a component of N, ORG or ADR is escaped
-//   ("\;", "\\"), the full name standing alone in N included; on the lines
-//   that declare QUOTED-PRINTABLE (ADR, LABEL, NOTE) "=" becomes "=3D", while
-//   the "=0D=0A=" break of streets, labels and notes keeps its own "=",
-//   except at the very end of the value, where a soft break before CR LF
-//   would join the next line to it; every other line break becomes one space.
-// Any version: CR LF and a lone CR count as one line break; the commas of the
-//   family name arrive here as separate components, so the ";" between them
-//   is bare; a value ends at a NUL, as the system's string conversions stop
-//   there.
+// 3.0 and 4.0: text and structured values are escaped as RFC 2426/6350 text
+//   ("\" "," ";" take a backslash, a line break becomes "\n"); telephone
+//   values too, as readers unescape them like any text. X-ANDROID-CUSTOM is
+//   unescaped once as text and then split at ";" by Android's importer, so
+//   its components are escaped for the list first and as text after that.
+// 2.1: a text value holding ";" (readers split at it), "\" (readers take it
+//   for an escape, or join the next line to a value ending in it) or a line
+//   break is written quoted-printable, with those characters and "=" as
+//   "=XX" codes and line breaks as "=0D=0A"; never a soft break, as lines
+//   are not folded. Components of N, ORG and ADR keep their separators apart
+//   with "\;" "\," "\\", the one form every 2.1 reader splits right; only a
+//   line break makes such a line quoted-printable.
+// Any version: CR LF and a lone CR count as one line break; a NUL is left
+//   out, as no reader keeps it and C strings would end at it.
 
 namespace {
 const QByteArray kCrLf = QByteArrayLiteral("\r\n");
+const QByteArray kQuotedPrintable = QByteArrayLiteral(";ENCODING=QUOTED-PRINTABLE");
 
-struct ValueRules {
-    bool bEscapeText = false;      // "\" "," ";" take a backslash
-    bool bEscapeComponent = false; // "\" ";" take a backslash
-    bool bQuotedPrintable = false; // "=" becomes "=3D"
+// What each special character becomes; an empty view keeps the character.
+struct Replacements {
+    QStringView backslash;
+    QStringView semicolon;
+    QStringView comma;
+    QStringView equals;
+    QStringView lineBreak;
 };
 
-// Appends one component with the rules applied in a single pass, so the
-// characters a replacement brings in are never escaped again. Returns false
-// when a NUL ended the value.
-bool AppendComponent(QString &out, QStringView text, const ValueRules &rules, QStringView lineBreak)
+Replacements ReplacementsFor(ValueKind kind, bool b21, bool bQuotedPrintable)
+{
+    if (kind == ValueKind::Verbatim)
+        return {};
+    if (!b21) {
+        if (kind == ValueKind::AndroidCustom)
+            return {u"\\\\\\\\", u"\\\\\\;", u"\\,", {}, u"\\n"};
+        return {u"\\\\", u"\\;", u"\\,", {}, u"\\n"};
+    }
+    Replacements replacements;
+    if (bQuotedPrintable) {
+        replacements.equals = u"=3D";
+        replacements.lineBreak = u"=0D=0A";
+    }
+    switch (kind) {
+    case ValueKind::Structured:
+        replacements.backslash = u"\\\\";
+        replacements.semicolon = u"\\;";
+        replacements.comma = u"\\,";
+        break;
+    case ValueKind::AndroidCustom:
+        replacements.backslash = u"\\\\";
+        replacements.semicolon = u"\\;";
+        break;
+    default:
+        if (bQuotedPrintable) {
+            replacements.backslash = u"=5C";
+            replacements.semicolon = u"=3B";
+        }
+        break;
+    }
+    return replacements;
+}
+
+bool HasLineBreak(QStringView text)
+{
+    return text.contains(u'\n') || text.contains(u'\r');
+}
+
+// 2.1 only: whether the value must be written quoted-printable.
+bool NeedsQuotedPrintable(const VCardLine &line)
+{
+    if (line.bDeclaresQuotedPrintable)
+        return true;
+    for (const QString &component : line.components) {
+        switch (line.kind) {
+        case ValueKind::Text:
+            if (HasLineBreak(component) || component.contains(u';') || component.contains(u'\\'))
+                return true;
+            break;
+        case ValueKind::Structured:
+        case ValueKind::AndroidCustom:
+            if (HasLineBreak(component))
+                return true;
+            break;
+        case ValueKind::Verbatim:
+            break;
+        }
+    }
+    return false;
+}
+
+// Appends one component with the replacements applied in a single pass, so
+// the characters a replacement brings in are never escaped again.
+void AppendComponent(QString &out, QStringView text, const Replacements &replacements)
 {
     qsizetype runStart = 0;
     const auto replace = [&](qsizetype at, qsizetype length, QStringView replacement) {
@@ -43,44 +108,42 @@ bool AppendComponent(QString &out, QStringView text, const ValueRules &rules, QS
         runStart = at + length;
     };
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        switch (c) {
+        switch (text[i].unicode()) {
         case u'\0':
-            out.append(text.sliced(runStart, i - runStart));
-            return false;
+            replace(i, 1, {});
+            break;
         case u'\r':
             if (i + 1 < text.size() && text[i + 1] == u'\n') {
-                replace(i, 2, lineBreak);
+                replace(i, 2, replacements.lineBreak);
                 ++i;
             } else {
-                replace(i, 1, lineBreak);
+                replace(i, 1, replacements.lineBreak);
             }
             break;
         case u'\n':
-            replace(i, 1, lineBreak);
+            replace(i, 1, replacements.lineBreak);
             break;
         case u'\\':
-            if (rules.bEscapeText || rules.bEscapeComponent)
-                replace(i, 1, u"\\\\");
-            break;
-        case u',':
-            if (rules.bEscapeText)
-                replace(i, 1, u"\\,");
+            if (!replacements.backslash.isEmpty())
+                replace(i, 1, replacements.backslash);
             break;
         case u';':
-            if (rules.bEscapeText || rules.bEscapeComponent)
-                replace(i, 1, u"\\;");
+            if (!replacements.semicolon.isEmpty())
+                replace(i, 1, replacements.semicolon);
+            break;
+        case u',':
+            if (!replacements.comma.isEmpty())
+                replace(i, 1, replacements.comma);
             break;
         case u'=':
-            if (rules.bQuotedPrintable)
-                replace(i, 1, u"=3D");
+            if (!replacements.equals.isEmpty())
+                replace(i, 1, replacements.equals);
             break;
         default:
             break;
         }
     }
     out.append(text.sliced(runStart));
-    return true;
 }
 
 // Appends the text as UTF-8 straight into the entry's buffer.
@@ -97,30 +160,24 @@ void ToUtf8(QStringView text, QByteArray &out)
 void AppendLine(QByteArray &out, const VCardLine &line, VCardVersion version, const AnsiEncoder &ansi)
 {
     const bool b21 = version == VCardVersion::V21;
-    ValueRules rules;
-    rules.bEscapeText = !b21 && line.form == ValueForm::Text;
-    rules.bEscapeComponent = b21 && line.bStructured;
-    rules.bQuotedPrintable = line.prefix.contains("ENCODING=QUOTED-PRINTABLE");
+    const bool bQuotedPrintable = b21 && NeedsQuotedPrintable(line);
+    const Replacements replacements = ReplacementsFor(line.kind, b21, bQuotedPrintable);
 
     // Reused line after line; resize(0) keeps the buffer.
     thread_local QString value;
     value.resize(0);
     for (qsizetype i = 0; i < line.components.size(); ++i) {
-        const VCardComponent &component = line.components[i];
         if (i > 0)
             value += u';';
-        const QStringView lineBreak = !b21                         ? QStringView(u"\\n")
-                                      : component.bKeepsLineBreaks ? QStringView(u"=0D=0A=\n")
-                                                                   : QStringView(u" ");
-        if (!AppendComponent(value, component.strText, rules, lineBreak))
-            break;
+        AppendComponent(value, line.components[i], replacements);
     }
-    static constexpr QStringView kSoftBreak = u"=\n";
-    if (rules.bQuotedPrintable && value.endsWith(u"=0D=0A=\n"))
-        value.chop(kSoftBreak.size());
 
     out += line.prefix;
-    if (line.form == ValueForm::Text)
+    if (bQuotedPrintable && !line.bDeclaresQuotedPrintable)
+        out += kQuotedPrintable;
+    if (!line.components.isEmpty())
+        out += ':';
+    if (line.charset == ValueCharset::Utf8)
         ToUtf8(value, out);
     else
         out += ansi.ToAnsi(value);

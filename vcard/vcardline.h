@@ -4,25 +4,26 @@
 #include <QString>
 #include <QVarLengthArray>
 
-// What a value is, which decides its character set and escaping.
-enum class ValueForm {
-    Text,      // UTF-8: the "CHARSET=utf-8" lines and the note
-    Telephone, // locale character set, never escaped
-    Date,      // locale character set, already digits or empty
+// How a value is written, which decides its escaping.
+enum class ValueKind {
+    Text,          // one text value
+    Structured,    // N, ORG, ADR: components joined by a bare ';'
+    AndroidCustom, // X-ANDROID-CUSTOM: a ';' list that the reader splits after unescaping the value
+    Verbatim,      // date digits and URIs: written as they stand
 };
 
-struct VCardComponent {
-    QString strText;
-    // Streets, labels and notes turn line breaks into the version's break;
-    // every other value is flattened onto its line.
-    bool bKeepsLineBreaks = false;
+enum class ValueCharset {
+    Utf8,   // every text line
+    Locale, // telephone and date values: the locale's character set
 };
 
 // One property line as the record gives it, before any byte rule applies.
 struct VCardLine {
-    QByteArray prefix; // property name and parameters, through the ':'
-    ValueForm form = ValueForm::Text;
-    // N, ORG and ADR: the components are joined by bare ';'.
-    bool bStructured = false;
-    QVarLengthArray<VCardComponent, 7> components;
+    QByteArray prefix; // property name and parameters, without the ':'
+    ValueKind kind = ValueKind::Text;
+    ValueCharset charset = ValueCharset::Utf8;
+    // 2.1 lines whose prefix always declares ENCODING=QUOTED-PRINTABLE;
+    // other 2.1 lines declare it only when their value needs it.
+    bool bDeclaresQuotedPrintable = false;
+    QVarLengthArray<QString, 7> components;
 };

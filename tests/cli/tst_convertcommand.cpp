@@ -206,7 +206,7 @@ void TestConvertCommand::shouldResolveColumnsByNameThenNumber()
     const QByteArray entry = ReadBytes(m_dir->filePath(QStringLiteral("All Contacts.vcf")));
     QVERIFY(entry.contains("\r\nN;CHARSET=utf-8:;first;;;\r\n")); // column 1 by number
     QVERIFY(entry.contains("\r\nEMAIL;CHARSET=utf-8:two\r\n"));   // the column named "2", not column 2
-    QVERIFY(!entry.contains("eq"));                               // Full Name loses to FirstName in N and FN
+    QVERIFY(entry.contains("\r\nFN;CHARSET=utf-8:eq\r\n"));         // the column named "A=B": the user's own full name
 
     const Run twins =
         RunCommand({"convert", Fixture("odd_columns.xlsx"), "--output", m_dir->path(), "--map", "Name=FirstName"});

@@ -29,11 +29,13 @@ private slots:
     void shouldCountContactsThatCannotBeSaved();
     void shouldEndCleanlyWhenWorkbookIsGone();
     void shouldWriteLogOfCompleteRun();
+    void shouldLogDatesThatAreNotWritten();
 
 private:
     [[nodiscard]] ConversionOptions Options(bool singleFile = false, bool saveBlank = false,
                                             VCardVersion version = VCardVersion::V21) const;
-    [[nodiscard]] ConversionJob ContactsJob(const QString &fixture = QStringLiteral("contacts.xlsx"));
+    [[nodiscard]] ConversionJob ContactsJob(const QString &fixture = QStringLiteral("contacts.xlsx"),
+                                            const QStringList &pairs = {});
     [[nodiscard]] QString Out(const QString &name) const { return m_out->filePath(name); }
 
     std::unique_ptr<QTemporaryDir> m_out;
@@ -88,7 +90,7 @@ ConversionOptions TestConversionRun::Options(bool singleFile, bool saveBlank, VC
     return ConversionOptions{m_out->path(), singleFile, saveBlank, version};
 }
 
-ConversionJob TestConversionRun::ContactsJob(const QString &fixture)
+ConversionJob TestConversionRun::ContactsJob(const QString &fixture, const QStringList &pairs)
 {
     const ScannedWorkbook scanned = ScanWorkbook(kConvertFixtures + fixture);
     if (!scanned.bRead)
@@ -97,7 +99,7 @@ ConversionJob TestConversionRun::ContactsJob(const QString &fixture)
     job.strExcelPath = kConvertFixtures + fixture;
     job.firstRecordRow = scanned.firstRecordRow;
     job.recordCount = scanned.recordCount;
-    job.mappings = MapByName(scanned.columns, kAllPairs);
+    job.mappings = MapByName(scanned.columns, pairs.isEmpty() ? kAllPairs : pairs);
     job.clock = &m_clock;
     return job;
 }
@@ -128,13 +130,12 @@ void TestConversionRun::shouldNamePerContactFiles()
     // The text rule: a number cell as the spreadsheet shows it, a date cell
     // in its date form, a cell's spaces and line breaks as they stand.
     const QByteArray bob = ReadBytes(Out(QStringLiteral("Bob.vcf")));
-    QVERIFY(bob.contains("\r\nTEL;TYPE=cell,voice:5550199\r\n"));
+    QVERIFY(bob.contains("\r\nTEL;TYPE=cell;TYPE=voice:5550199\r\n"));
     QVERIFY(bob.contains("\r\nN;CHARSET=utf-8:;Bob ;;;\r\n"));
     QVERIFY(bob.contains(";;Flat 3\\\\;York;;;\r\n"));
-    QVERIFY(
-        bob.contains("\r\nNOTE;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:line one=0D=0A=\nline two=0D=0A\r\nEND:VCARD"));
+    QVERIFY(bob.contains("\r\nNOTE;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:line one=0D=0Aline two=0D=0A\r\nEND:VCARD"));
     QVERIFY(ReadBytes(Out(QStringLiteral("AnnLee.vcf"))).contains("\r\nBDAY:19850314\r\n"));
-    QVERIFY(ReadBytes(Out(QStringLiteral(" .vcf"))).contains("\r\nFN;CHARSET=utf-8:  \r\n"));
+    QVERIFY(ReadBytes(Out(QStringLiteral(" .vcf"))).contains("\r\nFN;CHARSET=utf-8: \r\n"));
 
     QCOMPARE(sink.events, (QStringList{"started", "found 13", "finished"}));
     QCOMPARE(sink.done.size(), 13);
@@ -459,6 +460,37 @@ void TestConversionRun::shouldWriteLogOfCompleteRun()
     QCOMPARE(log.Path(), m_out->filePath(QStringLiteral("Lumora_log_5-3-2016-14-7-9.txt")));
     QVERIFY(ReadBytes(log.Path()).startsWith("\xFF\xFE*\0*\0"));
     QCOMPARE(ReadUtf16Le(log.Path()), expected);
+}
+
+
+void TestConversionRun::shouldLogDatesThatAreNotWritten()
+{
+    // Record 1: the city "Leeds" as its birthday, its real birthday as its anniversary.
+    const ConversionJob job = ContactsJob(
+        QStringLiteral("contacts.xlsx"),
+        {QStringLiteral("First=FirstName"), QStringLiteral("City=Birthday"), QStringLiteral("Birthday=Anniversary")});
+    RecordingSink sink;
+    ConversionLog log(m_clock);
+    QVERIFY(log.OpenInFolder(m_out->path()));
+    ScriptedOptions options(Options(true, false, VCardVersion::V30));
+    QCOMPARE(RunConversion(job, options, &log, sink).counts.notSaved, 0u);
+    const QStringList lines = LogLines(log.Path());
+    const qsizetype saved = lines.indexOf(QStringLiteral("contact 1 saved"));
+    QVERIFY(saved > 0);
+    QCOMPARE(lines[saved + 1], QStringLiteral("contact 1: birthday \"Leeds\" is not a date and was not written"));
+    QVERIFY(lines[saved + 2].startsWith(QStringLiteral("contact 2 ")));
+    const QByteArray written = ReadBytes(Out(QStringLiteral("All Contacts.vcf")));
+    QVERIFY(!written.contains("BDAY"));
+    QVERIFY(written.contains("\r\nX-MS-ANNIVERSARY:19850314\r\n"));
+
+    // 4.0 writes the text, so nothing is logged for it.
+    QTemporaryDir dir40;
+    ConversionLog log40(m_clock);
+    QVERIFY(log40.OpenInFolder(dir40.path()));
+    ScriptedOptions options40(ConversionOptions{dir40.path(), true, false, VCardVersion::V40});
+    RunConversion(job, options40, &log40, sink);
+    QVERIFY(!LogLines(log40.Path()).join(u'\n').contains(QStringLiteral("is not a date")));
+    QVERIFY(ReadBytes(dir40.filePath(QStringLiteral("All Contacts.vcf"))).contains("\r\nBDAY;VALUE=text:Leeds\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestConversionRun)

@@ -3,6 +3,7 @@
 #include "recordtext.h"
 #include "vcard/ansiencoder.h"
 #include "vcard/vcardcomposer.h"
+#include "vcard/vcardlines.h"
 
 // Exact lines of one entry, table by table. A case names the record in the
 // golden record text form, a version, the start of the lines it looks at,
@@ -19,11 +20,16 @@ private slots:
     void shouldComposeAddressesAndLabels() { CheckLines(); }
     void shouldWriteTelephones_data();
     void shouldWriteTelephones() { CheckLines(); }
+    void shouldWriteAndroidTwins_data();
+    void shouldWriteAndroidTwins() { CheckLines(); }
     void shouldWriteDates_data();
     void shouldWriteDates() { CheckLines(); }
     void shouldEscapePerVersion_data();
     void shouldEscapePerVersion() { CheckLines(); }
     void shouldWriteTelephoneAndDateInLocaleCharset();
+    void shouldWriteUidOnlyWhenGiven();
+    void shouldNameDatesNotWritten_data();
+    void shouldNameDatesNotWritten();
     void shouldKeepEveryValueOnItsLine_data();
     void shouldKeepEveryValueOnItsLine();
 
@@ -93,42 +99,53 @@ void TestVCardLines::shouldComposeNames_data()
 {
     AddColumns();
     Row("first name only", "FirstName\tX", V21, "N;", {"N;CHARSET=utf-8:;X;;;"});
-    Row("first name only: FN ends in a space", "FirstName\tX", V21, "FN;", {"FN;CHARSET=utf-8:X "});
+    Row("first name only: FN without a trailing space", "FirstName\tX", V21, "FN;", {"FN;CHARSET=utf-8:X"});
     Row("all parts: N", "Prefix\tDr.\nFirstName\tJohn\nMiddle Name\tQ\nLast Name\tPublic\nSuffix\tIII", V40, "N;",
         {"N;CHARSET=utf-8:Public;John;Q;Dr.;III"});
-    Row("all parts: FN, no space after the suffix",
-        "Prefix\tDr.\nFirstName\tJohn\nMiddle Name\tQ\nLast Name\tPublic\nSuffix\tIII", V40, "FN;",
-        {"FN;CHARSET=utf-8:Dr. John Q Public III"});
+    Row("all parts: FN of single spaces", "Prefix\tDr.\nFirstName\tJohn\nMiddle Name\tQ\nLast Name\tPublic\nSuffix\tIII",
+        V40, "FN;", {"FN;CHARSET=utf-8:Dr. John Q Public III"});
     Row("last name alone", "Last Name\tDoe", V30, "N;", {"N;CHARSET=utf-8:Doe;;;;"});
-    Row("comma in the last name: bare separator in N", "Last Name\tSmith,Jones", V21, "N;",
-        {"N;CHARSET=utf-8:Smith;Jones;;;;"});
-    Row("comma in the last name: bare separator in N 3.0", "Last Name\tSmith,Jones", V30, "N;",
-        {"N;CHARSET=utf-8:Smith;Jones;;;;"});
-    Row("comma in the last name: kept in FN 2.1", "Last Name\tSmith,Jones", V21, "FN;",
-        {"FN;CHARSET=utf-8:Smith,Jones "});
-    Row("comma in the last name: escaped in FN 3.0", "Last Name\tSmith,Jones", V30, "FN;",
-        {"FN;CHARSET=utf-8:Smith\\,Jones "});
+    Row("comma in the last name stays in the family name 2.1", "Last Name\tLee, Jr.\nFirstName\tAnn", V21, "N;",
+        {"N;CHARSET=utf-8:Lee\\, Jr.;Ann;;;"});
+    Row("comma in the last name stays in the family name 3.0", "Last Name\tLee, Jr.\nFirstName\tAnn", V30, "N;",
+        {"N;CHARSET=utf-8:Lee\\, Jr.;Ann;;;"});
+    Row("comma in the last name: FN 2.1", "Last Name\tLee, Jr.\nFirstName\tAnn", V21, "FN;",
+        {"FN;CHARSET=utf-8:Ann Lee, Jr."});
+    Row("comma in the last name: FN 3.0", "Last Name\tLee, Jr.\nFirstName\tAnn", V30, "FN;",
+        {"FN;CHARSET=utf-8:Ann Lee\\, Jr."});
     Row("semicolon in the last name escaped in N 2.1", "Last Name\tA;B", V21, "N;", {"N;CHARSET=utf-8:A\\;B;;;;"});
-    Row("semicolon in the last name kept in FN 2.1", "Last Name\tA;B", V21, "FN;", {"FN;CHARSET=utf-8:A;B "});
+    Row("semicolon in FN 2.1: quoted-printable", "Last Name\tA;B", V21, "FN;",
+        {"FN;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:A=3BB"});
     Row("semicolon in the first name escaped in N 4.0", "FirstName\tA;B", V40, "N;", {"N;CHARSET=utf-8:;A\\;B;;;"});
     Row("backslash doubled in N 2.1", "Last Name\tA\\\\B", V21, "N;", {"N;CHARSET=utf-8:A\\\\B;;;;"});
     Row("backslash ending a component 2.1 cannot hide the separator", "FirstName\tAnn\\\\\nLast Name\tLee", V21,
         "N;", {"N;CHARSET=utf-8:Lee;Ann\\\\;;;"});
-    Row("backslash in a full name alone in N 2.1", "Full Name\tA\\\\B", V21, "N;", {"N;CHARSET=utf-8:A\\\\B "});
-    Row("backslash kept in FN 2.1", "Last Name\tA\\\\B", V21, "FN;", {"FN;CHARSET=utf-8:A\\B "});
+    Row("backslash in FN 2.1: quoted-printable", "Last Name\tA\\\\B", V21, "FN;",
+        {"FN;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:A=5CB"});
     Row("backslash doubled in N 3.0", "Last Name\tA\\\\B", V30, "N;", {"N;CHARSET=utf-8:A\\\\B;;;;"});
-    Row("full name only: N", "Full Name\tMary Major", V21, "N;", {"N;CHARSET=utf-8:Mary Major "});
-    Row("full name only: FN", "Full Name\tMary Major", V21, "FN;", {"FN;CHARSET=utf-8:Mary Major "});
-    Row("full name with semicolon: N 2.1", "Full Name\tA;B,C", V21, "N;", {"N;CHARSET=utf-8:A\\;B,C "});
-    Row("full name with semicolon: FN 2.1", "Full Name\tA;B,C", V21, "FN;", {"FN;CHARSET=utf-8:A;B,C "});
-    Row("full name with semicolon: N 3.0", "Full Name\tA;B,C", V30, "N;", {"N;CHARSET=utf-8:A\\;B\\,C "});
-    Row("full name ignored beside a first name", "FirstName\tAnn\nFull Name\tIgnored", V30, "FN;",
-        {"FN;CHARSET=utf-8:Ann "});
-    Row("prefix, middle name and suffix alone write nothing", "Prefix\tDr.\nMiddle Name\tQ\nSuffix\tJr.", V21, "N", {});
-    Row("nothing at all writes no FN", "", V40, "FN", {});
-    Row("spaces are a present first name", "FirstName\t  ", V21, "FN;", {"FN;CHARSET=utf-8:   "});
-    Row("line break in a name 2.1: a space", "FirstName\tAnn\\r\\nMarie", V21, "N;", {"N;CHARSET=utf-8:;Ann Marie;;;"});
-    Row("line break in a name 3.0: \\n", "FirstName\tAnn\\rMarie", V30, "FN;", {"FN;CHARSET=utf-8:Ann\\nMarie "});
+    Row("full name alone: the family name of N", "Full Name\tMary Major", V21, "N;",
+        {"N;CHARSET=utf-8:Mary Major;;;;"});
+    Row("full name alone: FN as it stands", "Full Name\tMary Major", V21, "FN;", {"FN;CHARSET=utf-8:Mary Major"});
+    Row("full name alone with separators: N 2.1", "Full Name\tA;B,C\\\\", V21, "N;",
+        {"N;CHARSET=utf-8:A\\;B\\,C\\\\;;;;"});
+    Row("full name alone with separators: N 3.0", "Full Name\tA;B,C", V30, "N;", {"N;CHARSET=utf-8:A\\;B\\,C;;;;"});
+    Row("full name beside a first name: FN is the full name", "FirstName\tAnn\nFull Name\tDr Ann Lee", V30, "FN;",
+        {"FN;CHARSET=utf-8:Dr Ann Lee"});
+    Row("full name beside a first name: N from the parts", "FirstName\tAnn\nFull Name\tDr Ann Lee", V30, "N;",
+        {"N;CHARSET=utf-8:;Ann;;;"});
+    Row("prefix, middle name and suffix alone: N", "Prefix\tDr.\nMiddle Name\tQ\nSuffix\tJr.", V21, "N;",
+        {"N;CHARSET=utf-8:;;Q;Dr.;Jr."});
+    Row("prefix, middle name and suffix alone: FN", "Prefix\tDr.\nMiddle Name\tQ\nSuffix\tJr.", V21, "FN;",
+        {"FN;CHARSET=utf-8:Dr. Q Jr."});
+    Row("middle name beside a full name is kept in N", "Middle Name\tQ\nFull Name\tAnn Q Lee", V40, "N;",
+        {"N;CHARSET=utf-8:;;Q;;"});
+    Row("nothing at all writes no N or FN", "", V40, "N", {});
+    Row("spaces are a present first name", "FirstName\t  ", V21, "FN;", {"FN;CHARSET=utf-8:  "});
+    Row("line break in a name 2.1: quoted-printable", "FirstName\tAnn\\r\\nMarie", V21, "N;",
+        {"N;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:;Ann=0D=0AMarie;;;"});
+    Row("line break in FN 2.1: quoted-printable", "FirstName\tAnn\\rMarie", V21, "FN;",
+        {"FN;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:Ann=0D=0AMarie"});
+    Row("line break in a name 3.0: \\n", "FirstName\tAnn\\rMarie", V30, "FN;", {"FN;CHARSET=utf-8:Ann\\nMarie"});
 }
 
 void TestVCardLines::shouldComposeOrganisation_data()
@@ -136,12 +153,13 @@ void TestVCardLines::shouldComposeOrganisation_data()
     AddColumns();
     Row("company alone keeps its separator", "Company\tAcme", V21, "ORG;", {"ORG;CHARSET=utf-8:Acme;"});
     Row("company and department", "Company\tAcme\nDepartment\tSales", V40, "ORG;", {"ORG;CHARSET=utf-8:Acme;Sales"});
-    Row("department without company", "Department\tSales", V21, "ORG", {});
-    Row("2.1: semicolon escaped, comma and equals kept", "Company\tA;B, C=D\nDepartment\tE;F", V21, "ORG;",
-        {"ORG;CHARSET=utf-8:A\\;B, C=D;E\\;F"});
+    Row("department without company", "Department\tSales", V21, "ORG", {"ORG;CHARSET=utf-8:;Sales"});
+    Row("2.1: separators escaped, equals kept", "Company\tA;B, C=D\nDepartment\tE;F", V21, "ORG;",
+        {"ORG;CHARSET=utf-8:A\\;B\\, C=D;E\\;F"});
     Row("3.0: comma, semicolon and backslash escaped", "Company\tA;B, C\\\\D\nDepartment\tE,F", V30, "ORG;",
         {"ORG;CHARSET=utf-8:A\\;B\\, C\\\\D;E\\,F"});
-    Row("line break in the company 2.1", "Company\tA\\nB", V21, "ORG;", {"ORG;CHARSET=utf-8:A B;"});
+    Row("line break in the company 2.1", "Company\tA\\nB=C", V21, "ORG;",
+        {"ORG;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:A=0D=0AB=3DC;"});
     Row("2.1: backslash doubled", "Company\tA\\\\\nDepartment\tB\\\\C", V21, "ORG;",
         {"ORG;CHARSET=utf-8:A\\\\;B\\\\C"});
 }
@@ -165,26 +183,26 @@ void TestVCardLines::shouldComposeAddressesAndLabels_data()
     Row("postal from the other fields",
         "Other Street\tS\nOther City\tC\nOther State\tR\nOther Postal Code\tP\nOther Country\tN", V30,
         "ADR;TYPE=postal", {"ADR;TYPE=postal;CHARSET=utf-8:;;S;C;R;P;N"});
-    Row("street LF 2.1: quoted-printable break", "Home Street\tA\\nB", V21, "ADR;TYPE=home",
-        {"ADR;TYPE=home;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:;;A=0D=0A=\nB;;;;"});
+    Row("street LF 2.1: quoted-printable break, no soft break", "Home Street\tA\\nB", V21, "ADR;TYPE=home",
+        {"ADR;TYPE=home;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:;;A=0D=0AB;;;;"});
     Row("street CR LF 2.1: one break", "Home Street\tA\\r\\nB", V21, "ADR;TYPE=home",
-        {"ADR;TYPE=home;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:;;A=0D=0A=\nB;;;;"});
+        {"ADR;TYPE=home;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:;;A=0D=0AB;;;;"});
     Row("street lone CR 2.1: one break", "Home Street\tA\\rB", V21, "ADR;TYPE=home",
-        {"ADR;TYPE=home;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:;;A=0D=0A=\nB;;;;"});
+        {"ADR;TYPE=home;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:;;A=0D=0AB;;;;"});
     Row("street CR LF 3.0: \\n", "Business Street\tA\\r\\nB", V30, "ADR;TYPE=work",
         {"ADR;TYPE=work;CHARSET=utf-8:;;A\\nB;;;;"});
     Row("street two breaks 4.0", "Other Street\tA\\n\\rB", V40, "ADR;TYPE=postal",
         {"ADR;TYPE=postal;CHARSET=utf-8:;;A\\n\\nB;;;;"});
-    Row("city line break 2.1: a space", "Home City\tA\\r\\nB", V21, "ADR;TYPE=home",
-        {"ADR;TYPE=home;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:;;;A B;;;"});
+    Row("city line break 2.1: kept as a break", "Home City\tA\\r\\nB", V21, "ADR;TYPE=home",
+        {"ADR;TYPE=home;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:;;;A=0D=0AB;;;"});
     Row("city line break 3.0: \\n", "Home City\tA\\nB", V30, "ADR;TYPE=home",
         {"ADR;TYPE=home;CHARSET=utf-8:;;;A\\nB;;;"});
-    Row("2.1: equals and semicolon in components", "Home Street\tA=B;C\nHome Country\t=41", V21, "ADR;TYPE=home",
-        {"ADR;TYPE=home;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:;;A=3DB\\;C;;;;=3D41"});
+    Row("2.1: equals, semicolon and comma in components", "Home Street\tA=B;C,D\nHome Country\t=41", V21,
+        "ADR;TYPE=home", {"ADR;TYPE=home;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:;;A=3DB\\;C\\,D;;;;=3D41"});
     Row("2.1: street ending in a backslash keeps the city apart", "Home Street\tFlat 3\\\\\nHome City\tLeeds", V21,
         "ADR;TYPE=home", {"ADR;TYPE=home;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:;;Flat 3\\\\;Leeds;;;"});
-    Row("2.1: street ending in a break keeps its soft break before the next component", "Home Street\tA\\n", V21,
-        "ADR;TYPE=home", {"ADR;TYPE=home;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:;;A=0D=0A=\n;;;;"});
+    Row("2.1: street ending in a break", "Home Street\tA\\n", V21, "ADR;TYPE=home",
+        {"ADR;TYPE=home;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:;;A=0D=0A;;;;"});
     Row("3.0: text escaping, equals kept", "Home Street\tA=B;C,D\\\\E", V30, "ADR;TYPE=home",
         {"ADR;TYPE=home;CHARSET=utf-8:;;A=B\\;C\\,D\\\\E;;;;"});
     Row("labels follow their address lines", "Home Address\tH\nBusiness Address\tW\nOther Address\tP", V21, "",
@@ -194,36 +212,112 @@ void TestVCardLines::shouldComposeAddressesAndLabels_data()
          "LABEL;TYPE=work;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:W",
          "ADR;TYPE=postal;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:;;;;;;",
          "LABEL;TYPE=postal;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:P", "END:VCARD"});
-    Row("label 2.1 ending in a break: no soft break before CR LF", "Home Address\tA\\r\\n", V21, "LABEL",
+    Row("label 2.1 ending in a break", "Home Address\tA\\r\\n", V21, "LABEL",
         {"LABEL;TYPE=home;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:A=0D=0A"});
     Row("label 3.0 without quoted-printable", "Business Address\tW", V30, "LABEL", {"LABEL;TYPE=work;CHARSET=utf-8:W"});
     Row("label line breaks 2.1", "Home Address\tA\\nB\\r\\nC\\rD", V21, "LABEL",
-        {"LABEL;TYPE=home;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:A=0D=0A=\nB=0D=0A=\nC=0D=0A=\nD"});
+        {"LABEL;TYPE=home;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:A=0D=0AB=0D=0AC=0D=0AD"});
     Row("label line breaks 4.0", "Other Address\tA\\nB\\r\\nC", V40, "LABEL",
         {"LABEL;TYPE=postal;CHARSET=utf-8:A\\nB\\nC"});
-    Row("label 2.1: equals encoded, semicolon kept", "Home Address\tA=B;C", V21, "LABEL",
-        {"LABEL;TYPE=home;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:A=3DB;C"});
+    Row("label 2.1: equals, semicolon and backslash encoded, comma kept", "Home Address\tA=B;C\\\\D,E", V21, "LABEL",
+        {"LABEL;TYPE=home;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:A=3DB=3BC=5CD,E"});
     Row("label 3.0: semicolon escaped", "Home Address\tA=B;C", V30, "LABEL", {"LABEL;TYPE=home;CHARSET=utf-8:A=B\\;C"});
 }
+
+namespace {
+// Every telephone field with the parameters Android files it by.
+struct TelephoneCase {
+    const char *field;
+    const char *prefix21;
+    const char *prefix;
+};
+
+constexpr TelephoneCase kTelephoneCases[] = {
+    {"Business Fax", "TEL;TYPE=work;TYPE=fax:", "TEL;TYPE=work,fax:"},
+    {"Business Number", "TEL;TYPE=work;TYPE=voice:", "TEL;TYPE=work,voice:"},
+    {"Business Number 2", "TEL;TYPE=work;TYPE=voice:", "TEL;TYPE=work,voice:"},
+    {"Car Number", "TEL;TYPE=car;TYPE=voice:", "TEL;TYPE=car,voice:"},
+    {"Home Fax", "TEL;TYPE=home;TYPE=fax:", "TEL;TYPE=home,fax:"},
+    {"Home Number", "TEL;TYPE=home;TYPE=voice:", "TEL;TYPE=home,voice:"},
+    {"Home Number 2", "TEL;TYPE=home;TYPE=voice:", "TEL;TYPE=home,voice:"},
+    {"ISDN Number", "TEL;TYPE=isdn:", "TEL;TYPE=isdn:"},
+    {"Mobile Number", "TEL;TYPE=cell;TYPE=voice:", "TEL;TYPE=cell,voice:"},
+    {"Other Number", "TEL;TYPE=msg;TYPE=voice:", "TEL;TYPE=msg,voice:"},
+    {"pager Number", "TEL;TYPE=pager:", "TEL;TYPE=pager:"},
+    {"Other Fax", "TEL;TYPE=fax:", "TEL;TYPE=fax:"},
+    {"Primary Number", "TEL;TYPE=pref:", "TEL;TYPE=pref:"},
+    {"Radio Number", "TEL;TYPE=voice;TYPE=radio:", "TEL;TYPE=voice,radio:"},
+    {"Telex Number", "EMAIL;TLX:", "EMAIL;TYPE=tlx:"},
+    {"TTY/TDD Number", "TEL;TYPE=tty-tdd:", "TEL;TYPE=tty-tdd:"},
+    {"CallBack Number", "TEL;TYPE=voice;TYPE=callback:", "TEL;TYPE=voice,callback:"},
+    {"Company Number", "TEL;TYPE=voice;TYPE=company-main:", "TEL;TYPE=voice,company-main:"},
+    {"Assistant Number", "TEL;TYPE=voice;TYPE=assistant:", "TEL;TYPE=voice,assistant:"},
+};
+} // namespace
 
 void TestVCardLines::shouldWriteTelephones_data()
 {
     AddColumns();
-    Row("mobile 2.1", "Mobile Number\t+1 555 0100", V21, "TEL;TYPE=cell", {"TEL;TYPE=cell,voice:+1 555 0100"});
-    Row("mobile 3.0", "Mobile Number\t+1 555 0100", V30, "TEL;TYPE=cell", {"TEL;TYPE=cell,voice:+1 555 0100"});
-    Row("mobile 4.0: uri value type, no scheme", "Mobile Number\t+1 555 0100", V40, "TEL;TYPE=cell",
-        {"TEL;TYPE=cell,voice;VALUE=uri:+1 555 0100"});
-    Row("telex 2.1", "Telex Number\t555", V21, "EMAIL;TLX", {"EMAIL;TLX:555"});
-    Row("telex 4.0", "Telex Number\t555", V40, "EMAIL;TLX", {"EMAIL;TLX;VALUE=uri:555"});
-    Row("radio 4.0", "Radio Number\t5", V40, "TEL;VOICE;RADIO", {"TEL;VOICE;RADIO;VALUE=uri:5"});
+    for (const TelephoneCase &telephone : kTelephoneCases) {
+        const QByteArray record = QByteArray(telephone.field) + "\t555";
+        const QByteArray start = QByteArray(telephone.prefix21).split(';').first() + ";";
+        QTest::newRow(qPrintable(QStringLiteral("%1 2.1").arg(QLatin1String(telephone.field))))
+            << QString::fromUtf8(record) << V21 << start << QByteArrayList{QByteArray(telephone.prefix21) + "555"};
+        for (const VCardVersion version : {V30, V40}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(telephone.field),
+                                                                  version == V30 ? QStringLiteral("3.0")
+                                                                                 : QStringLiteral("4.0"))))
+                << QString::fromUtf8(record) << version << start
+                << QByteArrayList{QByteArray(telephone.prefix) + "555"};
+        }
+    }
+    Row("4.0: a URI keeps its value type, unescaped", "Mobile Number\ttel:+1-555-0100;ext=5", V40, "TEL",
+        {"TEL;TYPE=cell,voice;VALUE=uri:tel:+1-555-0100;ext=5"});
+    Row("4.0: text that only starts like a URI is text", "Mobile Number\text: 5, desk", V40, "TEL",
+        {"TEL;TYPE=cell,voice:ext: 5\\, desk"});
     Row("two business numbers in order", "Business Number 2\t2\nBusiness Number\t1", V30, "TEL;TYPE=work,voice",
         {"TEL;TYPE=work,voice:1", "TEL;TYPE=work,voice:2"});
-    Row("not text: comma, semicolon, backslash kept 3.0", "Home Number\t1,2;3\\\\4", V30, "TEL",
-        {"TEL;TYPE=home,voice:1,2;3\\4"});
-    Row("not quoted-printable: equals kept 2.1", "pager Number\t1=2", V21, "TEL", {"TEL;TYPE=pager:1=2"});
-    Row("line break 2.1: a space", "Other Number\t1\\r\\n2", V21, "TEL", {"TEL;TYPE=msg:1 2"});
-    Row("line break 3.0: \\n", "Other Fax\t1\\r2", V30, "TEL", {"TEL;TYPE=fax,pref:1\\n2"});
-    Row("spaces are a present number", "Car Number\t  ", V21, "TEL", {"TEL;TYPE=car,voice:  "});
+    Row("3.0: escaped as text", "Home Number\t+1 555 0100, ext. 5;x\\\\", V30, "TEL",
+        {"TEL;TYPE=home,voice:+1 555 0100\\, ext. 5\\;x\\\\"});
+    Row("4.0: escaped as text", "Home Number\t1,2;3\\\\4", V40, "TEL", {"TEL;TYPE=home,voice:1\\,2\\;3\\\\4"});
+    Row("2.1: comma and equals as they stand", "pager Number\t1=2, 3", V21, "TEL", {"TEL;TYPE=pager:1=2, 3"});
+    Row("2.1: semicolon and backslash quoted-printable", "pager Number\t1;2\\\\=", V21, "TEL",
+        {"TEL;TYPE=pager;ENCODING=QUOTED-PRINTABLE:1=3B2=5C=3D"});
+    Row("line break 2.1: quoted-printable", "Other Number\t1\\r\\n2", V21, "TEL",
+        {"TEL;TYPE=msg;TYPE=voice;ENCODING=QUOTED-PRINTABLE:1=0D=0A2"});
+    Row("line break 3.0: \\n", "Other Fax\t1\\r2", V30, "TEL", {"TEL;TYPE=fax:1\\n2"});
+    Row("spaces are a present number", "Car Number\t  ", V21, "TEL", {"TEL;TYPE=car;TYPE=voice:  "});
+}
+
+void TestVCardLines::shouldWriteAndroidTwins_data()
+{
+    AddColumns();
+    Row("telex: Android's telephone row after the e-mail line", "Telex Number\t555-0114", V21, "",
+        {"BEGIN:VCARD", "VERSION:2.1", "ADR;TYPE=home;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:;;;;;;",
+         "ADR;TYPE=work;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:;;;;;;",
+         "ADR;TYPE=postal;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:;;;;;;", "EMAIL;TLX:555-0114",
+         "X-ANDROID-CUSTOM;CHARSET=utf-8:vnd.android.cursor.item/phone_v2;555-0114;15;;;;;;;;;;;;;", "END:VCARD"});
+    Row("relations 3.0: Outlook's line, then Android's", "Assistant's Name\tMary\nManager's Name\tBoss\n"
+        "Spouse/Partner Name\tJane", V30, "X-",
+        {"X-MS-ASSISTANT;CHARSET=utf-8:Mary", "X-ANDROID-CUSTOM;CHARSET=utf-8:vnd.android.cursor.item/relation;Mary;1;;;;;;;;;;;;;",
+         "X-MS-MANAGER;CHARSET=utf-8:Boss", "X-ANDROID-CUSTOM;CHARSET=utf-8:vnd.android.cursor.item/relation;Boss;7;;;;;;;;;;;;;",
+         "X-MS-SPOUSE;CHARSET=utf-8:Jane", "X-ANDROID-CUSTOM;CHARSET=utf-8:vnd.android.cursor.item/relation;Jane;14;;;;;;;;;;;;;"});
+    Row("relations 4.0 add RELATED", "Spouse/Partner Name\tJane, Lee", V40, "",
+        {"BEGIN:VCARD", "VERSION:4.0", "ADR;TYPE=home;CHARSET=utf-8:;;;;;;", "ADR;TYPE=work;CHARSET=utf-8:;;;;;;",
+         "ADR;TYPE=postal;CHARSET=utf-8:;;;;;;", "X-MS-SPOUSE;CHARSET=utf-8:Jane\\, Lee",
+         "RELATED;TYPE=spouse;VALUE=text;CHARSET=utf-8:Jane\\, Lee",
+         "X-ANDROID-CUSTOM;CHARSET=utf-8:vnd.android.cursor.item/relation;Jane\\, Lee;14;;;;;;;;;;;;;", "END:VCARD"});
+    Row("manager and assistant in 4.0", "Assistant's Name\tMary\nManager's Name\tBoss", V40, "RELATED",
+        {"RELATED;TYPE=x-assistant;VALUE=text;CHARSET=utf-8:Mary", "RELATED;TYPE=x-manager;VALUE=text;CHARSET=utf-8:Boss"});
+    Row("instant messaging", "IMAddress\tann@im.example", V21, "X-",
+        {"X-MS-IMADDRESS;CHARSET=utf-8:ann@im.example",
+         "X-ANDROID-CUSTOM;CHARSET=utf-8:vnd.android.cursor.item/im;ann@im.example;3;;;-1;;;;;;;;;;"});
+    Row("Android row 2.1: separators escaped once", "Spouse/Partner Name\tA;B\\\\,C", V21, "X-ANDROID",
+        {"X-ANDROID-CUSTOM;CHARSET=utf-8:vnd.android.cursor.item/relation;A\\;B\\\\,C;14;;;;;;;;;;;;;"});
+    Row("Android row 2.1: a line break makes it quoted-printable", "Spouse/Partner Name\tA=\\nB", V21, "X-ANDROID",
+        {"X-ANDROID-CUSTOM;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:vnd.android.cursor.item/relation;A=3D=0D=0AB;14;;;;;;;;;;;;;"});
+    Row("Android row 3.0: escaped for the list, then as text", "Spouse/Partner Name\tA;B\\\\,C\\nD", V30, "X-ANDROID",
+        {"X-ANDROID-CUSTOM;CHARSET=utf-8:vnd.android.cursor.item/relation;A\\\\\\;B\\\\\\\\\\,C\\nD;14;;;;;;;;;;;;;"});
 }
 
 void TestVCardLines::shouldWriteDates_data()
@@ -232,12 +326,20 @@ void TestVCardLines::shouldWriteDates_data()
     Row("birthday month first", "Birthday\t3/14/1985", V21, "BDAY", {"BDAY:19850314"});
     Row("birthday padded", "Birthday\t12/5/1985", V30, "BDAY", {"BDAY:19851205"});
     Row("birthday day first", "Birthday\t14/03/1985", V40, "BDAY", {"BDAY:19850314"});
-    Row("birthday year alone: prefix only", "Birthday\t1985", V21, "BDAY", {"BDAY:"});
-    Row("birthday impossible: prefix only", "Birthday\t13/13/1985", V30, "BDAY", {"BDAY:"});
+    Row("birthday not a date 2.1: no line", "Birthday\t1985", V21, "BDAY", {});
+    Row("birthday impossible 3.0: no line", "Birthday\t13/13/1985", V30, "BDAY", {});
+    Row("birthday not a date 4.0: text", "Birthday\tspring, 1985", V40, "BDAY", {"BDAY;VALUE=text:spring\\, 1985"});
     Row("no birthday: no line", "", V21, "BDAY", {});
-    Row("anniversary ISO", "Anniversary\t2010-06-01", V40, "X-MS-ANNIVERSARY", {"X-MS-ANNIVERSARY:20100601"});
-    Row("anniversary of spaces: present, empty value", "Anniversary\t  ", V21, "X-MS-ANNIVERSARY",
-        {"X-MS-ANNIVERSARY:"});
+    Row("anniversary 2.1: Outlook's line and Android's event", "Anniversary\t2010-06-01", V21, "X-",
+        {"X-MS-ANNIVERSARY:20100601",
+         "X-ANDROID-CUSTOM;CHARSET=utf-8:vnd.android.cursor.item/contact_event;2010-06-01;1;;;;;;;;;;;;;"});
+    Row("anniversary 4.0: Outlook's line and ANNIVERSARY", "Anniversary\t6/1/2010", V40, "",
+        {"BEGIN:VCARD", "VERSION:4.0", "ADR;TYPE=home;CHARSET=utf-8:;;;;;;", "ADR;TYPE=work;CHARSET=utf-8:;;;;;;",
+         "ADR;TYPE=postal;CHARSET=utf-8:;;;;;;", "X-MS-ANNIVERSARY:20100601", "ANNIVERSARY:20100601", "END:VCARD"});
+    Row("anniversary not a date 3.0: no line at all", "Anniversary\t  ", V30, "", 
+        {"BEGIN:VCARD", "VERSION:3.0", "ADR;TYPE=home;CHARSET=utf-8:;;;;;;", "ADR;TYPE=work;CHARSET=utf-8:;;;;;;",
+         "ADR;TYPE=postal;CHARSET=utf-8:;;;;;;", "END:VCARD"});
+    Row("anniversary not a date 4.0: text", "Anniversary\tJune", V40, "ANNIVERSARY", {"ANNIVERSARY;VALUE=text:June"});
 }
 
 void TestVCardLines::shouldEscapePerVersion_data()
@@ -248,37 +350,40 @@ void TestVCardLines::shouldEscapePerVersion_data()
     Row("note 2.1: final equals cannot join the next line", "Notes\tx=", V21, "NOTE",
         {"NOTE;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:x=3D"});
     Row("note 2.1: equals before a break", "Notes\tx=\\ny", V21, "NOTE",
-        {"NOTE;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:x=3D=0D=0A=\ny"});
-    Row("note 2.1 ending in a break: no soft break before CR LF", "Notes\tx\\n", V21, "NOTE",
-        {"NOTE;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:x=0D=0A"});
-    Row("note 2.1 ending in two breaks: only the last loses its soft break", "Notes\tx\\n\\r\\n", V21, "NOTE",
-        {"NOTE;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:x=0D=0A=\n=0D=0A"});
+        {"NOTE;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:x=3D=0D=0Ay"});
+    Row("note 2.1 ending in two breaks", "Notes\tx\\n\\r\\n", V21, "NOTE",
+        {"NOTE;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:x=0D=0A=0D=0A"});
     Row("note 2.1 of a break alone", "Notes\t\\n", V21, "NOTE", {"NOTE;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:=0D=0A"});
-    Row("note 2.1: semicolon, comma and backslash kept", "Notes\ta;b,c\\\\d", V21, "NOTE",
-        {"NOTE;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:a;b,c\\d"});
+    Row("note 2.1: semicolon and backslash encoded, comma kept", "Notes\ta;b,c\\\\n", V21, "NOTE",
+        {"NOTE;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:a=3Bb,c=5Cn"});
     Row("note 3.0: no quoted-printable, equals kept", "Notes\ta=41", V30, "NOTE", {"NOTE;CHARSET=utf-8:a=41"});
     Row("note 3.0: text escaped", "Notes\ta;b,c\\\\d", V30, "NOTE", {"NOTE;CHARSET=utf-8:a\\;b\\,c\\\\d"});
     Row("note 4.0: breaks as \\n after escaping", "Notes\ta\\\\\\nb\\r\\nc", V40, "NOTE",
         {"NOTE;CHARSET=utf-8:a\\\\\\nb\\nc"});
-    Row("title 2.1 unescaped", "Job Title\tVP, Sales; R=D\\\\X", V21, "TITLE",
-        {"TITLE;CHARSET=utf-8:VP, Sales; R=D\\X"});
+    Row("title 2.1 plain: comma and equals as they stand", "Job Title\tVP, Sales=1", V21, "TITLE",
+        {"TITLE;CHARSET=utf-8:VP, Sales=1"});
+    Row("title 2.1 with a semicolon: quoted-printable", "Job Title\tVP, Sales; R=D\\\\X", V21, "TITLE",
+        {"TITLE;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:VP, Sales=3B R=3DD=5CX"});
     Row("title 3.0 escaped", "Job Title\tVP, Sales; R=D\\\\X", V30, "TITLE",
         {"TITLE;CHARSET=utf-8:VP\\, Sales\\; R=D\\\\X"});
     Row("role 4.0 escaped", "Profession\ta,b", V40, "ROLE", {"ROLE;CHARSET=utf-8:a\\,b"});
     Row("nickname 3.0 escaped", "Nick Name\ta;b", V30, "NICKNAME", {"NICKNAME;CHARSET=utf-8:a\\;b"});
     Row("email 4.0 escaped", "Email Address\ta,b@x", V40, "EMAIL;CHARSET", {"EMAIL;CHARSET=utf-8:a\\,b@x"});
-    Row("url 3.0 escaped", "WebPage Address\thttp://x/?a=1,2;3", V30, "URL",
-        {"URL;WORK;CHARSET=utf-8:http://x/?a=1\\,2\\;3"});
-    Row("url 2.1 as it stands", "WebPage Address\thttp://x/?a=1,2;3", V21, "URL",
-        {"URL;WORK;CHARSET=utf-8:http://x/?a=1,2;3"});
+    Row("url 3.0: typed, escaped", "WebPage Address\thttp://x/?a=1,2;3", V30, "URL",
+        {"URL;TYPE=work;CHARSET=utf-8:http://x/?a=1\\,2\\;3"});
+    Row("url 2.1 without separators as it stands", "WebPage Address\thttp://x/?a=1,2", V21, "URL",
+        {"URL;WORK;CHARSET=utf-8:http://x/?a=1,2"});
     Row("X-MS lines 3.0 escaped",
         "Assistant's Name\ta,b\nManager's Name\tc;d\nSpouse/Partner Name\te\\\\f\nIMAddress\tg,h", V30, "X-MS-",
         {"X-MS-ASSISTANT;CHARSET=utf-8:a\\,b", "X-MS-MANAGER;CHARSET=utf-8:c\\;d", "X-MS-SPOUSE;CHARSET=utf-8:e\\\\f",
          "X-MS-IMADDRESS;CHARSET=utf-8:g\\,h"});
-    Row("FN 2.1: equals kept", "FirstName\tA=B", V21, "FN", {"FN;CHARSET=utf-8:A=B "});
+    Row("FN 2.1: equals kept", "FirstName\tA=B", V21, "FN", {"FN;CHARSET=utf-8:A=B"});
     Row("non-ASCII text as UTF-8", "Job Title\tIngénieur 中", V30, "TITLE", {"TITLE;CHARSET=utf-8:Ingénieur 中"});
-    Row("a NUL ends a text value", "Job Title\tab\\0cd", V30, "TITLE", {"TITLE;CHARSET=utf-8:ab"});
-    Row("a NUL ends a telephone value", "Home Fax\t12\\034", V21, "TEL", {"TEL;TYPE=home,fax:12"});
+    Row("non-ASCII kept as UTF-8 in quoted-printable", "Job Title\tIngénieur;中", V21, "TITLE",
+        {"TITLE;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:Ingénieur=3B中"});
+    Row("a NUL is left out of a text value", "Job Title\tab\\0cd", V30, "TITLE", {"TITLE;CHARSET=utf-8:abcd"});
+    Row("a NUL is left out of a telephone value", "Home Fax\t12\\034", V21, "TEL", {"TEL;TYPE=home;TYPE=fax:1234"});
+    Row("a NUL is left out of a name", "FirstName\t\\0A\\0", V40, "N;", {"N;CHARSET=utf-8:;A;;;"});
 }
 
 void TestVCardLines::shouldWriteTelephoneAndDateInLocaleCharset()
@@ -289,23 +394,64 @@ void TestVCardLines::shouldWriteTelephoneAndDateInLocaleCharset()
         Record(QString::fromUtf8("FirstName\tZoë\nMobile Number\t+49 ☎ Tél\nBirthday\t3/14/1985\nTelex Number\té"));
     const QByteArrayList lines = SplitAtCrLf(ComposeVCard(record, V40, latin1.Value()));
     QVERIFY(lines.contains("N;CHARSET=utf-8:;Zo\xC3\xAB;;;"));
-    QVERIFY(lines.contains("FN;CHARSET=utf-8:Zo\xC3\xAB "));
-    QVERIFY(lines.contains("TEL;TYPE=cell,voice;VALUE=uri:+49 ? T\xE9l"));
-    QVERIFY(lines.contains("EMAIL;TLX;VALUE=uri:\xE9"));
+    QVERIFY(lines.contains("FN;CHARSET=utf-8:Zo\xC3\xAB"));
+    QVERIFY(lines.contains("TEL;TYPE=cell,voice:+49 ? T\xE9l"));
+    QVERIFY(lines.contains("EMAIL;TYPE=tlx:\xE9"));
+    // Android's row declares UTF-8, so the telex number is UTF-8 there.
+    QVERIFY(lines.contains("X-ANDROID-CUSTOM;CHARSET=utf-8:vnd.android.cursor.item/phone_v2;\xC3\xA9;15;;;;;;;;;;;;;"));
     QVERIFY(lines.contains("BDAY:19850314"));
+}
+
+void TestVCardLines::shouldWriteUidOnlyWhenGiven()
+{
+    const ContactRecord record = Record("FirstName\tAnn");
+    const QByteArray plain = ComposeVCard(record, V30, AnsiEncoder::Utf8());
+    QVERIFY(!plain.contains("UID"));
+    const QByteArrayList lines = SplitAtCrLf(ComposeVCard(record, V30, AnsiEncoder::Utf8(), QStringLiteral("a,b;c")));
+    QCOMPARE(lines.mid(0, 4), (QByteArrayList{"BEGIN:VCARD", "VERSION:3.0", "UID:a\\,b\\;c", "N;CHARSET=utf-8:;Ann;;;"}));
+    QCOMPARE(SplitAtCrLf(plain).size() + 1, lines.size());
+}
+
+void TestVCardLines::shouldNameDatesNotWritten_data()
+{
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<VCardVersion>("version");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("both not dates 2.1")
+        << QStringLiteral("Birthday\tsoon\nAnniversary\t1985") << V21
+        << QStringList{QStringLiteral("birthday \"soon\" is not a date and was not written"),
+                       QStringLiteral("anniversary \"1985\" is not a date and was not written")};
+    QTest::newRow("spaces 3.0") << QStringLiteral("Birthday\t  ") << V30
+                                << QStringList{QStringLiteral("birthday \"  \" is not a date and was not written")};
+    QTest::newRow("dates are written") << QStringLiteral("Birthday\t3/14/1985\nAnniversary\t2010-06-01") << V21
+                                       << QStringList{};
+    QTest::newRow("4.0 writes text") << QStringLiteral("Birthday\tsoon\nAnniversary\t1985") << V40 << QStringList{};
+    QTest::newRow("no dates") << QString() << V30 << QStringList{};
+}
+
+void TestVCardLines::shouldNameDatesNotWritten()
+{
+    QFETCH(QString, record);
+    QFETCH(VCardVersion, version);
+    QFETCH(QStringList, expected);
+    QCOMPARE(DatesNotWritten(Record(record), version), expected);
 }
 
 void TestVCardLines::shouldKeepEveryValueOnItsLine_data()
 {
     QTest::addColumn<VCardVersion>("version");
-    QTest::newRow("2.1") << V21;
-    QTest::newRow("3.0") << V30;
-    QTest::newRow("4.0") << V40;
+    QTest::addColumn<int>("lineCount");
+    // Every optional line but the two dates (their value is not a date):
+    // 2.1 and 3.0 leave them out, 4.0 writes them as text and adds RELATED.
+    QTest::newRow("2.1") << V21 << 48;
+    QTest::newRow("3.0") << V30 << 48;
+    QTest::newRow("4.0") << V40 << 53;
 }
 
 void TestVCardLines::shouldKeepEveryValueOnItsLine()
 {
     QFETCH(VCardVersion, version);
+    QFETCH(int, lineCount);
 
     ContactRecord record;
     for (int i = 0; i < 60; ++i)
@@ -314,16 +460,13 @@ void TestVCardLines::shouldKeepEveryValueOnItsLine()
     const QByteArrayList lines = SplitAtCrLf(entry);
 
     QVERIFY(entry.endsWith("END:VCARD\r\n"));
-    // Every optional line is present: 45 lines, none cut by a value.
-    QCOMPARE(lines.size(), 45);
-    const QByteArray names[] = {"BEGIN:", "VERSION:", "N;",    "FN;",  "ORG;",  "NICKNAME;", "EMAIL;", "ADR;", "LABEL;",
-                                "TEL;",   "TITLE;",   "ROLE;", "URL;", "X-MS-", "BDAY:",     "NOTE;",  "END:"};
+    QCOMPARE(lines.size(), lineCount);
+    const QByteArray names[] = {"BEGIN:", "VERSION:", "N;",    "FN;",  "ORG;", "NICKNAME;", "EMAIL;",   "ADR;",
+                                "LABEL;", "TEL;",     "TITLE;", "ROLE;", "URL;", "X-MS-",     "X-ANDROID-CUSTOM;",
+                                "BDAY;",  "ANNIVERSARY;", "RELATED;", "NOTE;", "END:"};
     for (const QByteArray &line : lines) {
         QVERIFY2(!line.contains('\r'), line.constData());
-        // Only 2.1's quoted-printable break may hold a bare line feed.
-        QCOMPARE(line.count('\n'), line.count("=0D=0A=\n"));
-        if (version != V21)
-            QVERIFY2(!line.contains('\n'), line.constData());
+        QVERIFY2(!line.contains('\n'), line.constData());
         QVERIFY2(std::any_of(std::begin(names), std::end(names),
                              [&line](const QByteArray &name) { return line.startsWith(name); }),
                  line.constData());
