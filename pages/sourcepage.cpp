@@ -193,6 +193,7 @@ void SourcePage::BuildControls()
     connect(m_radioStandard, &QRadioButton::clicked, this, &SourcePage::OnStandardMode);
     connect(m_radioAdvance, &QRadioButton::clicked, this, &SourcePage::OnAdvanceMode);
     connect(m_checkFirstRowNames, &QCheckBox::clicked, this, &SourcePage::OnFirstRowNames);
+    connect(m_editColumnCount, &QLineEdit::textEdited, this, &SourcePage::InvalidateScan);
     connect(m_btnProcessFile, &QPushButton::clicked, this, &SourcePage::OnProcessFile);
     connect(m_btnNext, &QPushButton::clicked, this, &SourcePage::OnNext);
     connect(m_btnExit, &QPushButton::clicked, this, &SourcePage::OnExit);
@@ -260,6 +261,8 @@ void SourcePage::OnBrowse()
 
 void SourcePage::ChooseWorkbook(const QString &path)
 {
+    if (path != m_state.m_strExcelPath)
+        InvalidateScan();
     m_editPath->setText(path);
     m_state.m_strExcelPath = path;
     m_btnProcessFile->setEnabled(true);
@@ -282,6 +285,8 @@ void SourcePage::dropEvent(QDropEvent *event)
 
 void SourcePage::OnStandardMode()
 {
+    if (m_state.m_bAdvanceMode != 0)
+        InvalidateScan();
     m_radioStandard->setChecked(true);
     m_radioAdvance->setChecked(false);
     m_editColumnCount->setEnabled(false);
@@ -291,6 +296,8 @@ void SourcePage::OnStandardMode()
 
 void SourcePage::OnAdvanceMode()
 {
+    if (m_state.m_bAdvanceMode == 0)
+        InvalidateScan();
     m_radioStandard->setChecked(false);
     m_radioAdvance->setChecked(true);
     m_editColumnCount->setEnabled(true);
@@ -300,7 +307,31 @@ void SourcePage::OnAdvanceMode()
 
 void SourcePage::OnFirstRowNames()
 {
+    InvalidateScan();
     m_state.m_bFirstRowHasNames = m_checkFirstRowNames->isChecked() ? 1 : 0;
+}
+
+void SourcePage::InvalidateScan()
+{
+    // Nothing of a scan made for other choices may reach the mapping or a
+    // conversion: its columns would be read from the wrong rows or file.
+    m_preview->Clear();
+    m_state.m_excelFields.clear();
+    m_state.m_nRecordCount = 0;
+    m_editRecordCount->clear();
+    m_btnNext->setEnabled(false);
+    if (m_scanUsable)
+        m_editStatus->setText(kStatusSelectFile);
+    m_scanUsable = false;
+}
+
+void SourcePage::EnableOptions(bool enable)
+{
+    const bool advance = m_state.m_bAdvanceMode != 0;
+    m_radioStandard->setEnabled(enable);
+    m_radioAdvance->setEnabled(enable);
+    m_editColumnCount->setEnabled(enable && advance);
+    m_checkFirstRowNames->setEnabled(enable && advance);
 }
 
 void SourcePage::OnProcessFile()
@@ -327,6 +358,8 @@ void SourcePage::OnProcessFile()
     // Set here, not by the worker, so that a second press before the worker
     // has started is refused too.
     m_state.m_bBusy = 1;
+    // The scan reads these choices; changed meanwhile, they would not be what it found.
+    EnableOptions(false);
     ScanJob job{m_state.m_strExcelPath,
                 SheetScanParams{m_state.m_bAdvanceMode != 0, m_state.m_bFirstRowHasNames != 0, m_state.m_nColumnCount},
                 m_scanHold};
@@ -361,6 +394,7 @@ void SourcePage::ResetForHome()
     m_editRecordCount->clear();
     m_btnProcessFile->setEnabled(false);
     m_btnNext->setEnabled(false);
+    m_scanUsable = false;
     OnStandardMode();
     m_checkFirstRowNames->setChecked(false);
 }
@@ -436,8 +470,10 @@ void SourcePage::OnScanFinished(int recordCount)
     m_state.m_nRecordCount = recordCount;
     m_editRecordCount->setText(QString::number(recordCount));
     m_btnNext->setEnabled(true);
+    m_scanUsable = true;
     m_btnExit->setEnabled(true);
     m_btnBrowse->setEnabled(true);
+    EnableOptions(true);
     StopProgress();
     m_editStatus->setText(QStringLiteral("Click next to continue the process."));
     m_state.m_bBusy = 0;
@@ -456,6 +492,8 @@ void SourcePage::OnScanFailed(const QString &reason)
     StopProgress();
     m_btnBrowse->setEnabled(true);
     m_btnExit->setEnabled(true);
+    EnableOptions(true);
     m_btnNext->setEnabled(false);
+    m_scanUsable = false;
     m_editStatus->setText(kStatusSelectFile);
 }

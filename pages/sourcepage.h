@@ -37,8 +37,9 @@ public:
     // The catalogue fill: 60 unmapped entries in m_vcardFields.
     void FillCatalogue();
     // Takes the workbook as a choice made with "..." does: the path box,
-    // m_strExcelPath, Process File enabled. Also for a file handed over on
-    // the command line or dropped on the page.
+    // m_strExcelPath, Process File enabled; a workbook other than the one
+    // shown drops the last scan. Also for a file handed over on the command
+    // line or by a second copy, or dropped on the page.
     void ChooseWorkbook(const QString &path);
 
     [[nodiscard]] const PreviewModel &Preview() const { return *m_preview; }
@@ -75,6 +76,12 @@ private:
     void OnInitDialog();
     void ShowAboutBox();
     void StopProgress();
+    // Another workbook, mode, column count or first-row choice: the last
+    // scan no longer describes the sheet, so it goes and Next waits for
+    // Process File.
+    void InvalidateScan();
+    // The mode buttons, the column count and the first-row check box.
+    void EnableOptions(bool enable);
 
     // The scan's reports, on this page's thread.
     void OnScanStarted();
@@ -101,6 +108,8 @@ private:
     PreviewModel *m_preview = nullptr;
     CTessmarkAboutDlg *m_pAboutDlg = nullptr;
 
+    // A scan for the choices shown has ended well: Next may go on with it.
+    bool m_scanUsable = false;
     ScanReporter *m_scanReporter = nullptr;
     std::function<void()> m_scanHold;
     // Declared last, so destroyed first: the worker is joined before anything

@@ -5,7 +5,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSemaphore>
 #include <QTemporaryDir>
@@ -38,6 +41,22 @@ MappingPage *OpenMappingPage(WizardController &wizard, ScriptedPrompts &prompts,
         return nullptr;
     ControlOf<QPushButton>(source, "1002")->click();
     return wizard.Mapping();
+}
+
+bool DropUrls(QWidget *page, const QList<QUrl> &urls)
+{
+    QMimeData data;
+    data.setUrls(urls);
+    const QPoint centre = page->rect().center();
+    QDragEnterEvent enter(centre, Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton, Qt::NoModifier);
+    enter.setAccepted(false);
+    QCoreApplication::sendEvent(page, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(QPointF(centre), Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton, Qt::NoModifier);
+    drop.setAccepted(false);
+    QCoreApplication::sendEvent(page, &drop);
+    return drop.isAccepted();
 }
 
 QString InstallHelpGuideForTest(const QString &folder)

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QWidget>
 
 #include <functional>
@@ -33,6 +34,10 @@ T *ControlOf(const QWidget *page, const char *id)
 // page, scans it and presses Next, as a user would; the mapping page that
 // opens, or nullptr. The prompts seen on the way are cleared.
 [[nodiscard]] MappingPage *OpenMappingPage(WizardController &wizard, ScriptedPrompts &prompts, const QString &fixture);
+
+// Drags urls onto the page's centre and drops them there, as a file
+// manager does; whether the page took the drop.
+bool DropUrls(QWidget *page, const QList<QUrl> &urls);
 
 // Puts a copy of the help guide into folder and makes the pages look for it
 // there only; returns the copy's path, or empty when it cannot be copied.

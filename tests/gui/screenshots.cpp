@@ -157,7 +157,13 @@ int main(int argc, char *argv[])
     ok &= shooter.Save(GrabWithMenu(&page, page.findChild<QPushButton *>(QStringLiteral("1010"))),
                        QStringLiteral("source-page-help-menu"));
 
+    // Back in Standard Mode the sheet is scanned again, as the page asks.
     page.OnStandardMode();
+    page.OnProcessFile();
+    if (!WaitForScan(wizard.State())) {
+        std::fprintf(stderr, "the second scan did not end\n");
+        return 1;
+    }
     page.OnNext();
     MappingPage *mapping = wizard.Mapping();
     if (!mapping) {

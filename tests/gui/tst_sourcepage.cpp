@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <memory>
 
@@ -63,7 +64,9 @@ private slots:
     void scan_data();
     void scan();
     void scanShouldReplaceThePreviousScan();
-    void choosingAnotherWorkbookShouldKeepThePreview();
+    void changedChoiceShouldDropTheScan_data();
+    void changedChoiceShouldDropTheScan();
+    void sameWorkbookChosenAgainShouldKeepTheScan();
     void unreadableWorkbookShouldEndTheScanCleanly_data();
     void unreadableWorkbookShouldEndTheScanCleanly();
     void columnCountRefusals_data();
@@ -71,7 +74,7 @@ private slots:
     void columnCountBoxShouldTakeDigitsOnly();
     void handlersShouldRefuseWhileAScanRuns();
     void quickSecondPressShouldBeRefused();
-    void scanShouldKeepTheOptionsItStartedWith();
+    void optionsShouldWaitWhileAScanRuns();
     void nextRefusals_data();
     void nextRefusals();
     void enterAndEscapeShouldDoNothing_data();
@@ -342,14 +345,85 @@ void tst_SourcePage::scanShouldReplaceThePreviousScan()
     QCOMPARE(m_state->m_nRecordCount, 0);
 }
 
-void tst_SourcePage::choosingAnotherWorkbookShouldKeepThePreview()
+void tst_SourcePage::changedChoiceShouldDropTheScan_data()
+{
+    QTest::addColumn<bool>("advance"); // the scan is made in Advance Mode with names, 6 columns
+    QTest::addColumn<QString>("change");
+
+    QTest::newRow("another workbook") << false << "workbook";
+    QTest::newRow("another workbook dropped") << false << "drop";
+    QTest::newRow("Advance Mode") << false << "mode";
+    QTest::newRow("Standard Mode") << true << "mode";
+    QTest::newRow("column count typed") << true << "count";
+    QTest::newRow("first row names cleared") << true << "names";
+}
+
+void tst_SourcePage::changedChoiceShouldDropTheScan()
+{
+    QFETCH(bool, advance);
+    QFETCH(QString, change);
+    if (advance) {
+        Click("1018");
+        Click("1020");
+        Control<QLineEdit>("1019")->setText(QStringLiteral("6"));
+    }
+    ScanFixture(QStringLiteral("contacts.xlsx"));
+    QVERIFY(Control<QPushButton>("1002")->isEnabled());
+    QCOMPARE(m_state->m_nRecordCount, 12);
+    m_prompts->Clear();
+
+    const QString other = FixturePath(QStringLiteral("header_only.xlsx"));
+    if (change == QLatin1String("workbook")) {
+        Choose(other);
+    } else if (change == QLatin1String("drop")) {
+        QVERIFY(DropUrls(m_page, {QUrl::fromLocalFile(other)}));
+    } else if (change == QLatin1String("mode")) {
+        Click(advance ? "1017" : "1018");
+    } else if (change == QLatin1String("count")) {
+        QLineEdit *count = Control<QLineEdit>("1019");
+        count->setFocus();
+        QTest::keyClick(count, Qt::Key_Backspace);
+        QTest::keyClicks(count, QStringLiteral("3"));
+    } else {
+        Click("1020");
+    }
+
+    // Nothing of the scan is left to map or convert.
+    QVERIFY(!Control<QPushButton>("1002")->isEnabled());
+    QVERIFY(Control<QLineEdit>("1008")->text().isEmpty());
+    QCOMPARE(m_page->Preview().rowCount(), 0);
+    QVERIFY(m_state->m_excelFields.isEmpty());
+    QCOMPARE(m_state->m_nRecordCount, 0);
+    QCOMPARE(Control<QLineEdit>("1023")->text(), kStatusSelect);
+    m_page->OnNext();
+    QVERIFY(m_wizard->Mapping() == nullptr);
+    QCOMPARE(
+        m_prompts->MessageTexts(),
+        QStringList{QStringLiteral("No data is present in list to continue the process\n please select another .")});
+
+    // Process File makes a scan for the choices shown.
+    m_prompts->Clear();
+    Click("1021");
+    QVERIFY(WaitForMessages(1));
+    QVERIFY(Control<QPushButton>("1002")->isEnabled());
+    QCOMPARE(m_state->m_strExcelPath, change == QLatin1String("workbook") || change == QLatin1String("drop")
+                                          ? other
+                                          : FixturePath(QStringLiteral("contacts.xlsx")));
+    QVERIFY(!Control<QLineEdit>("1008")->text().isEmpty());
+}
+
+void tst_SourcePage::sameWorkbookChosenAgainShouldKeepTheScan()
 {
     ScanFixture(QStringLiteral("contacts.xlsx"));
-    Choose(FixturePath(QStringLiteral("header_only.xlsx")));
+    Choose(FixturePath(QStringLiteral("contacts.xlsx")));
+    // A mode button pressed again changes nothing either.
+    Click("1017");
+    QVERIFY(Control<QPushButton>("1002")->isEnabled());
     QCOMPARE(m_page->Preview().rowCount(), 17);
     QCOMPARE(m_state->m_excelFields.size(), 6);
     QCOMPARE(m_state->m_nRecordCount, 12);
     QCOMPARE(Control<QLineEdit>("1008")->text(), QStringLiteral("12"));
+    QCOMPARE(Control<QLineEdit>("1023")->text(), kStatusNext);
 }
 
 void tst_SourcePage::unreadableWorkbookShouldEndTheScanCleanly_data()
@@ -367,16 +441,19 @@ void tst_SourcePage::unreadableWorkbookShouldEndTheScanCleanly_data()
 void tst_SourcePage::unreadableWorkbookShouldEndTheScanCleanly()
 {
     QFETCH(QByteArray, content);
-    ScanFixture(QStringLiteral("contacts.xlsx"));
-    m_prompts->Clear();
-
+    // The workbook goes bad after a good scan; Process File is pressed again.
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("contacts.xlsx"));
+    QVERIFY(QFile::copy(FixturePath(QStringLiteral("contacts.xlsx")), path));
+    Choose(path);
+    Click("1021");
+    QVERIFY(WaitForMessages(1));
+    QCOMPARE(m_prompts->MessageTexts().constFirst(), kScanDone);
+    m_prompts->Clear();
     QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(content);
     file.close();
-    Choose(path);
     if (content.isNull())
         QVERIFY(QFile::remove(path));
     QVERIFY(!Control<QLineEdit>("1008")->text().isEmpty());
@@ -427,12 +504,13 @@ void tst_SourcePage::columnCountRefusals()
     QTest::keyClicks(box, count);
     Click("1021");
     QCOMPARE(m_prompts->MessageTexts(), QStringList{message});
-    // No scan starts: the preview stays; only the column list is emptied.
+    // No scan starts; the scan of the other mode went when the mode changed.
     QTest::qWait(100);
     QCOMPARE(m_prompts->Messages().size(), 1);
     QCOMPARE(m_state->m_bBusy.load(), 0);
-    QCOMPARE(m_page->Preview().rowCount(), 17);
+    QCOMPARE(m_page->Preview().rowCount(), 0);
     QVERIFY(m_state->m_excelFields.isEmpty());
+    QVERIFY(!Control<QPushButton>("1002")->isEnabled());
 }
 
 void tst_SourcePage::columnCountBoxShouldTakeDigitsOnly()
@@ -479,20 +557,28 @@ void tst_SourcePage::quickSecondPressShouldBeRefused()
     QCOMPARE(m_state->m_excelFields.size(), 6);
 }
 
-void tst_SourcePage::scanShouldKeepTheOptionsItStartedWith()
+void tst_SourcePage::optionsShouldWaitWhileAScanRuns()
 {
     ScanHold hold(m_page);
-    Choose(FixturePath(QStringLiteral("contacts.xlsx")));
-    Click("1021");
-    QVERIFY(hold.WaitUntilHeld());
-    // Not guarded: the mode, the check box and the count may change meanwhile.
     Click("1018");
+    Choose(FixturePath(QStringLiteral("contacts.xlsx")));
+    Control<QLineEdit>("1019")->setText(QStringLiteral("6"));
+    Click("1021");
+    // Changed now, the choices would not be what the scan found.
+    for (const char *id : {"1017", "1018", "1019", "1020"})
+        QVERIFY2(!Control<QWidget>(id)->isEnabled(), id);
+    QVERIFY(hold.WaitUntilHeld());
+    Click("1017");
     Click("1020");
     hold.Release();
     QVERIFY(WaitForMessages(1));
-    QCOMPARE(m_page->Preview().columnCount(), 6);
-    QCOMPARE(m_state->m_nRecordCount, 12);
     QCOMPARE(m_state->m_bAdvanceMode, 1);
+    QCOMPARE(m_state->m_bFirstRowHasNames, 0);
+    QCOMPARE(m_page->Preview().columnCount(), 6);
+    QCOMPARE(m_state->m_nRecordCount, 13);
+    QVERIFY(Control<QPushButton>("1002")->isEnabled());
+    for (const char *id : {"1017", "1018", "1019", "1020"})
+        QVERIFY2(Control<QWidget>(id)->isEnabled(), id);
 }
 
 void tst_SourcePage::nextRefusals_data()

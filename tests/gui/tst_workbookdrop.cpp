@@ -1,6 +1,4 @@
 #include <QDir>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QMimeData>
@@ -33,7 +31,7 @@ private slots:
 private:
     // Sends a drag carrying urls onto the page and, when entering was
     // accepted, the drop. Whether the page took the drag.
-    bool Drop(const QList<QUrl> &urls);
+    bool Drop(const QList<QUrl> &urls) { return DropUrls(m_page, urls); }
     [[nodiscard]] QString ShownPath() const { return m_page->findChild<QLineEdit *>(QStringLiteral("1009"))->text(); }
     [[nodiscard]] bool ProcessFileEnabled() const
     {
@@ -64,22 +62,6 @@ void tst_WorkbookDrop::cleanup()
     m_prompts.reset();
     const QStringList left = LeftOverWindows();
     QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1String(", "))));
-}
-
-bool tst_WorkbookDrop::Drop(const QList<QUrl> &urls)
-{
-    QMimeData data;
-    data.setUrls(urls);
-    const QPoint centre = m_page->rect().center();
-    QDragEnterEvent enter(centre, Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton, Qt::NoModifier);
-    enter.setAccepted(false);
-    QCoreApplication::sendEvent(m_page, &enter);
-    if (!enter.isAccepted())
-        return false;
-    QDropEvent drop(QPointF(centre), Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton, Qt::NoModifier);
-    drop.setAccepted(false);
-    QCoreApplication::sendEvent(m_page, &drop);
-    return drop.isAccepted();
 }
 
 void tst_WorkbookDrop::dropShouldChooseAWorkbookOnly_data()
