@@ -141,15 +141,46 @@ void CellStore::IndexRows()
         m_rowStarts[row++] = std::uint32_t(m_cells.size());
 }
 
+void CellStore::SetDelimitedRows(std::shared_ptr<const DelimitedRows> rows, std::size_t cellCount,
+                                 std::uint32_t lastRow, std::uint32_t lastColumn)
+{
+    m_rows = std::move(rows);
+    m_rowsCellCount = cellCount;
+    m_rowsLastRow = lastRow;
+    m_lastColumn = lastColumn;
+}
+
 std::uint32_t CellStore::LastRow() const
 {
+    if (m_rows)
+        return m_rowsLastRow;
     return m_cells.empty() ? 0 : m_cells.back().row;
+}
+
+bool CellStore::RowHasText(std::uint32_t row, std::uint32_t lastColumn) const
+{
+    if (m_rows)
+        return row <= kMaxRows && m_rows->RowHasText(row, std::min(lastColumn, kMaxColumns));
+    for (auto it = Find(row, 1); it != m_cells.end() && it->row == row && it->col <= lastColumn; ++it) {
+        // Numbers, dates and booleans always show some text.
+        const bool pooled = it->kind == CellValue::Kind::Text || it->kind == CellValue::Kind::Error;
+        if (!pooled || !StringIsEmpty(it->stringIndex))
+            return true;
+    }
+    return false;
 }
 
 CellValue CellStore::Cell(std::uint32_t row, std::uint32_t col) const
 {
     if (!InSheet(row, col))
         return {};
+    if (m_rows) {
+        CellValue value;
+        value.text = m_rows->FieldText(row, col);
+        if (!value.text.isEmpty())
+            value.kind = CellValue::Kind::Text;
+        return value;
+    }
     const auto it = Find(row, col);
     if (it == m_cells.end() || it->row != row || it->col != col)
         return {};

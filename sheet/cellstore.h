@@ -1,10 +1,13 @@
 #pragma once
 
 #include "sheet/cellvalue.h"
+#include "sheet/csv/delimitedrows.h"
 
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -12,7 +15,9 @@
 // per non-empty cell plus its text (8 bytes and its UTF-16 characters, in
 // one shared buffer), never rows x columns. Readers fill it
 // through the Add* calls, then call Finish(); afterwards it is read-only and
-// may be read from any one thread.
+// may be read from any one thread. A sheet of delimited text is instead held
+// as the file's bytes and split into cells as they are read; it may be read
+// from several threads at once.
 class CellStore {
 public:
     // Largest sheet a workbook can hold.
@@ -45,13 +50,18 @@ public:
     void AddPooledError(std::uint32_t row, std::uint32_t col, std::uint32_t stringIndex);
     void Reserve(std::size_t cellCount) { m_cells.reserve(cellCount); }
 
+    // Every cell is a text of these rows; the counts are of their non-empty
+    // fields. Instead of the Add* calls and Finish().
+    void SetDelimitedRows(std::shared_ptr<const DelimitedRows> rows, std::size_t cellCount, std::uint32_t lastRow,
+                          std::uint32_t lastColumn);
+
     // Sorts, removes duplicates and indexes the rows; call once after the
     // last Add.
     void Finish();
 
     // Anything outside the sheet, or never set, is empty.
     [[nodiscard]] CellValue Cell(std::uint32_t row, std::uint32_t col) const;
-    [[nodiscard]] std::size_t CellCount() const { return m_cells.size(); }
+    [[nodiscard]] std::size_t CellCount() const { return m_rows ? m_rowsCellCount : m_cells.size(); }
     [[nodiscard]] std::uint32_t LastRow() const;
     [[nodiscard]] std::uint32_t LastColumn() const { return m_lastColumn; }
 
@@ -59,6 +69,13 @@ public:
     template <typename Visitor>
     void ForEachCell(Visitor &&visit) const
     {
+        if (m_rows) {
+            for (std::uint32_t row = 1; row <= m_rowsLastRow; ++row)
+                ForEachCellInRow(row, m_lastColumn, [&](std::uint32_t col, const CellValue &value) {
+                    visit(row, col, value);
+                });
+            return;
+        }
         for (const Entry &entry : m_cells)
             visit(entry.row, std::uint32_t(entry.col), ValueOf(entry));
     }
@@ -68,9 +85,24 @@ public:
     template <typename Visitor>
     void ForEachCellInRow(std::uint32_t row, std::uint32_t lastColumn, Visitor &&visit) const
     {
+        if (m_rows) {
+            if (row > kMaxRows)
+                return;
+            m_rows->ForEachFieldInRow(row, std::min(lastColumn, kMaxColumns), [&](std::uint32_t col, QString text) {
+                CellValue value;
+                value.kind = CellValue::Kind::Text;
+                value.text = std::move(text);
+                visit(col, value);
+            });
+            return;
+        }
         for (auto it = Find(row, 1); it != m_cells.end() && it->row == row && it->col <= lastColumn; ++it)
             visit(std::uint32_t(it->col), ValueOf(*it));
     }
+
+    // Whether a cell of the row in columns 1 to lastColumn has a text that
+    // is not empty, found without making the texts.
+    [[nodiscard]] bool RowHasText(std::uint32_t row, std::uint32_t lastColumn) const;
 
 private:
     struct Entry {
@@ -104,4 +136,7 @@ private:
     std::vector<std::uint64_t> m_stringEnds;
     std::uint32_t m_lastColumn = 0;
     bool m_sorted = true;
+    std::shared_ptr<const DelimitedRows> m_rows;
+    std::size_t m_rowsCellCount = 0;
+    std::uint32_t m_rowsLastRow = 0;
 };

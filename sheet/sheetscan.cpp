@@ -16,6 +16,7 @@ public:
     void OnColumns(const QStringList &) override {}
     void OnRow(const ScannedRow &) override {}
     void OnRowsRead(std::int32_t) override {}
+    [[nodiscard]] bool WantsCellTexts() const override { return false; }
 };
 
 QStringList FindColumns(const Workbook &workbook, const SheetScanParams &params)
@@ -52,19 +53,26 @@ SheetScanResult ScanSheet(const Workbook &workbook, const SheetScanParams &param
     sink.OnColumns(result.columns);
 
     const auto columnCount = std::uint32_t(result.columns.size());
+    const bool wantsTexts = sink.WantsCellTexts();
     std::int32_t rowsRead = 0;
     int blankRun = 0;
     ScannedRow cells;
     for (std::uint32_t row = FirstRecordRow(params.advanceMode, params.firstRowHasNames);; ++row) {
         ++rowsRead;
-        cells.clear();
-        workbook.ForEachCellTextInRow(row, columnCount, [&cells](std::uint32_t column, QString text) {
-            cells.append(ScannedCell{column, std::move(text)});
-        });
+        bool hasText = false;
+        if (wantsTexts) {
+            cells.clear();
+            workbook.ForEachCellTextInRow(row, columnCount, [&cells](std::uint32_t column, QString text) {
+                cells.append(ScannedCell{column, std::move(text)});
+            });
+            hasText = !cells.isEmpty();
+        } else {
+            hasText = workbook.RowHasText(row, columnCount);
+        }
         if (columnCount > 0)
             sink.OnRow(cells);
         // A row without a non-empty cell is blank.
-        if (!cells.isEmpty())
+        if (hasText)
             blankRun = 0;
         else if (++blankRun == kBlankRunEnd)
             break;

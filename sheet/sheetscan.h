@@ -44,6 +44,10 @@ public:
     virtual void OnRow(const ScannedRow &cells) = 0;
     // The number of rows read so far, after each row that did not end the scan.
     virtual void OnRowsRead(std::int32_t rowsRead) = 0;
+    // False for a sink that needs no cell text (it shows none, or reads the
+    // texts from the workbook itself): OnRow then gets no cells, and the scan
+    // only tells blank rows from the rest.
+    [[nodiscard]] virtual bool WantsCellTexts() const { return true; }
 };
 
 struct SheetScanResult {

@@ -39,22 +39,37 @@ OpenResult FromReader(Expected<SheetContents, SheetError> read)
     SheetContents sheet = std::move(read).Value(); // readers hand it over finished
     return std::make_unique<Workbook>(std::move(sheet.cells), std::move(sheet.name));
 }
+
+// Which reader the leading bytes call for, whatever the file's name.
+enum class Container { Zip, Biff, None };
+
+Container ContainerOf(const char *data, std::size_t size)
+{
+    static const char kZip[] = {'P', 'K', '\x03', '\x04'};
+    static const char kEmptyZip[] = {'P', 'K', '\x05', '\x06'};
+    static const char kOle2[] = {'\xD0', '\xCF', '\x11', '\xE0', '\xA1', '\xB1', '\x1A', '\xE1'};
+    if (StartsWith(data, size, kZip, sizeof kZip) || StartsWith(data, size, kEmptyZip, sizeof kEmptyZip))
+        return Container::Zip;
+    // The reader reads BIFF5/8 streams and refuses the older versions itself.
+    if (StartsWith(data, size, kOle2, sizeof kOle2) || IsBareBiffStream(data, size))
+        return Container::Biff;
+    return Container::None;
+}
 } // namespace
 
 OpenResult Workbook::OpenBytes(const char *data, std::size_t size, const QString &fileName,
                                const WorkbookOpenOptions &options)
 {
-    static const char kZip[] = {'P', 'K', '\x03', '\x04'};
-    static const char kEmptyZip[] = {'P', 'K', '\x05', '\x06'};
-    static const char kOle2[] = {'\xD0', '\xCF', '\x11', '\xE0', '\xA1', '\xB1', '\x1A', '\xE1'};
-
     if (size == 0)
         return SheetError::Make(SheetError::Code::NotAWorkbook, QStringLiteral("The file is empty."));
-    if (StartsWith(data, size, kZip, sizeof kZip) || StartsWith(data, size, kEmptyZip, sizeof kEmptyZip))
+    switch (ContainerOf(data, size)) {
+    case Container::Zip:
         return FromReader(ReadZipPackageFirstSheet(data, size));
-    // The reader reads BIFF5/8 streams and refuses the older versions itself.
-    if (StartsWith(data, size, kOle2, sizeof kOle2) || IsBareBiffStream(data, size))
+    case Container::Biff:
         return FromReader(ReadXlsFirstSheet(data, size));
+    case Container::None:
+        break;
+    }
     if (IsDelimitedTextName(fileName))
         return FromReader(ReadDelimitedText(data, size, fileName, options.textEncoding));
     if (IsFlatOpenDocument(data, size))
@@ -85,6 +100,19 @@ OpenResult Workbook::Open(const QString &path, const WorkbookOpenOptions &option
             QStringLiteral("The file is larger than 1 GB, too large to be a workbook we can read."));
     if (size == 0)
         return OpenBytes(nullptr, 0, path, options);
+
+    // Delimited text keeps the file's bytes as its cells, so it is read into
+    // memory of its own rather than mapped and copied.
+    const QByteArray head = file.peek(8);
+    if (ContainerOf(head.constData(), std::size_t(head.size())) == Container::None && IsDelimitedTextName(path)) {
+        if (auto refused = CheckDelimitedTextSize(std::size_t(size)))
+            return *refused;
+        QByteArray bytes(size, Qt::Uninitialized);
+        if (file.read(bytes.data(), size) != size)
+            return SheetError::Make(SheetError::Code::MissingFile,
+                                    QStringLiteral("The file cannot be read: %1.").arg(file.errorString()));
+        return FromReader(ReadDelimitedText(std::move(bytes), path, options.textEncoding));
+    }
 
     // Mapping avoids a copy; the mapping lives only while the reader runs.
     if (uchar *mapped = file.map(0, size)) {

@@ -49,6 +49,13 @@ public:
         });
     }
 
+    // Whether a cell of the row in columns 1 to lastColumn has a text that
+    // is not empty; cheaper than making the texts.
+    [[nodiscard]] bool RowHasText(std::uint32_t row, std::uint32_t lastColumn) const
+    {
+        return m_firstSheet.RowHasText(row, lastColumn);
+    }
+
     Workbook(CellStore sheet, QString sheetName)
         : m_firstSheet(std::move(sheet)), m_firstSheetName(std::move(sheetName))
     {

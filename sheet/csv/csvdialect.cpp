@@ -4,42 +4,70 @@
 
 namespace {
 
-bool IsLineEnd(char16_t c)
+bool IsLineEnd(char c)
 {
-    return c == u'\n' || c == u'\r';
+    return c == '\n' || c == '\r';
 }
 
-// Length of an Excel "sep=X" line with its line end, or 0 when the text does
-// not begin with one.
-qsizetype SepLineLength(QStringView text)
+// Bytes of the character whose first byte this is.
+std::size_t CharacterSize(unsigned char lead, TextForm form)
 {
-    if (text.size() < 5 || !text.first(4).startsWith(u"sep=", Qt::CaseInsensitive))
-        return 0;
-    const char16_t named = text[4].unicode();
-    if (named == u'"' || IsLineEnd(named))
-        return 0;
-    if (text.size() == 5)
-        return 5;
-    if (text.sliced(5).startsWith(u"\r\n"))
-        return 7;
-    return IsLineEnd(text[5].unicode()) ? 6 : 0;
+    if (form == TextForm::Windows1252 || lead < 0x80)
+        return 1;
+    return lead < 0xE0 ? 2 : (lead < 0xF0 ? 3 : 4);
+}
+
+bool StartsWithSepIgnoringCase(std::string_view text)
+{
+    constexpr std::string_view kSep = "sep=";
+    if (text.size() < kSep.size())
+        return false;
+    for (std::size_t i = 0; i < kSep.size(); ++i) {
+        const char c = text[i];
+        if ((c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c) != kSep[i])
+            return false;
+    }
+    return true;
+}
+
+// The Excel "sep=X" line: X with its bytes and the line's length with its
+// line end; an empty delimiter when the text does not begin with one. X is
+// one character of the text; one beyond the 16-bit range never names one.
+CsvDialect SepLine(std::string_view text, TextForm form)
+{
+    if (text.size() < 5 || !StartsWithSepIgnoringCase(text))
+        return {{}, 0};
+    const std::size_t size = CharacterSize(static_cast<unsigned char>(text[4]), form);
+    if (size == 4 || text[4] == '"' || IsLineEnd(text[4]) || text.size() < 4 + size)
+        return {{}, 0};
+    CsvDialect dialect{std::string(text.substr(4, size)), 4 + size};
+    const std::string_view rest = text.substr(dialect.dataStart);
+    if (rest.empty())
+        return dialect;
+    if (rest.substr(0, 2) == "\r\n")
+        dialect.dataStart += 2;
+    else if (IsLineEnd(rest.front()))
+        dialect.dataStart += 1;
+    else
+        return {{}, 0};
+    return dialect;
 }
 
 // A quote opens a quoted field only where a field may begin; the delimiter
 // is not known yet, so any of the candidates counts as one.
-char16_t MostFrequentDelimiter(QStringView text)
+char MostFrequentDelimiter(std::string_view text)
 {
-    constexpr std::array<char16_t, 3> kCandidates = {u',', u';', u'\t'};
-    std::array<qsizetype, 3> counts{};
+    constexpr std::array<char, 3> kCandidates = {',', ';', '\t'};
+    std::array<std::size_t, 3> counts{};
     bool fieldStart = true;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c == u'"' && fieldStart) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"' && fieldStart) {
             // Skip the quoted part; "" inside it is an escaped quote.
             for (++i; i < text.size(); ++i) {
-                if (text[i] != u'"')
+                if (text[i] != '"')
                     continue;
-                if (i + 1 < text.size() && text[i + 1] == u'"')
+                if (i + 1 < text.size() && text[i + 1] == '"')
                     ++i;
                 else
                     break;
@@ -67,11 +95,11 @@ char16_t MostFrequentDelimiter(QStringView text)
 
 } // namespace
 
-CsvDialect ChooseCsvDialect(QStringView text, bool tabSeparatedName)
+CsvDialect ChooseCsvDialect(std::string_view text, TextForm form, bool tabSeparatedName)
 {
-    if (const qsizetype sepLine = SepLineLength(text))
-        return CsvDialect{text[4].unicode(), sepLine};
+    if (CsvDialect sep = SepLine(text, form); !sep.delimiter.empty())
+        return sep;
     if (tabSeparatedName)
-        return CsvDialect{u'\t', 0};
-    return CsvDialect{MostFrequentDelimiter(text), 0};
+        return CsvDialect{"\t", 0};
+    return CsvDialect{std::string(1, MostFrequentDelimiter(text)), 0};
 }

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <string_view>
+
 bool IsDelimitedTextName(const QString &fileName)
 {
     for (const QLatin1StringView suffix :
@@ -17,21 +19,38 @@ bool IsDelimitedTextName(const QString &fileName)
     return false;
 }
 
-Expected<SheetContents, SheetError> ReadDelimitedText(const char *data, std::size_t size, const QString &fileName,
+std::optional<SheetError> CheckDelimitedTextSize(std::size_t size, const CsvLimits &limits)
+{
+    if (size <= limits.fileBytes)
+        return {};
+    return SheetError::Make(SheetError::Code::TooLarge,
+                            QStringLiteral("The text file is larger than %1 MB, too large to read.")
+                                .arg(QLocale(QLocale::English).toString(qulonglong(limits.fileBytes >> 20))));
+}
+
+Expected<SheetContents, SheetError> ReadDelimitedText(QByteArray bytes, const QString &fileName,
                                                       const QString &encodingName, const CsvLimits &limits)
 {
-    if (size > limits.fileBytes)
-        return SheetError::Make(SheetError::Code::TooLarge,
-                                QStringLiteral("The text file is larger than %1 MB, too large to read.")
-                                    .arg(QLocale(QLocale::English).toString(qulonglong(limits.fileBytes >> 20))));
-    auto decoded = DecodeDelimitedText(data, size, encodingName);
-    if (!decoded)
-        return decoded.Error();
-    const QString &text = decoded.Value();
+    if (auto refused = CheckDelimitedTextSize(std::size_t(bytes.size()), limits))
+        return *refused;
+    auto prepared = PrepareDelimitedBytes(std::move(bytes), encodingName);
+    if (!prepared)
+        return prepared.Error();
+    DelimitedBytes text = std::move(prepared).Value();
+    const std::string_view view(text.bytes.constData() + text.start, std::size_t(text.bytes.size()) - text.start);
     const CsvDialect dialect =
-        ChooseCsvDialect(text, fileName.endsWith(QLatin1StringView(".tsv"), Qt::CaseInsensitive));
-    auto cells = ParseDelimitedText(QStringView(text).sliced(dialect.dataStart), dialect.delimiter, limits);
+        ChooseCsvDialect(view, text.form, fileName.endsWith(QLatin1StringView(".tsv"), Qt::CaseInsensitive));
+    auto cells =
+        ParseDelimitedText(std::move(text.bytes), text.start + dialect.dataStart, text.form, dialect.delimiter, limits);
     if (!cells)
         return cells.Error();
     return SheetContents{std::move(cells).Value(), QFileInfo(fileName).completeBaseName()};
+}
+
+Expected<SheetContents, SheetError> ReadDelimitedText(const char *data, std::size_t size, const QString &fileName,
+                                                      const QString &encodingName, const CsvLimits &limits)
+{
+    if (auto refused = CheckDelimitedTextSize(size, limits))
+        return *refused;
+    return ReadDelimitedText(QByteArray(data, qsizetype(size)), fileName, encodingName, limits);
 }
