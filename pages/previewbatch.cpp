@@ -2,6 +2,13 @@
 
 #include <algorithm>
 
+#include "sheet/workbook.h"
+
+PreviewBatch::PreviewBatch(int columnCount, std::shared_ptr<const Workbook> workbook, std::uint32_t firstSheetRow)
+    : m_columnCount(columnCount), m_workbook(std::move(workbook)), m_firstSheetRow(firstSheetRow)
+{
+}
+
 void PreviewBatch::AppendRow(const ScannedRow &cells)
 {
     const qsizetype rowStart = m_columns.size();
@@ -27,6 +34,11 @@ void PreviewBatch::AppendRow(const QStringList &cells)
 
 QString PreviewBatch::Cell(int row, int column) const
 {
+    if (m_workbook) {
+        if (column < 0 || column >= m_columnCount)
+            return {};
+        return m_workbook->CellText(m_firstSheetRow + std::uint32_t(row), std::uint32_t(column) + 1);
+    }
     const auto first = m_columns.begin() + (row > 0 ? m_rowEnds[row - 1] : 0);
     const auto last = m_columns.begin() + m_rowEnds[row];
     const auto found = std::lower_bound(first, last, quint32(column));

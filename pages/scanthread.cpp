@@ -11,18 +11,30 @@ constexpr qint64 kRefreshMs = 40;
 // The clock is read only every so many rows.
 constexpr int kRowsPerClockCheck = 64;
 
+// The preview reads its cells from the workbook when it shows them, so the
+// scan only counts the rows it hands over.
 class BatchingSink final : public SheetScanSink {
 public:
-    explicit BatchingSink(ScanReporter *reporter) : m_reporter(reporter) { m_clock.start(); }
+    BatchingSink(ScanReporter *reporter, std::shared_ptr<const Workbook> workbook, std::uint32_t firstRecordRow)
+        : m_reporter(reporter), m_workbook(std::move(workbook)), m_nextSheetRow(firstRecordRow)
+    {
+        m_clock.start();
+    }
 
     void OnColumns(const QStringList &names) override
     {
         m_columnCount = int(names.size());
-        m_batch = PreviewBatch(m_columnCount);
+        m_batch = NewBatch();
         emit m_reporter->columnsFound(names);
     }
 
-    void OnRow(const ScannedRow &cells) override { m_batch.AppendRow(cells); }
+    void OnRow(const ScannedRow &) override
+    {
+        m_batch.AppendSheetRow();
+        ++m_nextSheetRow;
+    }
+
+    [[nodiscard]] bool WantsCellTexts() const override { return false; }
 
     void OnRowsRead(std::int32_t rowsRead) override
     {
@@ -41,11 +53,15 @@ public:
             return;
         emit m_reporter->rowsRead(m_batch, m_rowsRead);
         m_reportedRowsRead = m_rowsRead;
-        m_batch = PreviewBatch(m_columnCount);
+        m_batch = NewBatch();
     }
 
 private:
+    [[nodiscard]] PreviewBatch NewBatch() const { return PreviewBatch(m_columnCount, m_workbook, m_nextSheetRow); }
+
     ScanReporter *m_reporter;
+    std::shared_ptr<const Workbook> m_workbook;
+    std::uint32_t m_nextSheetRow;
     PreviewBatch m_batch;
     QElapsedTimer m_clock;
     int m_columnCount = 0;
@@ -66,8 +82,9 @@ int ScanThreadProc(ScanReporter *reporter, const ScanJob &job)
         emit reporter->scanFailed(opened.Error().message);
         return 1;
     }
-    std::unique_ptr<Workbook> workbook = std::move(opened).Value();
-    BatchingSink sink(reporter);
+    std::shared_ptr<const Workbook> workbook = std::move(opened).Value();
+    BatchingSink sink(reporter, workbook,
+                      FirstRecordRow(job.params.advanceMode, job.params.firstRowHasNames));
     const SheetScanResult result = ScanSheet(*workbook, job.params, sink);
     sink.Flush();
     workbook.reset();
