@@ -6,6 +6,73 @@
 #include "sheet/varianttotext.h"
 #include "sheet/workbook.h"
 
+#include <charconv>
+#include <string>
+
+namespace {
+
+// The cells' lines gathered in UTF-8 and written to the stream in large
+// pieces; a plain ASCII text goes in without any intermediate string.
+class CellLines {
+public:
+    explicit CellLines(std::FILE *stream) : m_stream(stream) { m_buffer.reserve(kFlushAt + 4096); }
+
+    void Append(std::uint32_t row, std::uint32_t col, const QString &text)
+    {
+        AppendNumber(row);
+        m_buffer += '\t';
+        AppendNumber(col);
+        m_buffer += '\t';
+        AppendEscaped(text);
+        m_buffer += '\n';
+        if (m_buffer.size() >= kFlushAt)
+            Flush();
+    }
+
+    // False once a write has failed.
+    bool Flush()
+    {
+        if (m_written && !m_buffer.empty())
+            m_written = std::fwrite(m_buffer.data(), 1, m_buffer.size(), m_stream) == m_buffer.size();
+        m_buffer.clear();
+        return m_written;
+    }
+
+    [[nodiscard]] bool Written() const { return m_written; }
+
+private:
+    static constexpr std::size_t kFlushAt = std::size_t(1) << 16;
+
+    void AppendNumber(std::uint32_t number)
+    {
+        char digits[16];
+        const auto result = std::to_chars(digits, digits + sizeof digits, number);
+        m_buffer.append(digits, std::size_t(result.ptr - digits));
+    }
+
+    void AppendEscaped(const QString &text)
+    {
+        const std::size_t start = m_buffer.size();
+        for (const QChar c : text) {
+            const char16_t unit = c.unicode();
+            if (unit >= 0x80 || unit == u'\\' || unit == u'\t' || unit == u'\n' || unit == u'\r') {
+                // Anything else takes the general way.
+                m_buffer.resize(start);
+                const QByteArray bytes = EscapeCellText(text).toUtf8();
+                m_buffer.append(bytes.constData(), std::size_t(bytes.size()));
+                return;
+            }
+            m_buffer += char(unit);
+        }
+    }
+
+    std::FILE *m_stream;
+    std::string m_buffer;
+    bool m_written = true;
+};
+
+} // namespace
+
 int RunCellsCommand(QStringList arguments)
 {
     WorkbookOpenOptions options;
@@ -24,21 +91,15 @@ int RunCellsCommand(QStringList arguments)
         return ExitStatus::kFailure;
     }
 
-    QString chunk;
-    bool written = true;
+    CellLines lines(stdout);
     opened.Value()->FirstSheet().ForEachCell([&](std::uint32_t row, std::uint32_t col, const CellValue &value) {
-        const QString text = VariantToText(value);
-        if (text.isEmpty() || !written)
+        if (!lines.Written())
             return;
-        chunk += QString::number(row) + u'\t' + QString::number(col) + u'\t' + EscapeCellText(text) + u'\n';
-        if (chunk.size() > 1 << 16) {
-            written = WriteText(stdout, chunk);
-            chunk.clear();
-        }
+        const QString text = VariantToText(value);
+        if (!text.isEmpty())
+            lines.Append(row, col, text);
     });
-    if (written)
-        written = WriteText(stdout, chunk) && std::fflush(stdout) == 0;
-    if (!written) {
+    if (!lines.Flush() || std::fflush(stdout) != 0) {
         ReportError(QStringLiteral("cannot write the cells to standard output"));
         return ExitStatus::kFailure;
     }
