@@ -1,8 +1,9 @@
 // A whole conversion through the engine, measured side by side with its
 // floors: into one file against the engine's read of the same workbook,
-// into one file per contact against creating, writing and closing files of
-// the same names and sizes in one folder. The wizard's log is written too.
-// Usage: bench_convert WORKBOOK.xlsx [FOLDER]
+// into one file per contact against the larger of that run and creating,
+// writing and closing files of the same names and sizes in one folder. The
+// wizard's log is written too.
+// Usage: bench_convert WORKBOOK [FOLDER]
 // The output goes below FOLDER (default: the temporary folder); a folder in
 // memory (/dev/shm) shows the engine's own cost, a slow disk only the disk's.
 #include "benchstats.h"
@@ -25,7 +26,7 @@
 #include <vector>
 
 namespace {
-constexpr int kRuns = 3;
+constexpr int kRuns = 5;
 
 // Wall-clock and processor time (user and system) of one piece of work. On
 // a machine shared with other work the processor time is the steadier one.
@@ -122,18 +123,6 @@ Cost FloorRun(const std::vector<FileOfRun> &files)
     return clock.Elapsed();
 }
 
-// The best of several runs, wall and processor time each on its own.
-Cost Best(int runs, const std::function<Cost()> &run)
-{
-    Cost best{1e100, 1e100};
-    for (int i = 0; i < runs; ++i) {
-        const Cost cost = run();
-        best.wall = std::min(best.wall, cost.wall);
-        best.cpu = std::min(best.cpu, cost.cpu);
-    }
-    return best;
-}
-
 void Report(const char *what, const Cost &cost, const Cost *base = nullptr, const char *target = nullptr)
 {
     std::printf("  %-34s %7.3f s wall %7.3f s cpu", what, cost.wall, cost.cpu);
@@ -146,7 +135,7 @@ void Report(const char *what, const Cost &cost, const Cost *base = nullptr, cons
 int main(int argc, char **argv)
 {
     if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "usage: %s WORKBOOK.xlsx [FOLDER]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s WORKBOOK [FOLDER]\n", argv[0]);
         return 2;
     }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
@@ -167,24 +156,41 @@ int main(int argc, char **argv)
     std::printf("Conversion of %d records x %lld columns (%s), output below %s\n", scan.recordCount,
                 static_cast<long long>(scan.columns.size()), argv[1], qPrintable(g_outputParent));
 
-    const Cost read = Best(kRuns, [&] {
-        const CostClock clock;
-        (void)Workbook::Open(path);
-        return clock.Elapsed();
-    });
-    Report("engine read of the workbook", read);
-    const Cost single = Best(kRuns, [&] { return TimedRun(job, true); });
-    Report("conversion into one file", single, &read, "the read (target <= 2x)");
-
+    // Every round runs each piece once, in turn, so a busy machine weighs on
+    // all of them alike; the best of each is kept.
     std::vector<FileOfRun> files;
-    const Cost perContact = Best(kRuns, [&] { return TimedRun(job, false, &files); });
-    const Cost floor = Best(kRuns, [&] { return FloorRun(files); });
+    (void)TimedRun(job, false, &files);
+    Cost read{1e100, 1e100};
+    Cost single{1e100, 1e100};
+    Cost perContact{1e100, 1e100};
+    Cost floor{1e100, 1e100};
+    const auto keep = [](Cost &best, const Cost &cost) {
+        best.wall = std::min(best.wall, cost.wall);
+        best.cpu = std::min(best.cpu, cost.cpu);
+    };
+    for (int round = 0; round < kRuns; ++round) {
+        keep(read, [&] {
+            const CostClock clock;
+            (void)Workbook::Open(path);
+            return clock.Elapsed();
+        }());
+        keep(single, TimedRun(job, true));
+        keep(perContact, TimedRun(job, false));
+        keep(floor, FloorRun(files));
+    }
     qint64 bytes = 0;
     for (const FileOfRun &file : files)
         bytes += file.size;
+    std::printf("  (best of %d rounds, each: read, one file, one file each, floor)\n", kRuns);
+    Report("engine read of the workbook", read);
+    Report("conversion into one file", single, &read, "the read (target <= 2x)");
     std::printf("  floor: %zu files of %lld bytes in all\n", files.size(), static_cast<long long>(bytes));
     Report("floor: create, write, close", floor);
-    Report("conversion, one file each", perContact, &floor, "the floor (target <= 1.5x)");
+    const Cost larger{std::max(single.wall, floor.wall), std::max(single.cpu, floor.cpu)};
+    Report("conversion, one file each", perContact, &larger,
+           "the larger of one file and the floor (target <= 1.2x)");
+    Report("", perContact, &floor, "the floor");
+    Report("", perContact, &single, "the run into one file");
     std::printf("  peak memory: %.0f MiB\n", PeakResidentMiB());
     return 0;
 }

@@ -73,7 +73,7 @@ long long XlsFloor(const std::string &path)
         at += 4 + length;
         ++records;
     }
-    return records;
+    return records > 0 ? static_cast<long long>(data.size()) : 0;
 }
 
 long long CsvFloor(const std::string &path)

@@ -12,7 +12,7 @@
 long long ZipXmlFloor(const std::string &path, const std::vector<std::string> &parts);
 
 // Reads the workbook stream out of the compound document and walks its
-// record headers. Returns the number of records, or -1 on failure.
+// record headers. Returns the stream's bytes, or -1 on failure.
 long long XlsFloor(const std::string &path);
 
 // Reads the file's bytes and finds every comma and line end with memchr.
