@@ -5,7 +5,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 600
 
-.PHONY: all deps configure build run test package sanitize fuzz bench screenshots format clean
+.PHONY: all deps configure build run test interop package sanitize fuzz bench screenshots format clean
 
 all: build
 
@@ -23,6 +23,13 @@ run: build
 
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# Real vCard readers on a converted sheet of hostile values; Android's own
+# importer too when LUMORA_ANDROID_VCF names a built android-vcf.
+interop: build
+	./scripts/install-interop-deps.sh $(BUILD_DIR)/interop-readers
+	/usr/bin/python3 tests/interop/run-interop.py --convert $(BUILD_DIR)/bin/lumora-convert \
+	  --readers $(BUILD_DIR)/interop-readers --work $(BUILD_DIR)/interop
 
 # A Debian package of both programs, in $(BUILD_DIR): sudo apt install ./$(BUILD_DIR)/tessmark-lumora_*.deb
 package: build

@@ -20,7 +20,8 @@ QByteArray Prefix(const char *text)
 // ones below are those it maps onto the field's own kind (Work Fax, Other,
 // Company Main...) and that every other reader accepts. 2.1 repeats TYPE=
 // for each value, since Android takes "cell,voice" there as one custom label
-// and bare values side by side make 3.0 parsers refuse the card.
+// and bare values (TEL;CELL;VOICE, EMAIL;TLX) make 3.0 parsers refuse the
+// card; 2.1 allows both forms.
 struct TelephoneLine {
     const char *prefix21;
     const char *prefix; // 3.0 and 4.0
@@ -45,7 +46,7 @@ constexpr std::array<TelephoneLine, 19> kTelephoneLines = {{
     {"TEL;TYPE=pref", "TEL;TYPE=pref", &ContactRecord::m_strPrimaryPhone},
     {"TEL;TYPE=voice;TYPE=radio", "TEL;TYPE=voice,radio", &ContactRecord::m_strRadioPhone},
     // 2.1 has telex as a kind of e-mail; Android's kind comes from its own row.
-    {"EMAIL;TLX", "EMAIL;TYPE=tlx", &ContactRecord::m_strTelex},
+    {"EMAIL;TYPE=tlx", "EMAIL;TYPE=tlx", &ContactRecord::m_strTelex},
     {"TEL;TYPE=tty-tdd", "TEL;TYPE=tty-tdd", &ContactRecord::m_strTtyTddPhone},
     {"TEL;TYPE=voice;TYPE=callback", "TEL;TYPE=voice,callback", &ContactRecord::m_strCallbackPhone},
     {"TEL;TYPE=voice;TYPE=company-main", "TEL;TYPE=voice,company-main", &ContactRecord::m_strCompanyPhone},
@@ -332,11 +333,8 @@ QList<VCardLine> ComposeLines(const ContactRecord &contact, VCardVersion version
     AddPostalLines(contact, version, lines);
     AddTelephoneLines(contact, version, lines);
     AddTextLines(contact, kTitleLines, lines);
-    if (!contact.m_strWebPage.isEmpty()) {
-        lines.append(SingleValueLine(version == VCardVersion::V21 ? "URL;WORK;CHARSET=utf-8"
-                                                                  : "URL;TYPE=work;CHARSET=utf-8",
-                                     contact.m_strWebPage));
-    }
+    if (!contact.m_strWebPage.isEmpty())
+        lines.append(SingleValueLine("URL;TYPE=work;CHARSET=utf-8", contact.m_strWebPage));
     AddRelationLines(contact, version, lines);
     AddInstantMessagingLines(contact, lines);
     AddBirthdayLine(contact, version, lines);

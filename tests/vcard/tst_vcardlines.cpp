@@ -247,7 +247,7 @@ constexpr TelephoneCase kTelephoneCases[] = {
     {"Other Fax", "TEL;TYPE=fax:", "TEL;TYPE=fax:"},
     {"Primary Number", "TEL;TYPE=pref:", "TEL;TYPE=pref:"},
     {"Radio Number", "TEL;TYPE=voice;TYPE=radio:", "TEL;TYPE=voice,radio:"},
-    {"Telex Number", "EMAIL;TLX:", "EMAIL;TYPE=tlx:"},
+    {"Telex Number", "EMAIL;TYPE=tlx:", "EMAIL;TYPE=tlx:"},
     {"TTY/TDD Number", "TEL;TYPE=tty-tdd:", "TEL;TYPE=tty-tdd:"},
     {"CallBack Number", "TEL;TYPE=voice;TYPE=callback:", "TEL;TYPE=voice,callback:"},
     {"Company Number", "TEL;TYPE=voice;TYPE=company-main:", "TEL;TYPE=voice,company-main:"},
@@ -295,7 +295,7 @@ void TestVCardLines::shouldWriteAndroidTwins_data()
     Row("telex: Android's telephone row after the e-mail line", "Telex Number\t555-0114", V21, "",
         {"BEGIN:VCARD", "VERSION:2.1", "ADR;TYPE=home;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:;;;;;;",
          "ADR;TYPE=work;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:;;;;;;",
-         "ADR;TYPE=postal;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:;;;;;;", "EMAIL;TLX:555-0114",
+         "ADR;TYPE=postal;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:;;;;;;", "EMAIL;TYPE=tlx:555-0114",
          "X-ANDROID-CUSTOM;CHARSET=utf-8:vnd.android.cursor.item/phone_v2;555-0114;15;;;;;;;;;;;;;", "END:VCARD"});
     Row("relations 3.0: Outlook's line, then Android's", "Assistant's Name\tMary\nManager's Name\tBoss\n"
         "Spouse/Partner Name\tJane", V30, "X-",
@@ -372,7 +372,7 @@ void TestVCardLines::shouldEscapePerVersion_data()
     Row("url 3.0: typed, escaped", "WebPage Address\thttp://x/?a=1,2;3", V30, "URL",
         {"URL;TYPE=work;CHARSET=utf-8:http://x/?a=1\\,2\\;3"});
     Row("url 2.1 without separators as it stands", "WebPage Address\thttp://x/?a=1,2", V21, "URL",
-        {"URL;WORK;CHARSET=utf-8:http://x/?a=1,2"});
+        {"URL;TYPE=work;CHARSET=utf-8:http://x/?a=1,2"});
     Row("X-MS lines 3.0 escaped",
         "Assistant's Name\ta,b\nManager's Name\tc;d\nSpouse/Partner Name\te\\\\f\nIMAddress\tg,h", V30, "X-MS-",
         {"X-MS-ASSISTANT;CHARSET=utf-8:a\\,b", "X-MS-MANAGER;CHARSET=utf-8:c\\;d", "X-MS-SPOUSE;CHARSET=utf-8:e\\\\f",

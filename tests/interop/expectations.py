@@ -1,0 +1,162 @@
+"""What a card must give back: the cell texts of one contact, field by field,
+as each reader's decoded card and as Android's importer shows them.
+
+The values come from `lumora-convert cells`, the text the conversion itself
+reads; what is checked is that each reader gives that text back.
+"""
+import datetime
+import re
+
+ISO_DATE = re.compile(r"^([0-9]{4})([-/])([0-9]{1,2})\2([0-9]{1,2})(?:[T\s].*)?$", re.S)
+SLASH_DATE = re.compile(r"^([0-9]{1,2})/([0-9]{1,2})/([0-9]{2}|[0-9]{4})(?:\s.*)?$", re.S)
+
+
+def date_digits(text):
+    """YYYYMMDD of a date text, or "" when it is not a date: M/D/Y (D/M/Y when
+    only that reading is one), Y-M-D or Y/M/D, a time after it allowed."""
+    text = text.strip()
+    match = ISO_DATE.match(text)
+    if match:
+        year, month, day = int(match.group(1)), int(match.group(3)), int(match.group(4))
+    else:
+        match = SLASH_DATE.match(text)
+        if not match:
+            return ""
+        month, day = int(match.group(1)), int(match.group(2))
+        year = int(match.group(3))
+        if len(match.group(3)) == 2:
+            year += 2000 if year < 30 else 1900
+        if month > 12 and day <= 12:
+            month, day = day, month
+    try:
+        date = datetime.date(year, month, day)
+    except ValueError:
+        return ""
+    return "%04d%02d%02d" % (date.year, date.month, date.day)
+
+
+def breaks(value):
+    """Line breaks of every kind as one: the card keeps a break, not its bytes."""
+    return value.replace("\r\n", "\n").replace("\r", "\n")
+
+
+def name_parts(c):
+    return [c.get("Last Name", ""), c.get("FirstName", ""), c.get("Middle Name", ""), c.get("Prefix", ""),
+            c.get("Suffix", "")]
+
+
+def formatted_name(c):
+    if c.get("Full Name"):
+        return c["Full Name"]
+    return " ".join(p for p in (c.get("Prefix"), c.get("FirstName"), c.get("Middle Name"), c.get("Last Name"),
+                                c.get("Suffix")) if p)
+
+
+def structured_name(c):
+    parts = name_parts(c)
+    if any(parts):
+        return parts
+    if c.get("Full Name"):
+        return [c["Full Name"], "", "", "", ""]
+    return None
+
+
+ADDRESSES = [
+    # ADR type, ext, street, locality, region, code, country, label
+    ("home", None, "Home Street", "Home City", "Home State", "Home Postal Code", "Home Country", "Home Address"),
+    ("work", "Office Address", "Business Street", "Business City", "Business State", "Business Postal Code",
+     "Business Country", "Business Address"),
+    ("postal", None, "Other Street", "Other City", "Other State", "Other Postal Code", "Other Country",
+     "Other Address"),
+]
+ADR_KEYS = ["ext", "street", "locality", "region", "code", "country"]
+
+
+def addresses(c):
+    """(ADR type, [ext, street, locality, region, code, country], label) of each address."""
+    for kind, *fields, label in ADDRESSES:
+        yield kind, [c.get(f, "") if f else "" for f in fields], c.get(label, "")
+
+# Android's kind (ContactsContract Phone.TYPE) for each telephone field.
+ANDROID_PHONE_KINDS = {
+    "Business Fax": 4, "Business Number": 3, "Business Number 2": 3, "Car Number": 9, "Home Fax": 5,
+    "Home Number": 1, "Home Number 2": 1, "ISDN Number": 11, "Mobile Number": 2, "Other Number": 7,
+    "pager Number": 6, "Other Fax": 13, "Primary Number": 12, "Radio Number": 14, "Telex Number": 15,
+    "TTY/TDD Number": 16, "CallBack Number": 8, "Company Number": 10, "Assistant Number": 19,
+}
+TELEPHONES_IN_ORDER = [
+    "Business Fax", "Business Number", "Business Number 2", "Car Number", "Home Fax", "Home Number",
+    "Home Number 2", "ISDN Number", "Mobile Number", "Other Number", "pager Number", "Other Fax", "Primary Number",
+    "Radio Number", "TTY/TDD Number", "CallBack Number", "Company Number", "Assistant Number",
+]
+RELATIONS = [("Assistant's Name", "X-MS-ASSISTANT", "1"), ("Manager's Name", "X-MS-MANAGER", "7"),
+             ("Spouse/Partner Name", "X-MS-SPOUSE", "14")]
+
+
+def expected_values(c, version):
+    """(check name, expected) pairs of one contact for the desktop readers."""
+    out = []
+    n = structured_name(c)
+    if n is not None:
+        out += [("N", n), ("FN", formatted_name(c))]
+    if c.get("Company") or c.get("Department"):
+        out.append(("ORG", [c.get("Company", ""), c.get("Department", "")]))
+    for field, check in (("Nick Name", "NICKNAME"), ("Job Title", "TITLE"), ("Profession", "ROLE"),
+                         ("WebPage Address", "URL"), ("Notes", "NOTE"), ("IMAddress", "X-MS-IMADDRESS")):
+        if c.get(field):
+            out.append((check, c[field]))
+    for field, check, _ in RELATIONS:
+        if c.get(field):
+            out.append((check, c[field]))
+    emails = [c[f] for f in ("Email Address", "Email Address2", "Email Address3") if c.get(f)]
+    if c.get("Telex Number"):
+        emails.append(c["Telex Number"])
+    out.append(("EMAIL", emails))
+    out.append(("TEL", [c[f] for f in TELEPHONES_IN_ORDER if c.get(f)]))
+    for kind, values, label in addresses(c):
+        if any(values):
+            out.append(("ADR.%s" % kind, values))
+        if label:
+            out.append(("LABEL.%s" % kind, label))
+    if c.get("Birthday"):
+        digits = date_digits(c["Birthday"])
+        if digits or version == "4.0":
+            out.append(("BDAY", digits or c["Birthday"]))
+    if c.get("Anniversary") and date_digits(c["Anniversary"]):
+        out.append(("X-MS-ANNIVERSARY", date_digits(c["Anniversary"])))
+    return out
+
+
+def android_expected(c, version):
+    """(check name, expected) pairs of one contact for Android's importer."""
+    out = []
+    n = structured_name(c)
+    if n is not None:
+        out += [("N", n), ("FN", formatted_name(c))]
+    if c.get("Company") or c.get("Department") or c.get("Job Title"):
+        out.append(("ORG", [c.get("Company", ""), c.get("Department", ""), c.get("Job Title", "")]))
+    for field, check in (("Nick Name", "NICKNAME"), ("WebPage Address", "URL"), ("Notes", "NOTE"),
+                         ("IMAddress", "IM"), ("Profession", "ROLE")):
+        if c.get(field):
+            out.append((check, c[field]))
+    for field, _, kind in RELATIONS:
+        if c.get(field):
+            out.append(("RELATION.%s" % kind, c[field]))
+    out.append(("EMAIL", [c[f] for f in ("Email Address", "Email Address2", "Email Address3") if c.get(f)]))
+    if c.get("Telex Number"):
+        out.append(("EMAIL.tlx", c["Telex Number"]))
+    out.append(("TEL", [(ANDROID_PHONE_KINDS[f], c[f]) for f in TELEPHONES_IN_ORDER + ["Telex Number"] if c.get(f)]))
+    for kind, values, label in addresses(c):
+        if any(values):
+            out.append(("ADR.%s" % kind, values))
+        if label:
+            out.append(("LABEL", label))
+    if c.get("Birthday"):
+        digits = date_digits(c["Birthday"])
+        if digits or version == "4.0":
+            out.append(("BDAY", digits or c["Birthday"]))
+    if c.get("Anniversary"):
+        digits = date_digits(c["Anniversary"])
+        if digits or version == "4.0":
+            out.append(("ANNIVERSARY", digits or c["Anniversary"]))
+    return out
