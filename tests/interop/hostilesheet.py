@@ -32,6 +32,9 @@ TELEPHONE_FIELDS = [
     "CallBack Number",
 ]
 DATE_FIELDS = ["Birthday", "Anniversary"]
+# Number cells in text fields, shown as the spreadsheet shows them.
+NUMBER_FIELDS = {"Business Postal Code": 62701.0, "Home Postal Code": 1234.5, "Job Title": 0.000125,
+                 "Nick Name": 1e21, "Department": -42.0}
 NAME_FIELDS = ["FirstName", "Last Name", "Middle Name", "Full Name", "Prefix", "Suffix"]
 
 TEXTS = [
@@ -108,6 +111,8 @@ def value_for(field, contact):
             return None
     if field == "Company" and contact % 5 == 4:
         return None  # a department alone
+    if field in NUMBER_FIELDS and contact % 3 == 0:
+        return NUMBER_FIELDS[field]
     if field in TELEPHONE_FIELDS:
         return PHONES[(contact + index) % len(PHONES)]
     if field in DATE_FIELDS:
