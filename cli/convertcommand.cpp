@@ -24,8 +24,8 @@ const CommandSpec &Syntax()
     static const CommandSpec syntax{
         QStringLiteral("convert"),
         QStringLiteral("WORKBOOK --output DIR --map COLUMN=FIELD [--map ...] [--map auto] [--map-file FILE]\n"
-                       "       [--advance COLUMNS [--names]] [--encoding NAME] [--vcard 2.1|3.0|4.0] [--single-file]\n"
-                       "       [--save-blank] [--log FILE] [--quiet]"),
+                       "       [--advance COLUMNS [--names]] [--header-row N] [--encoding NAME] [--vcard 2.1|3.0|4.0]\n"
+                       "       [--single-file] [--save-blank] [--log FILE] [--quiet]"),
         QStringLiteral("Converts every record of the first sheet into vCard files, as the wizard\n"
                        "does with the same choices: the same files, names and bytes."),
         QList<OptionSpec>{
@@ -36,7 +36,8 @@ const CommandSpec &Syntax()
                             "COLUMN (a name from 'lumora-convert scan', or its number from 1);\n"
                             "split at the last \"=\"; give once per column.\n"
                             "'--map auto' pairs every column left free with the field its\n"
-                            "name stands for, as Match by Name does in the wizard"),
+                            "name stands for, as Match by Name does in the wizard; it pairs\n"
+                            "nothing when the names scanned lie above a preamble's end"),
              true},
             {QStringLiteral("map-file"), QStringLiteral("FILE"),
              QStringLiteral("pair the columns as a mapping saved by the wizard says, by name;\n"
@@ -153,9 +154,14 @@ int RunConvertCommand(const QStringList &arguments)
     const Expected<FieldMappingList, QString> given = ResolveColumns(mappingTexts.Value(), scanned->scan.columns);
     if (!given)
         return UsageError(syntax, given.Error());
-    const CombinedMapping mappings = CombineMappings(given.Value(), savedMapping, bMatchByName, scanned->scan.columns);
+    // Pairing a preamble's lines by name would make every contact out of them.
+    const bool bPreamble = bMatchByName && scanned->ReadsPreamble();
+    if (bPreamble)
+        ReportError(QStringLiteral("--map auto paired no column: %1").arg(PreambleNote(*scanned)));
+    const CombinedMapping mappings =
+        CombineMappings(given.Value(), savedMapping, bMatchByName && !bPreamble, scanned->scan.columns);
     if (!bQuiet)
-        ReportMappingSources(mappings, bMatchByName, scanned->scan.columns);
+        ReportMappingSources(mappings, bMatchByName && !bPreamble, scanned->scan.columns);
     if (mappings.pairs.isEmpty())
         return UsageError(syntax, QStringLiteral("no column is paired with a field"));
     if (!bQuiet && !MapsNameField(mappings.pairs)) {

@@ -14,16 +14,20 @@ const CommandSpec &Syntax()
 {
     static const CommandSpec syntax{
         QStringLiteral("scan"),
-        QStringLiteral("WORKBOOK [--advance COLUMNS [--names]] [--encoding NAME] [--json]"),
+        QStringLiteral("WORKBOOK [--advance COLUMNS [--names]] [--header-row N] [--encoding NAME] [--json]"),
         QStringLiteral("Scans the first sheet as the wizard does and prints its columns, one a\n"
                        "line (number from 1, a tab, the name; backslash, tab and line breaks in\n"
                        "a name written as \\\\, \\t, \\n, \\r), then \"records\", a tab and the record\n"
-                       "count: the rows up to the first run of five blank rows."),
+                       "count: the rows up to the first run of five blank rows. When rows before\n"
+                       "the table look like a preamble (a title, a note, blank lines), a note on\n"
+                       "standard error names the row the column names seem to be on."),
         SheetLayoutOptions() + QList<OptionSpec>{EncodingOption(),
                                                  {QStringLiteral("json"),
                                                   {},
                                                   QStringLiteral("print {\"columns\": [...], \"records\": N, "
-                                                                 "\"firstRecordRow\": R}")}},
+                                                                 "\"headerRow\": H, \"firstRecordRow\": R,\n"
+                                                                 "\"suggestedHeaderRow\": S}; S is null when no\n"
+                                                                 "preamble was found")}},
         QStringLiteral("Exit status: 0 on success, 2 on wrong arguments, 3 when the workbook\n"
                        "cannot be read.\n"),
         1,
@@ -44,10 +48,15 @@ QString JsonText(const ScannedWorkbook &scanned)
 {
     const QJsonArray columns = QJsonArray::fromStringList(scanned.scan.columns);
     const QString list = QString::fromUtf8(QJsonDocument(columns).toJson(QJsonDocument::Compact));
-    return QStringLiteral("{\"columns\": %1, \"records\": %2, \"firstRecordRow\": %3}\n")
+    const QString suggested =
+        scanned.suggestedHeaderRow > 0 ? QString::number(scanned.suggestedHeaderRow) : QStringLiteral("null");
+    return QStringLiteral("{\"columns\": %1, \"records\": %2, \"headerRow\": %3, \"firstRecordRow\": %4, "
+                          "\"suggestedHeaderRow\": %5}\n")
         .arg(list)
         .arg(scanned.scan.recordCount)
-        .arg(scanned.firstRecordRow);
+        .arg(scanned.headerRow)
+        .arg(scanned.firstRecordRow)
+        .arg(suggested);
 }
 } // namespace
 
@@ -66,7 +75,10 @@ int RunScanCommand(const QStringList &arguments)
     const std::optional<ScannedWorkbook> scanned = OpenAndScan(args.Positionals().first(), *layout, *openOptions);
     if (!scanned)
         return ExitStatus::kUnreadable;
-    const QString text = args.IsSet(QStringLiteral("json")) ? JsonText(*scanned) : PlainText(*scanned);
+    const bool bJson = args.IsSet(QStringLiteral("json"));
+    if (!bJson && scanned->ReadsPreamble())
+        ReportError(QStringLiteral("note: %1").arg(PreambleNote(*scanned)));
+    const QString text = bJson ? JsonText(*scanned) : PlainText(*scanned);
     if (!WriteText(stdout, text) || std::fflush(stdout) != 0) {
         ReportError(QStringLiteral("cannot write the scan to standard output"));
         return ExitStatus::kFailure;

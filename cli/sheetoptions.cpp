@@ -1,6 +1,7 @@
 #include "cli/sheetoptions.h"
 
 #include "cli/commandline.h"
+#include "sheet/preamble.h"
 #include "sheet/workbook.h"
 
 QList<OptionSpec> SheetLayoutOptions()
@@ -12,14 +13,45 @@ QList<OptionSpec> SheetLayoutOptions()
              .arg(kMaxScanColumns)},
         {QStringLiteral("names"),
          {},
-         QStringLiteral("with --advance: row 1 holds the column names (an empty one\n"
-                        "keeps its \"col N\"); records start on row 2")},
+         QStringLiteral("with --advance: the header row (row 1 unless --header-row) holds\n"
+                        "the column names (an empty one keeps its \"col N\"); records\n"
+                        "start on the row below")},
+        {QStringLiteral("header-row"), QStringLiteral("N"),
+         QStringLiteral("the column names are on row N (1 by default), the records start\n"
+                        "on the row below; the rows above are passed over, as a title or\n"
+                        "a note before the table ('scan' reports the row it suggests)")},
     };
 }
+
+namespace {
+// The row of --header-row, or nullopt after reporting a usage error.
+std::optional<std::uint32_t> HeaderRowFrom(const CommandSpec &syntax, const ParsedArguments &arguments)
+{
+    if (!arguments.IsSet(QStringLiteral("header-row")))
+        return 1;
+    const QString text = arguments.Value(QStringLiteral("header-row"));
+    bool bNumber = false;
+    const uint row = text.toUInt(&bNumber);
+    if (!bNumber || row < 1 || row > kMaxHeaderRow) {
+        UsageError(syntax,
+                   QStringLiteral("--header-row needs a row number from 1 to %1, not '%2'").arg(kMaxHeaderRow).arg(text));
+        return std::nullopt;
+    }
+    if (arguments.IsSet(QStringLiteral("advance")) && !arguments.IsSet(QStringLiteral("names"))) {
+        UsageError(syntax, QStringLiteral("--header-row needs column names: with --advance, give --names too"));
+        return std::nullopt;
+    }
+    return row;
+}
+} // namespace
 
 std::optional<SheetScanParams> SheetLayoutFrom(const CommandSpec &syntax, const ParsedArguments &arguments)
 {
     SheetScanParams layout;
+    const std::optional<std::uint32_t> headerRow = HeaderRowFrom(syntax, arguments);
+    if (!headerRow)
+        return std::nullopt;
+    layout.headerRow = *headerRow;
     if (!arguments.IsSet(QStringLiteral("advance"))) {
         if (arguments.IsSet(QStringLiteral("names"))) {
             UsageError(syntax, QStringLiteral("--names needs --advance"));
@@ -53,6 +85,14 @@ std::optional<ScannedWorkbook> OpenAndScan(const QString &path, const SheetScanP
     ScannedWorkbook scanned;
     scanned.workbook = std::move(opened).Value();
     scanned.scan = ScanSheet(*scanned.workbook, layout);
-    scanned.firstRecordRow = FirstRecordRow(layout.advanceMode, layout.firstRowHasNames);
+    scanned.headerRow = layout.headerRow;
+    scanned.firstRecordRow = FirstRecordRow(layout);
+    scanned.suggestedHeaderRow = HeaderRowAfterPreamble(*scanned.workbook);
     return scanned;
+}
+
+QString PreambleNote(const ScannedWorkbook &scanned)
+{
+    return QStringLiteral("the column names seem to be on row %1, after a preamble; give --header-row %1 to use them")
+        .arg(scanned.suggestedHeaderRow);
 }

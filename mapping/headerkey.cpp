@@ -2,9 +2,10 @@
 
 QString HeaderKey(const QString &header)
 {
+    const QString folded = header.normalized(QString::NormalizationForm_KC).toCaseFolded();
     QString key;
-    key.reserve(header.size());
-    for (const QChar c : header.toCaseFolded()) {
+    key.reserve(folded.size());
+    for (const QChar c : folded) {
         if (c.isLetterOrNumber())
             key.append(c);
     }

@@ -1,8 +1,164 @@
 #include "mapping/namematcher.h"
 
+#include <algorithm>
+
+#include <QHash>
 #include <QStringList>
 
+#include "core/fieldcatalogue.h"
+#include "mapping/headerkey.h"
 #include "mapping/headernametable.h"
+
+namespace {
+using Table = HeaderNameTable;
+
+int IndexOf(const char *displayName)
+{
+    for (int i = 0; i < FieldCatalogue::kFieldCount; ++i) {
+        if (FieldCatalogue::NameOf(i) == QLatin1String(displayName))
+            return i;
+    }
+    return Table::kFree;
+}
+
+// One Match by Name over one sheet: the columns' keys, which fields are in
+// use (by earlier rows or by pairs made here) and the pairs made so far.
+class Matching {
+public:
+    Matching(const FieldList &columns, const FieldList &fields, const Table &table)
+        : m_columns(columns), m_table(table), m_fieldTaken(fields.size(), false),
+          m_decided(columns.size(), false), m_fieldOfColumn(columns.size(), Table::kFree)
+    {
+        QStringList rowHeaders;
+        QHash<QString, int> seen;
+        for (const FieldEntry &column : columns) {
+            rowHeaders.append(column.strName);
+            const QString key = HeaderKey(column.strName);
+            m_keys.append(key);
+            m_occurrences.append(++seen[key]);
+        }
+        m_styles = table.StylesOf(rowHeaders);
+        for (qsizetype i = 0; i < fields.size(); ++i)
+            m_fieldTaken[i] = fields.at(i).bMapped != 0;
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            m_decided[i] = columns.at(i).bMapped != 0 || m_keys.at(i).isEmpty();
+    }
+
+    // Headers that mean one field here, on their own or by the sheet's style.
+    void PairDirectly()
+    {
+        for (qsizetype column = 0; column < m_columns.size(); ++column) {
+            if (m_decided.at(column))
+                continue;
+            const Table::StyleAnswer styled =
+                Table::StyleFieldOf(m_keys.at(column), m_occurrences.at(column), m_styles);
+            if (styled.found) {
+                m_decided[column] = true; // the style's word, even when it means no field
+                Pair(column, styled.field);
+                continue;
+            }
+            const int field = m_table.PlainFieldOf(m_keys.at(column));
+            if (field == Table::kFree)
+                continue;
+            m_decided[column] = true;
+            if (!Pair(column, field))
+                PairNextEmail(column, field);
+        }
+    }
+
+    // Headers whose field depends on what else the sheet holds, decided on
+    // the pairs made directly.
+    void PairByContext()
+    {
+        const int firstName = IndexOf("FirstName");
+        const int lastName = IndexOf("Last Name");
+        const bool hasGiven = m_fieldTaken.value(firstName);
+        const bool hasSurname = m_fieldTaken.value(lastName);
+        QList<int> contextual(m_columns.size(), Table::kFree);
+        for (qsizetype column = 0; column < m_columns.size(); ++column) {
+            if (m_decided.at(column))
+                continue;
+            const QString &key = m_keys.at(column);
+            if (const Table::NameWord *name = m_table.NameWordOf(key)) {
+                contextual[column] = NameField(*name, hasGiven, hasSurname);
+                continue;
+            }
+            if (const Table::AddressWord *address = m_table.AddressWordOf(key)) {
+                const bool hasPart = std::any_of(address->companions.cbegin(), address->companions.cend(),
+                                                 [this](int field) { return m_fieldTaken.value(field); });
+                // Beside a street column of its own kind it is the whole address.
+                contextual[column] = hasPart && !m_fieldTaken.value(address->street) ? address->street : address->whole;
+                continue;
+            }
+            const int companionField = m_table.CompanionFieldOf(key);
+            if (companionField != Table::kFree) {
+                const QList<int> &parts = m_table.CompanionsOf(companionField);
+                const bool hasPart = std::any_of(parts.cbegin(), parts.cend(),
+                                                 [this](int field) { return m_fieldTaken.value(field); });
+                if (hasPart)
+                    contextual[column] = companionField;
+            }
+        }
+        // Decided on the direct pairs alone, so that no contextual pair
+        // depends on the order of the columns.
+        for (qsizetype column = 0; column < m_columns.size(); ++column) {
+            if (contextual.at(column) != Table::kFree)
+                Pair(column, contextual.at(column));
+        }
+    }
+
+    [[nodiscard]] FieldMappingList Pairs() const
+    {
+        FieldMappingList pairs;
+        for (qsizetype column = 0; column < m_columns.size(); ++column) {
+            if (m_fieldOfColumn.at(column) != Table::kFree)
+                pairs.append(FieldMapping{std::int32_t(column), m_fieldOfColumn.at(column)});
+        }
+        return pairs;
+    }
+
+private:
+    int NameField(const Table::NameWord &name, bool hasGiven, bool hasSurname) const
+    {
+        if (hasGiven == hasSurname)
+            return IndexOf("Full Name");
+        const bool hasPartner = std::any_of(m_keys.cbegin(), m_keys.cend(),
+                                            [&name](const QString &key) { return name.partnerKeys.contains(key); });
+        return hasPartner ? name.part : Table::kFree;
+    }
+
+    bool Pair(qsizetype column, int field)
+    {
+        if (field < 0 || field >= m_fieldTaken.size() || m_fieldTaken.at(field))
+            return false;
+        m_fieldTaken[field] = true;
+        m_fieldOfColumn[column] = field;
+        return true;
+    }
+
+    // A further e-mail column (a second "Email"): the next e-mail field still free.
+    void PairNextEmail(qsizetype column, int field)
+    {
+        const QList<int> &series = m_table.EmailSeries();
+        const qsizetype at = series.indexOf(field);
+        if (at < 0)
+            return;
+        for (qsizetype next = at + 1; next < series.size(); ++next) {
+            if (Pair(column, series.at(next)))
+                return;
+        }
+    }
+
+    const FieldList &m_columns;
+    const Table &m_table;
+    QStringList m_keys;
+    QList<int> m_occurrences; // the n-th column of its key, from 1
+    QList<const Table::Style *> m_styles;
+    QList<bool> m_fieldTaken;
+    QList<bool> m_decided;
+    QList<int> m_fieldOfColumn;
+};
+} // namespace
 
 FieldMappingList MatchByName(const FieldList &columns, const FieldList &fields)
 {
@@ -11,24 +167,8 @@ FieldMappingList MatchByName(const FieldList &columns, const FieldList &fields)
 
 FieldMappingList MatchByName(const FieldList &columns, const FieldList &fields, const HeaderNameTable &table)
 {
-    QStringList rowHeaders;
-    for (const FieldEntry &column : columns)
-        rowHeaders.append(column.strName);
-    const QList<const HeaderNameTable::Style *> styles = table.StylesOf(rowHeaders);
-
-    QList<bool> fieldTaken(fields.size(), false);
-    for (qsizetype i = 0; i < fields.size(); ++i)
-        fieldTaken[i] = fields.at(i).bMapped != 0;
-
-    FieldMappingList pairs;
-    for (qsizetype column = 0; column < columns.size(); ++column) {
-        if (columns.at(column).bMapped)
-            continue;
-        const int field = table.FieldOf(columns.at(column).strName, styles);
-        if (field < 0 || field >= fields.size() || fieldTaken.at(field))
-            continue;
-        fieldTaken[field] = true;
-        pairs.append(FieldMapping{std::int32_t(column), field});
-    }
-    return pairs;
+    Matching matching(columns, fields, table);
+    matching.PairDirectly();
+    matching.PairByContext();
+    return matching.Pairs();
 }

@@ -2,6 +2,8 @@
 
 #include "sheet/workbook.h"
 
+#include <algorithm>
+
 namespace {
 // A run of this many blank rows ends the records.
 constexpr int kBlankRunEnd = 5;
@@ -25,7 +27,7 @@ QStringList FindColumns(const Workbook &workbook, const SheetScanParams &params)
     if (!params.advanceMode) {
         // Ends at the first empty name; past the widest sheet every cell is empty.
         for (std::uint32_t column = 1;; ++column) {
-            QString name = workbook.CellText(1, column);
+            QString name = workbook.CellText(params.headerRow, column);
             if (name.isEmpty())
                 break;
             names.append(std::move(name));
@@ -34,16 +36,21 @@ QStringList FindColumns(const Workbook &workbook, const SheetScanParams &params)
     }
     names.reserve(qsizetype(params.columnCount));
     for (std::uint32_t column = 1; column <= params.columnCount; ++column) {
-        QString name = params.firstRowHasNames ? workbook.CellText(1, column) : QString();
+        QString name = params.firstRowHasNames ? workbook.CellText(params.headerRow, column) : QString();
         names.append(name.isEmpty() ? GeneratedColumnName(column) : std::move(name));
     }
     return names;
 }
 } // namespace
 
-std::uint32_t FirstRecordRow(bool advanceMode, bool firstRowHasNames)
+std::uint32_t FirstRecordRow(bool advanceMode, bool firstRowHasNames, std::uint32_t headerRow)
 {
-    return (advanceMode && !firstRowHasNames) ? 1 : 2;
+    return (advanceMode && !firstRowHasNames) ? 1 : std::max<std::uint32_t>(headerRow, 1) + 1;
+}
+
+std::uint32_t FirstRecordRow(const SheetScanParams &params)
+{
+    return FirstRecordRow(params.advanceMode, params.firstRowHasNames, params.headerRow);
 }
 
 SheetScanResult ScanSheet(const Workbook &workbook, const SheetScanParams &params, SheetScanSink &sink)
@@ -57,7 +64,7 @@ SheetScanResult ScanSheet(const Workbook &workbook, const SheetScanParams &param
     std::int32_t rowsRead = 0;
     int blankRun = 0;
     ScannedRow cells;
-    for (std::uint32_t row = FirstRecordRow(params.advanceMode, params.firstRowHasNames);; ++row) {
+    for (std::uint32_t row = FirstRecordRow(params);; ++row) {
         ++rowsRead;
         bool hasText = false;
         if (wantsTexts) {

@@ -10,6 +10,8 @@ class Workbook;
 // Widest sheet a workbook can have, and so the largest column count a scan
 // accepts in Advance Mode.
 inline constexpr std::uint32_t kMaxScanColumns = 16384;
+// Tallest sheet a workbook can have, and so the lowest header row.
+inline constexpr std::uint32_t kMaxHeaderRow = 1048576;
 
 // What a scan reads, fixed when it starts so that a change on the page
 // meanwhile cannot reach a scan already running.
@@ -17,11 +19,16 @@ struct SheetScanParams {
     bool advanceMode = false;
     bool firstRowHasNames = false;
     std::uint32_t columnCount = 0; // Advance Mode only
+    // Row of the column names, from 1; the rows above it are passed over. It
+    // is 1 unless the user chose the row found after a preamble.
+    std::uint32_t headerRow = 1;
 };
 
-// The first sheet row that holds a record. The scan and the conversion place
-// their records by this one rule.
-[[nodiscard]] std::uint32_t FirstRecordRow(bool advanceMode, bool firstRowHasNames);
+// The first sheet row that holds a record: the row after the names, or row 1
+// in Advance Mode without names. The scan and the conversion place their
+// records by this one rule.
+[[nodiscard]] std::uint32_t FirstRecordRow(bool advanceMode, bool firstRowHasNames, std::uint32_t headerRow = 1);
+[[nodiscard]] std::uint32_t FirstRecordRow(const SheetScanParams &params);
 
 // One cell of a row as the scan read it; columns count from 1.
 struct ScannedCell {

@@ -19,6 +19,7 @@ private slots:
     void shouldListCatalogue();
     void shouldScanAsWizard_data();
     void shouldScanAsWizard();
+    void shouldSuggestTheHeaderRowAfterAPreamble();
     void shouldRefuseUnreadableWorkbook_data();
     void shouldRefuseUnreadableWorkbook();
     void shouldWriteWhatEngineWrites_data();
@@ -42,6 +43,9 @@ private:
 Q_DECLARE_METATYPE(ConversionOptions)
 
 namespace {
+// LinkedIn's Connections.csv as downloaded: a note and a blank line first.
+const QString kConnections = QStringLiteral(LUMORA_SOURCE_DIR "/tests/mapping/exports/linkedin-en.csv");
+
 // Japanese names in Shift_JIS, a file that does not say so.
 const QString kShiftJisCsv = QStringLiteral(LUMORA_SOURCE_DIR "/tests/sheet/fixtures/csv/python_shift_jis.csv");
 
@@ -99,19 +103,22 @@ void TestConvertCommand::shouldScanAsWizard_data()
                                       "9\tBirthday\n10\tCompany\nrecords\t13\n";
     QTest::newRow("xls") << QStringList{"scan", Fixture("contacts.xls"), "--json"}
                          << "{\"columns\": [\"First\",\"Last\",\"Full\",\"Email\",\"Mobile\",\"Street\",\"City\","
-                            "\"Notes\",\"Birthday\",\"Company\"], \"records\": 13, \"firstRecordRow\": 2}\n";
+                            "\"Notes\",\"Birthday\",\"Company\"], \"records\": 13, \"headerRow\": 1, \"firstRecordRow\": 2, "
+                            "\"suggestedHeaderRow\": null}\n";
     QTest::newRow("advance without names") << QStringList{"scan", Fixture("no_header.xlsx"), "--advance", "3"}
                                            << "1\tcol 1\n2\tcol 2\n3\tcol 3\nrecords\t3\n";
     QTest::newRow("advance with names, json")
         << QStringList{"scan", "--advance=2", "--names", "--json", Fixture("no_header.xlsx")}
-        << "{\"columns\": [\"Row One\",\"r1@example.com\"], \"records\": 2, \"firstRecordRow\": 2}\n";
+        << "{\"columns\": [\"Row One\",\"r1@example.com\"], \"records\": 2, \"headerRow\": 1, \"firstRecordRow\": 2, "
+           "\"suggestedHeaderRow\": null}\n";
     QTest::newRow("advance with no columns")
         << QStringList{"scan", Fixture("contacts.xlsx"), "--advance", "0"} << "records\t0\n";
     QTest::newRow("text file in a named encoding")
         << QStringList{"scan", kShiftJisCsv, "--encoding", "Shift_JIS"}
         << QStringLiteral("1\t\u59D3\n2\t\u540D\n3\t\u96FB\u8A71\nrecords\t2\n");
     QTest::newRow("header only") << QStringList{"scan", Fixture("header_only.xlsx"), "--json"}
-                                 << "{\"columns\": [\"First\",\"Last\"], \"records\": 0, \"firstRecordRow\": 2}\n";
+                                 << "{\"columns\": [\"First\",\"Last\"], \"records\": 0, \"headerRow\": 1, "
+                                    "\"firstRecordRow\": 2, \"suggestedHeaderRow\": null}\n";
 }
 
 void TestConvertCommand::shouldScanAsWizard()
@@ -122,6 +129,28 @@ void TestConvertCommand::shouldScanAsWizard()
     QCOMPARE(run.err, QByteArray());
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(QString::fromUtf8(run.out), expected);
+}
+
+void TestConvertCommand::shouldSuggestTheHeaderRowAfterAPreamble()
+{
+    const Run json = RunCommand({"scan", kConnections, "--json"});
+    QCOMPARE(json.exitCode, 0);
+    QCOMPARE(json.err, QByteArray());
+    QCOMPARE(json.out, QByteArray("{\"columns\": [\"Notes:\"], \"records\": 6, \"headerRow\": 1, \"firstRecordRow\": 2, "
+                                  "\"suggestedHeaderRow\": 4}\n"));
+
+    const Run plain = RunCommand({"scan", kConnections});
+    QCOMPARE(plain.exitCode, 0);
+    QCOMPARE(plain.err, QByteArray("lumora-convert: note: the column names seem to be on row 4, after a preamble; "
+                                   "give --header-row 4 to use them\n"));
+
+    const Run chosen = RunCommand({"scan", kConnections, "--header-row", "4", "--json"});
+    QCOMPARE(chosen.exitCode, 0);
+    QCOMPARE(chosen.err, QByteArray());
+    QCOMPARE(chosen.out, QByteArray("{\"columns\": [\"First Name\",\"Last Name\",\"URL\",\"Email Address\",\"Company\","
+                                    "\"Position\",\"Connected On\"], \"records\": 3, \"headerRow\": 4, "
+                                    "\"firstRecordRow\": 5, \"suggestedHeaderRow\": 4}\n"));
+    QCOMPARE(RunCommand({"scan", kConnections, "--header-row", "4"}).err, QByteArray());
 }
 
 void TestConvertCommand::shouldRefuseUnreadableWorkbook_data()
@@ -268,6 +297,13 @@ void TestConvertCommand::shouldRefuseWrongArguments_data()
     QTest::newRow("advance not a number") << QStringList{"scan", book, "--advance", "three"}
                                           << "--advance needs a column count from 0 to 16384, not 'three'";
     QTest::newRow("advance too wide") << QStringList{"scan", book, "--advance", "16385"} << "not '16385'";
+    QTest::newRow("header row 0") << QStringList{"scan", book, "--header-row", "0"}
+                                  << "--header-row needs a row number from 1 to 1048576, not '0'";
+    QTest::newRow("header row not a number")
+        << QStringList{"convert", book, "--output", out, "--map", "1=Notes", "--header-row", "two"} << "not 'two'";
+    QTest::newRow("header row without names")
+        << QStringList{"scan", book, "--advance", "3", "--header-row", "2"}
+        << "--header-row needs column names: with --advance, give --names too";
     QTest::newRow("unknown option") << QStringList{"scan", book, "--fast"} << "unknown option '--fast'";
     QTest::newRow("unknown encoding, scan")
         << QStringList{"scan", book, "--encoding", "klingon"} << "unknown encoding 'klingon'";

@@ -22,6 +22,9 @@ QByteArray ReadAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// LinkedIn's Connections.csv as downloaded: a note and a blank line first.
+const QString kConnections = QStringLiteral(LUMORA_SOURCE_DIR "/tests/mapping/exports/linkedin-en.csv");
+
 // An address book's export: a phone whose kind is in the column before it.
 const QByteArray kExport = "Name,Given Name,Phone 1 - Type,Phone 1 - Value,E-mail 1 - Value,Notes\r\n"
                            "Ada Lovelace,Ada,Mobile,+44 20 7946 0000,ada@example.invalid,first\r\n"
@@ -38,6 +41,7 @@ private slots:
     void shouldSayWhatWasPairedUnlessQuiet();
     void shouldRefuse_data();
     void shouldRefuse();
+    void shouldMatchNothingAbovePreambleEnd();
 
 private:
     // Converts the export into a fresh folder; the single file's bytes.
@@ -83,12 +87,12 @@ void TestMapOptions::shouldPairAsExplicitPairsWould_data()
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QStringList>("same"); // the explicit --map pairs that write the same bytes
 
-    // The phone's kind lives in another column: auto leaves it free.
-    QTest::newRow("auto") << QStringList{"--map", "auto"} << QStringList{"--map", "Name=Full Name",
-                                                                         "--map", "Given Name=FirstName",
+    // The phone's kind lives in another column, and an English "Name" beside
+    // a given name may be the surname or the whole name: auto leaves both free.
+    QTest::newRow("auto") << QStringList{"--map", "auto"} << QStringList{"--map", "Given Name=FirstName",
                                                                          "--map", "E-mail 1 - Value=Email Address",
                                                                          "--map", "Notes=Notes"};
-    // Given pairs win: "Name" finds its field taken and stays free.
+    // Given pairs win.
     QTest::newRow("auto with given pairs")
         << QStringList{"--map", "Given Name=Full Name", "--map", "auto", "--map", "Phone 1 - Value=Mobile Number"}
         << QStringList{"--map", "Given Name=Full Name",           "--map", "Phone 1 - Value=Mobile Number",
@@ -176,6 +180,29 @@ void TestMapOptions::shouldRefuse()
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY2(QString::fromUtf8(run.err).contains(message), run.err.constData());
     QVERIFY(QDir(out).isEmpty());
+}
+
+
+void TestMapOptions::shouldMatchNothingAbovePreambleEnd()
+{
+    const QString out = m_dir->filePath(QStringLiteral("connections"));
+    QVERIFY(QDir().mkpath(out));
+    // Read from row 1, the one column is the note: every contact would be one.
+    const Run refused = RunCommand({"convert", kConnections, "--output", out, "--map", "auto"});
+    QCOMPARE(refused.exitCode, 2);
+    QVERIFY2(refused.err.contains("--map auto paired no column: the column names seem to be on row 4, after a "
+                                  "preamble; give --header-row 4 to use them"),
+             refused.err.constData());
+    QVERIFY(QDir(out).isEmpty());
+
+    const Run run = RunCommand(
+        {"convert", kConnections, "--output", out, "--map", "auto", "--header-row", "4", "--single-file", "--quiet"});
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    const QByteArray written = ReadAll(QDir(out).filePath(QStringLiteral("All Contacts.vcf")));
+    QCOMPARE(written.count("BEGIN:VCARD"), 3);
+    QVERIFY(written.contains("\r\nN;CHARSET=utf-8:Berg;Anna;;;\r\n"));
+    QVERIFY(written.contains("\r\nEMAIL;CHARSET=utf-8:anna.berg@example.org\r\n"));
+    QVERIFY(!written.contains("Notes:"));
 }
 
 QTEST_GUILESS_MAIN(TestMapOptions)

@@ -118,7 +118,7 @@ void TestNameMatcher::shouldPairHeaderRowsOfEachStyle_data()
                  "Birth Month,Birth Day,Custom 1,Custom 2,Custom 3,Custom 4,Notes")
         << Split("First Name=FirstName,Last Name=Last Name,Display Name=Full Name,Nickname=Nick Name,"
                  "Primary Email=Email Address,Secondary Email=Email Address2,Screen Name=IMAddress,"
-                 "Work Phone=Business Number,Home Phone=Home Number,Fax Number=Business Fax,"
+                 "Work Phone=Business Number,Home Phone=Home Number,Fax Number=Other Fax,"
                  "Pager Number=pager Number,Mobile Number=Mobile Number,Home Address=Home Street,"
                  "Home City=Home City,Home State=Home State,Home ZipCode=Home Postal Code,"
                  "Home Country=Home Country,Work Address=Business Street,Work City=Business City,"
@@ -138,24 +138,75 @@ void TestNameMatcher::shouldPairHeaderRowsOfEachStyle_data()
     QTest::newRow("split birthday") << Split("Name,Birth Day,Birth Month,Birth Year,Birthday")
                                     << Split("Name=Full Name");
 
+    // An address that says no kind is the untyped one, never home or work.
     QTest::newRow("plain")
         << Split("Name,Email,Phone,Mobile,Company,Address,City,ZIP,Country,Birthday")
         << Split("Name=Full Name,Email=Email Address,Phone=Primary Number,Mobile=Mobile Number,Company=Company,"
-                 "Address=Home Street,City=Home City,ZIP=Home Postal Code,Country=Home Country,"
+                 "Address=Other Street,City=Other City,ZIP=Other Postal Code,Country=Other Country,"
                  "Birthday=Birthday");
     QTest::newRow("plain, other spellings")
         << Split("Surname,Forename,E-mail,Cell,Organisation,Street,Postcode,DOB,Website,Comments")
         << Split("Surname=Last Name,Forename=FirstName,E-mail=Email Address,Cell=Mobile Number,"
-                 "Organisation=Company,Street=Home Street,Postcode=Home Postal Code,DOB=Birthday,"
+                 "Organisation=Company,Street=Other Street,Postcode=Other Postal Code,DOB=Birthday,"
                  "Website=WebPage Address,Comments=Notes");
-    // A plain "Home Address" is a whole address, unlike the style above.
-    QTest::newRow("plain, home address") << Split("Full Name,Home Address,Home City")
-                                         << Split("Full Name=Full Name,Home Address=Home Address,Home City=Home City");
+    // "Home Address" is the street line beside a home city, else the whole address.
+    QTest::newRow("home address beside its city") << Split("Full Name,Home Address,Home City")
+                                                  << Split("Full Name=Full Name,Home Address=Home Street,Home City=Home City");
+    QTest::newRow("home address alone") << Split("Full Name,Home Address,Home Country")
+                                        << Split("Full Name=Full Name,Home Address=Home Address,Home Country=Home Country");
 
     // Two headers for one field: the first column gets it, the other stays free.
     QTest::newRow("csvw_test003.csv") << Split("Surname,FamilyName") << Split("Surname=Last Name");
-    QTest::newRow("one field, three spellings")
-        << Split("E-mail,Email Address,EMAIL,Notes") << Split("E-mail=Email Address,Notes=Notes");
+    // Further e-mail columns hold further addresses.
+    QTest::newRow("three e-mail columns, three spellings")
+        << Split("E-mail,Email Address,EMAIL,Notes,Mail")
+        << Split("E-mail=Email Address,Email Address=Email Address2,EMAIL=Email Address3,Notes=Notes");
+
+    // Name words read beside the other name columns.
+    QTest::newRow("german name beside vorname is the surname")
+        << Split("Name,Vorname") << Split("Name=Last Name,Vorname=FirstName");
+    QTest::newRow("german name beside vorname and first name")
+        << Split("Name,Vorname,First Name") << Split("Name=Last Name,Vorname=FirstName");
+    QTest::newRow("name beside both parts is the whole name")
+        << Split("Name,Given Name,Family Name")
+        << Split("Name=Full Name,Given Name=FirstName,Family Name=Last Name");
+    QTest::newRow("name beside a surname only says nothing") << Split("Name,Last Name")
+                                                            << Split("Last Name=Last Name");
+    QTest::newRow("english name beside a first name may be either")
+        << Split("Name,Given Name,Email") << Split("Given Name=FirstName,Email=Email Address");
+    QTest::newRow("french nom beside prénom") << Split("Nom,Prénom") << Split("Nom=Last Name,Prénom=FirstName");
+    QTest::newRow("spanish nombre beside apellidos")
+        << Split("Nombre,Apellidos") << Split("Nombre=FirstName,Apellidos=Last Name");
+    QTest::newRow("spanish nombre alone") << Split("Nombre,Teléfono")
+                                          << Split("Nombre=Full Name,Teléfono=Primary Number");
+    QTest::newRow("italian nome beside cognome") << Split("Nome,Cognome") << Split("Nome=FirstName,Cognome=Last Name");
+
+    // Title is a prefix only among the name parts of an Outlook-shaped row;
+    // beside a salutation it is the job.
+    QTest::newRow("title among outlook's name parts")
+        << Split("Title,First Name,Middle Name,Last Name,Suffix,E-mail Address")
+        << Split("Title=Prefix,First Name=FirstName,Middle Name=Middle Name,Last Name=Last Name,Suffix=Suffix,"
+                 "E-mail Address=Email Address");
+    QTest::newRow("title beside a salutation")
+        << Split("Salutation,First Name,Last Name,Title,Account Name")
+        << Split("Salutation=Prefix,First Name=FirstName,Last Name=Last Name,Title=Job Title,Account Name=Company");
+    QTest::newRow("title in a plain sheet") << Split("Name,Title,Company")
+                                            << Split("Name=Full Name,Company=Company");
+    QTest::newRow("anrede outside outlook's row") << Split("Anrede,Vorname,Nachname")
+                                                  << Split("Vorname=FirstName,Nachname=Last Name");
+
+    // Address words and the parts that need another part beside them.
+    QTest::newRow("region beside a city") << Split("City,Region") << Split("City=Other City,Region=Other State");
+    QTest::newRow("region beside a country only") << Split("Country,Region") << Split("Country=Other Country");
+    QTest::newRow("address beside a postcode only is the whole address")
+        << Split("Address,Postcode") << Split("Address=Other Address,Postcode=Other Postal Code");
+    QTest::newRow("address beside a street column is the whole address")
+        << Split("Address,Street,City") << Split("Address=Other Address,Street=Other Street,City=Other City");
+    QTest::newRow("work address beside a work city")
+        << Split("Work Address,Work City") << Split("Work Address=Business Street,Work City=Business City");
+    QTest::newRow("mailchimp region and country code")
+        << Split("Email Address,MEMBER_RATING,OPTIN_TIME,CC,REGION,TIMEZONE") << Split("Email Address=Email Address");
+    QTest::newRow("two plain email columns") << Split("Email,Email") << Split("Email=Email Address,Email=Email Address2");
 
     QStringList catalogueNames;
     QStringList cataloguePairs;
@@ -216,8 +267,20 @@ void TestNameMatcher::shouldLeaveNearMissesFree_data()
                            << "";
     QTest::newRow("punctuation only") << " - / "
                                       << "";
-    QTest::newRow("outlook title is the prefix") << "Title"
-                                                 << "Prefix";
+    QTest::newRow("title alone says neither prefix nor job") << "Title"
+                                                             << "";
+    QTest::newRow("salutation is the prefix") << "Salutation"
+                                              << "Prefix";
+    QTest::newRow("german name alone is the whole name") << "Name"
+                                                         << "Full Name";
+    QTest::newRow("full-width letters") << QString::fromUtf8("\uFF25\uFF4D\uFF41\uFF49\uFF4C") << "Email Address";
+    QTest::newRow("decomposed accent") << QString::fromUtf8("Pre\u0301nom") << "FirstName";
+    QTest::newRow("region alone") << "Region"
+                                  << "";
+    QTest::newRow("fax says no kind") << "Fax"
+                                      << "Other Fax";
+    QTest::newRow("city says no kind") << "City"
+                                       << "Other City";
     QTest::newRow("job title") << "Job Title"
                                << "Job Title";
     QTest::newRow("organisation title") << "Organization 1 - Title"
@@ -257,7 +320,7 @@ void TestNameMatcher::shouldPairOnlyFreeColumnsWithFreeFields()
     fields[39].bMapped = 1; // "Mobile Number" paired with some other column
 
     const FieldMappingList pairs = MatchByName(columns, fields);
-    QCOMPARE(PairTexts(pairs, columns), Split("Email=Email Address,Last Name=Last Name"));
+    QCOMPARE(PairTexts(pairs, columns), Split("Email=Email Address,E-mail=Email Address2,Last Name=Last Name"));
     // The lists themselves are the caller's to mark.
     QCOMPARE(columns.at(1).bMapped, 0);
     QCOMPARE(fields.at(8).bMapped, 0);
@@ -271,14 +334,21 @@ void TestNameMatcher::builtinTableHasNoProblems()
 void TestNameMatcher::tableShouldReportUnknownFieldsAndHeadersNamingTwoFields()
 {
     const HeaderNameTable table = HeaderNameTable::FromJson(R"({
-        "fields": {
-            "Mobile Number": ["Handset", "Cell"],
-            "Car Number": ["Cell"],
-            "Fax Machine": ["Telefax"],
-            "Home Fax": ["Last Name"]
-        }
+        "plain": [{
+            "language": "en",
+            "source": "a test",
+            "fields": {
+                "Mobile Number": ["Handset", "Cell"],
+                "Car Number": ["Cell"],
+                "Fax Machine": ["Telefax"],
+                "Home Fax": ["Last Name"]
+            }
+        }, {
+            "language": "xx",
+            "fields": {}
+        }]
     })");
-    QCOMPARE(table.Problems().size(), 3);
+    QCOMPARE(table.Problems().size(), 4); // and the table without a source
     // A header keeps one meaning; a display name keeps its own field.
     const int cell = table.FieldOf(QStringLiteral("Cell"));
     QVERIFY2(cell == 39 || cell == 48, qPrintable(QString::number(cell)));

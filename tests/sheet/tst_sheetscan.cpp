@@ -1,4 +1,5 @@
 #include "sheet/cellstore.h"
+#include "sheet/preamble.h"
 #include "sheet/sheetscan.h"
 #include "sheet/workbook.h"
 
@@ -76,6 +77,10 @@ private slots:
     void shouldReportRunningCountAfterEveryRowButTheLast();
     void shouldStopStandardColumnsAtTheWidestSheet();
     void cellsWhoseTextIsEmptyShouldBeEmpty();
+    void shouldReadNamesFromTheHeaderRowGiven_data();
+    void shouldReadNamesFromTheHeaderRowGiven();
+    void shouldFindTheHeaderRowAfterAPreamble_data();
+    void shouldFindTheHeaderRowAfterAPreamble();
 };
 
 void tst_SheetScan::firstRecordRow_data()
@@ -87,6 +92,63 @@ void tst_SheetScan::firstRecordRow_data()
     QTest::newRow("standard, names flag ignored") << false << true << 2;
     QTest::newRow("advance with names") << true << true << 2;
     QTest::newRow("advance without names") << true << false << 1;
+}
+
+void tst_SheetScan::shouldReadNamesFromTheHeaderRowGiven_data()
+{
+    QTest::addColumn<bool>("advanceMode");
+    QTest::addColumn<QStringList>("columns");
+    QTest::addColumn<int>("firstRecordRow");
+    QTest::addColumn<int>("recordCount");
+    QTest::newRow("standard") << false << QStringList{"First", "Last"} << 5 << 2;
+    // Advance Mode with names, three columns: the third is named by its number.
+    QTest::newRow("advance with names") << true << QStringList{"First", "Last", "col 3"} << 5 << 2;
+}
+
+void tst_SheetScan::shouldReadNamesFromTheHeaderRowGiven()
+{
+    QFETCH(bool, advanceMode);
+    QFETCH(QStringList, columns);
+    QFETCH(int, firstRecordRow);
+    QFETCH(int, recordCount);
+    const auto workbook = MakeWorkbook({"Notes:", "A paragraph about the export", "", "First|Last", "Anna|Berg",
+                                        "Luis|Ortega"});
+    SheetScanParams params{advanceMode, true, 3, 4};
+    QCOMPARE(FirstRecordRow(params), std::uint32_t(firstRecordRow));
+    const SheetScanResult result = ScanSheet(*workbook, params);
+    QCOMPARE(result.columns, columns);
+    QCOMPARE(result.recordCount, recordCount);
+    // The preamble stays out of the records: the default row reads it as names.
+    QCOMPARE(ScanSheet(*workbook, SheetScanParams{}).columns, QStringList{"Notes:"});
+}
+
+void tst_SheetScan::shouldFindTheHeaderRowAfterAPreamble_data()
+{
+    QTest::addColumn<QStringList>("sheet");
+    QTest::addColumn<int>("headerRow"); // 0: none to suggest
+    QTest::newRow("note, paragraph and blank line")
+        << QStringList{"Notes:", "When exporting your connection data, some addresses are missing.", "",
+                       "First Name|Last Name|URL|Email Address", "Anna|Berg||anna@example.org"}
+        << 4;
+    QTest::newRow("title over the table") << QStringList{"Contacts 2024", "Name|Email", "Anna|anna@example.org"} << 2;
+    QTest::newRow("blank lines first") << QStringList{"", "", "Name|Email", "Anna|anna@example.org"} << 3;
+    QTest::newRow("names on row 1") << QStringList{"Name|Email", "Anna|anna@example.org"} << 0;
+    QTest::newRow("one column") << QStringList{"Email", "anna@example.org", "luis@example.com"} << 0;
+    QTest::newRow("a record below a title") << QStringList{"Title", "Anna|anna@example.org"} << 0;
+    QTest::newRow("numbers below a title") << QStringList{"Report", "2024|2025"} << 0;
+    QTest::newRow("a gap in the names") << QStringList{"Title", "Name||Email"} << 0;
+    QTest::newRow("the same name twice") << QStringList{"Title", "Name|name"} << 0;
+    QTest::newRow("empty sheet") << QStringList{} << 0;
+    QStringList longPreamble(20, QStringLiteral("a line"));
+    longPreamble.append(QStringLiteral("Name|Email"));
+    QTest::newRow("preamble too long to be one") << longPreamble << 0;
+}
+
+void tst_SheetScan::shouldFindTheHeaderRowAfterAPreamble()
+{
+    QFETCH(QStringList, sheet);
+    QFETCH(int, headerRow);
+    QCOMPARE(HeaderRowAfterPreamble(*MakeWorkbook(sheet)), std::uint32_t(headerRow));
 }
 
 void tst_SheetScan::firstRecordRow()
