@@ -221,6 +221,8 @@ void AddPostalLines(const ContactRecord &contact, VCardVersion version, QList<VC
 // A scheme, then only characters a URI may hold.
 bool IsUri(const QString &value)
 {
+    if (!value.contains(u':'))
+        return false; // most numbers: no scheme, no need for the expression
     static const QRegularExpression kUri(
         QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:[A-Za-z0-9\\-._~:/?#\\[\\]@!$&'()*+,;=%]+$"));
     return kUri.match(value).hasMatch();
