@@ -36,6 +36,25 @@ bool IsTabKey(const QEvent *event)
            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
 }
 
+// When the latest mouse press of the program happened (event time), 0 before any.
+ulong g_lastPressTime = 0;
+
+bool IsUserInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+    case QEvent::Wheel:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool IsDiscardedKey(const QEvent *event)
 {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
@@ -149,6 +168,10 @@ bool WizardDialog::FilterDrag(QEvent *event)
 
 void WizardDialog::showEvent(QShowEvent *event)
 {
+    if (!event->spontaneous()) {
+        m_painted = false;
+        m_pressBeforeShow = g_lastPressTime;
+    }
     if (!event->spontaneous() && (!m_placed || m_look.frame == Frame::Captioned)) {
         setGeometry(m_look.frame == Frame::Frameless ? PageGeometryOver(parentWidget(), size())
                                                      : CentredGeometryOver(parentWidget(), this));
@@ -178,8 +201,29 @@ void WizardDialog::FollowShownPosition()
         setGeometry(QRect(*shown, size()));
 }
 
+bool WizardDialog::IsEarlyInput(const QEvent *event) const
+{
+    if (!IsUserInput(event->type()))
+        return false;
+    if (!m_painted)
+        return true;
+    const auto type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
+        return false;
+    // Event times of one source only grow; a time from elsewhere (0, or
+    // earlier than the last press) says nothing about a double-click.
+    const ulong time = static_cast<const QInputEvent *>(event)->timestamp();
+    return m_pressBeforeShow != 0 && time >= m_pressBeforeShow &&
+           time - m_pressBeforeShow < ulong(QApplication::doubleClickInterval());
+}
+
 bool WizardDialog::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::MouseButtonPress) {
+        const ulong time = static_cast<const QInputEvent *>(event)->timestamp();
+        if (time != 0)
+            g_lastPressTime = time;
+    }
     if (event->type() == QEvent::Expose && watched == windowHandle()) {
         FollowShownPosition();
         return QDialog::eventFilter(watched, event);
@@ -187,6 +231,8 @@ bool WizardDialog::eventFilter(QObject *watched, QEvent *event)
     auto *widget = qobject_cast<QWidget *>(watched);
     if (!widget || widget->window() != this)
         return QDialog::eventFilter(watched, event);
+    if (IsEarlyInput(event))
+        return true;
     if (IsDiscardedKey(event))
         return true;
     // Tab and Shift+Tab go from control to control; inside a list they would
@@ -207,6 +253,7 @@ bool WizardDialog::eventFilter(QObject *watched, QEvent *event)
 
 void WizardDialog::paintEvent(QPaintEvent *)
 {
+    m_painted = true;
     QPainter painter(this);
     m_banner->render(&painter, QRectF(0, 0, width(), m_look.bannerHeight));
     if (m_look.frame == Frame::Frameless) {

@@ -18,6 +18,9 @@ enum class HelpCommand { Help = 32771, SoftwareHomepage = 32774, About = 32775 }
 // task-bar entry and the application title, a banner over its top, a thin
 // border when it has no caption, dragging by any point that no control
 // covers, and Enter and Escape discarded before any control sees them.
+// Clicks and keys that reach a newly shown dialog before it has been drawn,
+// and the second click of a double-click begun before it was shown, are
+// dropped: the user aimed them at what stood there before.
 // A page first appears where its owner stands (centred on the screen when it
 // has none); a captioned box appears centred over its owner each time. Once
 // shown, the dialog takes its position from the window system, so menus,
@@ -39,6 +42,9 @@ public:
     WizardDialog(QWidget *owner, const Look &look);
     ~WizardDialog() override;
 
+    // Drawn since it was last shown: from then on it takes clicks and keys.
+    [[nodiscard]] bool IsDrawn() const { return m_painted; }
+
 protected:
     // Where the dialog lays out its controls: below the banner, inside the border.
     [[nodiscard]] QVBoxLayout *BodyLayout() const { return m_bodyLayout; }
@@ -57,6 +63,7 @@ protected:
 private:
     [[nodiscard]] bool IsFreeSurface(const QWidget *widget) const;
     [[nodiscard]] bool FilterDrag(QEvent *event);
+    [[nodiscard]] bool IsEarlyInput(const QEvent *event) const;
     void FollowShownPosition();
 
     Look m_look;
@@ -66,6 +73,9 @@ private:
     bool m_dragging = false;
     QPoint m_dragOffset;
     bool m_placed = false;
+    // Drawn since it was last shown; the last press anywhere before that.
+    bool m_painted = false;
+    ulong m_pressBeforeShow = 0;
     // Asks again while the window manager has not shown the window yet.
     QTimer m_positionRetry;
     int m_positionChecks = 0;

@@ -18,6 +18,7 @@
 #include <QWidget>
 
 #include "pages/helpfile.h"
+#include "pages/mappingpage.h"
 #include "pages/scriptedprompts.h"
 #include "pages/sourcepage.h"
 #include "pages/wizardcontroller.h"
@@ -40,7 +41,14 @@ MappingPage *OpenMappingPage(WizardController &wizard, ScriptedPrompts &prompts,
     if (!scanned)
         return nullptr;
     ControlOf<QPushButton>(source, "1002")->click();
-    return wizard.Mapping();
+    MappingPage *page = wizard.Mapping();
+    return page && WaitUntilDrawn(page) ? page : nullptr;
+}
+
+bool WaitUntilDrawn(QWidget *page)
+{
+    auto *dialog = qobject_cast<WizardDialog *>(page);
+    return dialog && QTest::qWaitFor([dialog] { return dialog->IsDrawn(); }, 5000);
 }
 
 bool DropUrls(QWidget *page, const QList<QUrl> &urls)

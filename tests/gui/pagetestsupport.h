@@ -35,6 +35,10 @@ T *ControlOf(const QWidget *page, const char *id)
 // opens, or nullptr. The prompts seen on the way are cleared.
 [[nodiscard]] MappingPage *OpenMappingPage(WizardController &wizard, ScriptedPrompts &prompts, const QString &fixture);
 
+// Waits until the wizard's page (a WizardDialog) has been drawn and so
+// takes clicks and keys, as a user waits to see it; false after five seconds.
+[[nodiscard]] bool WaitUntilDrawn(QWidget *page);
+
 // Drags urls onto the page's centre and drops them there, as a file
 // manager does; whether the page took the drop.
 bool DropUrls(QWidget *page, const QList<QUrl> &urls);

@@ -1,10 +1,12 @@
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -64,6 +66,7 @@ private slots:
     void exit_data();
     void exit();
     void closeCommandShouldEndTheProgram();
+    void doubleClickOnBackShouldGoBackOnePage();
     void enterAndEscapeShouldDoNothing_data();
     void enterAndEscapeShouldDoNothing();
     void helpMenuEntriesShouldAllOpenTheGuide_data();
@@ -79,6 +82,7 @@ private:
     void Map(int column, int field);
     void OpenExportPage();
     [[nodiscard]] QString CheckedVersions() const;
+    static void SendClick(QWidget *target, ulong time, bool secondOfDouble);
     static void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
     std::unique_ptr<WizardController> m_wizard;
@@ -119,6 +123,20 @@ void tst_ExportPage::cleanup()
     QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1String(", "))));
 }
 
+void tst_ExportPage::SendClick(QWidget *target, ulong time, bool secondOfDouble)
+{
+    const QPoint at = target->rect().center();
+    const auto send = [&](QEvent::Type type, Qt::MouseButtons buttons, ulong when) {
+        QMouseEvent event(type, at, target->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+        event.setTimestamp(when);
+        QApplication::sendEvent(target, &event);
+    };
+    send(QEvent::MouseButtonPress, Qt::LeftButton, time);
+    if (secondOfDouble)
+        send(QEvent::MouseButtonDblClick, Qt::LeftButton, time);
+    send(QEvent::MouseButtonRelease, Qt::NoButton, time + 60);
+}
+
 void tst_ExportPage::Map(int column, int field)
 {
     auto *columns = ControlOf<QComboBox>(m_mapping, "1003");
@@ -133,7 +151,7 @@ void tst_ExportPage::OpenExportPage()
     ControlOf<QPushButton>(m_mapping, "1000")->click();
     m_page = m_wizard->Export();
     QVERIFY(m_page);
-    QVERIFY(QTest::qWaitForWindowExposed(m_page));
+    QVERIFY(WaitUntilDrawn(m_page));
 }
 
 QString tst_ExportPage::CheckedVersions() const
@@ -332,6 +350,7 @@ void tst_ExportPage::backAndNextShouldGiveAFreshPageOverTheRowsAsTheyAreNow()
     QCOMPARE(m_mapping->Mappings(), (FieldMappingList{{4, 7}, {0, 0}, {2, 8}}));
 
     // A change on the mapping page: the first row goes, a new one comes last.
+    QVERIFY(WaitUntilDrawn(m_mapping));
     auto *list = ControlOf<QTableWidget>(m_mapping, "1001");
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
     ControlOf<QPushButton>(m_mapping, "1006")->click();
@@ -382,6 +401,7 @@ void tst_ExportPage::homeShouldPutTheWizardBackToItsStart()
     // an output folder and options on this page.
     Click("1000");
     ControlOf<QPushButton>(m_mapping, "1002")->click();
+    QVERIFY(WaitUntilDrawn(m_source));
     QTest::mouseClick(ControlOf<QRadioButton>(m_source, "1018"), Qt::LeftButton);
     QTest::mouseClick(ControlOf<QCheckBox>(m_source, "1020"), Qt::LeftButton);
     m_mapping = OpenMappingPage(*m_wizard, *m_prompts, QStringLiteral("contacts.xlsx"));
@@ -484,6 +504,33 @@ void tst_ExportPage::closeCommandShouldEndTheProgram()
         QVERIFY(!page->isVisible());
     FlushDeletes();
     QVERIFY(!m_page);
+}
+
+void tst_ExportPage::doubleClickOnBackShouldGoBackOnePage()
+{
+    QPushButton *exportBack = Control<QPushButton>("1000");
+    QPushButton *mappingBack = ControlOf<QPushButton>(m_mapping, "1002");
+    // The page that Back shows has its own Back under the pointer.
+    QCOMPARE(m_mapping->mapFromGlobal(exportBack->mapToGlobal(exportBack->rect().center())),
+             mappingBack->mapTo(m_mapping.data(), mappingBack->rect().center()));
+
+    // As a window system delivers a double-click: press, release, then
+    // press, double-click, release, the second click 150 ms after the first.
+    const ulong start = ulong(QTest::lastMouseTimestamp) + 1000;
+    SendClick(exportBack, start, false);
+    QVERIFY(m_mapping->isVisible());
+    QVERIFY(WaitUntilDrawn(m_mapping));
+    SendClick(mappingBack, start + 150, true);
+    QVERIFY(m_mapping->isVisible());
+    QVERIFY(!m_source->isVisible());
+    QCOMPARE(m_mapping->Mappings().size(), 3);
+    QVERIFY(m_prompts->Messages().isEmpty());
+
+    // A click of its own, later, goes back.
+    SendClick(mappingBack, start + 150 + ulong(QApplication::doubleClickInterval()) + 100, false);
+    QVERIFY(m_source->isVisible());
+    QVERIFY(m_wizard->Mapping() == nullptr);
+    QTest::lastMouseTimestamp = int(start + 2000);
 }
 
 void tst_ExportPage::enterAndEscapeShouldDoNothing_data()

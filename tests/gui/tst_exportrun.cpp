@@ -135,6 +135,7 @@ void tst_ExportRun::Prepare(const QString &workbook, const QList<QPair<int, int>
     ControlOf<QPushButton>(mapping, "1000")->click();
     m_page = m_wizard->Export();
     QVERIFY(m_page);
+    QVERIFY(WaitUntilDrawn(m_page));
     QCOMPARE(m_page->m_mappings.size(), pairs.size());
     m_prompts->Clear();
     m_prompts->ChooseNextFolder(m_outDir->path());

@@ -270,6 +270,7 @@ void tst_MappingPage::openingShouldClearMarksLeftByAnEarlierPage()
     Click("1002");
     // Marks stay behind the closed page until the next one opens.
     QCOMPARE(m_state->m_vcardFields[39].bMapped, 1);
+    QVERIFY(WaitUntilDrawn(m_source));
     QTest::mouseClick(ControlOf<QPushButton>(m_source, "1002"), Qt::LeftButton);
     FlushDeletes();
     QVERIFY(!m_page);
@@ -459,9 +460,11 @@ void tst_MappingPage::backShouldShowTheSourcePageAndAFreshPageAfterNext()
     QVERIFY(!ControlOf<QLineEdit>(m_source, "1009")->text().isEmpty());
     QVERIFY(ControlOf<QPushButton>(m_source, "1002")->isEnabled());
 
+    QVERIFY(WaitUntilDrawn(m_source));
     QTest::mouseClick(ControlOf<QPushButton>(m_source, "1002"), Qt::LeftButton);
     m_page = m_wizard->Mapping();
     QVERIFY(m_page);
+    QVERIFY(WaitUntilDrawn(m_page));
     QVERIFY(m_page->Mappings().isEmpty());
     QVERIFY2(InvariantsBroken().isEmpty(), qPrintable(InvariantsBroken()));
     // Name fields mapped on the earlier page no longer count.

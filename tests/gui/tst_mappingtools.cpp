@@ -239,6 +239,7 @@ void tst_MappingTools::savedMappingShouldLoadOnAFreshPage()
     m_source->OnNext();
     m_page = m_wizard->Mapping();
     QVERIFY(m_page);
+    QVERIFY(WaitUntilDrawn(m_page));
     QVERIFY(Rows().isEmpty());
 
     m_prompts->Clear();

@@ -77,6 +77,8 @@ private slots:
     void optionsShouldWaitWhileAScanRuns();
     void nextRefusals_data();
     void nextRefusals();
+    void inputBeforeThePageIsDrawnShouldDoNothing_data();
+    void inputBeforeThePageIsDrawnShouldDoNothing();
     void enterAndEscapeShouldDoNothing_data();
     void enterAndEscapeShouldDoNothing();
     void closeRequestShouldKeepThePageAndRefillTheCatalogue();
@@ -614,6 +616,37 @@ void tst_SourcePage::nextRefusals()
     QCOMPARE(m_prompts->Messages().constFirst().owner, m_page);
     QVERIFY(m_page->isVisible());
     QVERIFY(m_wizard->Mapping() == nullptr);
+}
+
+void tst_SourcePage::inputBeforeThePageIsDrawnShouldDoNothing_data()
+{
+    QTest::addColumn<bool>("click"); // else the space bar on the focused "..."
+    QTest::newRow("click") << true;
+    QTest::newRow("key") << false;
+}
+
+void tst_SourcePage::inputBeforeThePageIsDrawnShouldDoNothing()
+{
+    QFETCH(bool, click);
+    QPushButton *browse = Control<QPushButton>("1000");
+    const auto press = [&] {
+        if (click) {
+            QTest::mouseClick(browse, Qt::LeftButton);
+        } else {
+            browse->setFocus();
+            QTest::keyClick(browse, Qt::Key_Space);
+        }
+    };
+    // Shown again, as Back or Home shows it, and not yet drawn.
+    m_page->hide();
+    m_page->show();
+    m_prompts->ChooseNextFile(QString());
+    press();
+    QVERIFY(m_prompts->FileFilters().isEmpty());
+
+    QVERIFY(WaitUntilDrawn(m_page));
+    press();
+    QCOMPARE(m_prompts->FileFilters().size(), 1);
 }
 
 void tst_SourcePage::enterAndEscapeShouldDoNothing_data()
