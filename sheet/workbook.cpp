@@ -1,6 +1,7 @@
 #include "sheet/workbook.h"
 
 #include "sheet/csv/csvreader.h"
+#include "sheet/csv/opendelimitedtexts.h"
 #include "sheet/ods/odsflat.h"
 #include "sheet/varianttotext.h"
 #include "sheet/xls/xlsreader.h"
@@ -83,6 +84,12 @@ OpenResult Workbook::OpenBytes(const char *data, std::size_t size, const QString
 
 OpenResult Workbook::Open(const QString &path, const WorkbookOpenOptions &options)
 {
+    // The same unchanged text file, still held open (by the preview of its
+    // scan), is shared rather than read again.
+    if (IsDelimitedTextName(path)) {
+        if (std::optional<CellStore> held = FindOpenDelimitedText(path, options.textEncoding))
+            return std::make_unique<Workbook>(std::move(*held), QFileInfo(path).completeBaseName());
+    }
     const QFileInfo info(path);
     if (!info.exists())
         return SheetError::Make(SheetError::Code::MissingFile, QStringLiteral("The file does not exist."));
@@ -111,7 +118,10 @@ OpenResult Workbook::Open(const QString &path, const WorkbookOpenOptions &option
         if (file.read(bytes.data(), size) != size)
             return SheetError::Make(SheetError::Code::MissingFile,
                                     QStringLiteral("The file cannot be read: %1.").arg(file.errorString()));
-        return FromReader(ReadDelimitedText(std::move(bytes), path, options.textEncoding));
+        OpenResult opened = FromReader(ReadDelimitedText(std::move(bytes), path, options.textEncoding));
+        if (opened)
+            NoteOpenDelimitedText(path, options.textEncoding, opened.Value()->FirstSheet());
+        return opened;
     }
 
     // Mapping avoids a copy; the mapping lives only while the reader runs.

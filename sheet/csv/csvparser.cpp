@@ -39,11 +39,12 @@ private:
 // their cells are read.
 class DelimitedTextParser {
 public:
-    DelimitedTextParser(QByteArray bytes, std::size_t dataStart, TextForm form, const std::string &delimiter,
-                        const CsvLimits &limits)
-        : m_bytes(std::move(bytes)), m_scanner(m_bytes.constData(), m_bytes.constData() + m_bytes.size(), delimiter),
-          m_at(m_bytes.constData() + dataStart), m_recordStart(m_at), m_recordUnits(m_at, form), m_form(form),
-          m_delimiter(delimiter), m_limits(limits)
+    DelimitedTextParser(DelimitedBytes text, const CsvDialect &dialect, const CsvLimits &limits)
+        : m_bytes(std::move(text.bytes)),
+          m_scanner(m_bytes.constData(), m_bytes.constData() + m_bytes.size(), dialect.delimiter),
+          m_at(m_bytes.constData() + text.start + dialect.dataStart), m_recordStart(m_at),
+          m_recordUnits(m_at, text.form), m_form(text.form), m_fileBytes(text.fileBytes),
+          m_delimiter(dialect.delimiter), m_limits(limits)
     {
     }
 
@@ -82,7 +83,8 @@ public:
         m_rowStarts.shrink_to_fit();
         CellStore cells;
         cells.SetDelimitedRows(
-            std::make_shared<const DelimitedRows>(std::move(m_bytes), m_form, m_delimiter, std::move(m_rowStarts)),
+            std::make_shared<const DelimitedRows>(std::move(m_bytes), m_form, m_delimiter, std::move(m_rowStarts),
+                                                 m_fileBytes),
             m_storedCells, m_lastRow, m_lastColumn);
         return cells;
     }
@@ -197,6 +199,7 @@ private:
     const char *m_recordStart;
     UnitCounter m_recordUnits;
     const TextForm m_form;
+    const bool m_fileBytes;
     const std::string m_delimiter;
     const CsvLimits &m_limits;
     std::vector<std::uint32_t> m_rowStarts;
@@ -210,8 +213,8 @@ private:
 
 } // namespace
 
-Expected<CellStore, SheetError> ParseDelimitedText(QByteArray bytes, std::size_t dataStart, TextForm form,
-                                                   const std::string &delimiter, const CsvLimits &limits)
+Expected<CellStore, SheetError> ParseDelimitedText(DelimitedBytes text, const CsvDialect &dialect,
+                                                   const CsvLimits &limits)
 {
-    return DelimitedTextParser(std::move(bytes), dataStart, form, delimiter, limits).Run();
+    return DelimitedTextParser(std::move(text), dialect, limits).Run();
 }

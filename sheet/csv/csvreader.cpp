@@ -40,8 +40,7 @@ Expected<SheetContents, SheetError> ReadDelimitedText(QByteArray bytes, const QS
     const std::string_view view(text.bytes.constData() + text.start, std::size_t(text.bytes.size()) - text.start);
     const CsvDialect dialect =
         ChooseCsvDialect(view, text.form, fileName.endsWith(QLatin1StringView(".tsv"), Qt::CaseInsensitive));
-    auto cells =
-        ParseDelimitedText(std::move(text.bytes), text.start + dialect.dataStart, text.form, dialect.delimiter, limits);
+    auto cells = ParseDelimitedText(std::move(text), dialect, limits);
     if (!cells)
         return cells.Error();
     return SheetContents{std::move(cells).Value(), QFileInfo(fileName).completeBaseName()};

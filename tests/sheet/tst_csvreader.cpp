@@ -5,7 +5,9 @@
 #include "sheet/csv/csvreader.h"
 #include "sheet/workbook.h"
 
+#include <QFile>
 #include <QStringDecoder>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -55,6 +57,7 @@ private Q_SLOTS:
     void refusesBeyondTheDefaultLimits();
     void readsTextOnlyWhenTheNameSaysSo_data();
     void readsTextOnlyWhenTheNameSaysSo();
+    void sharesAnOpenSheetOnlyWhileTheFileHoldsItsBytes();
 };
 
 void TestCsvReader::splitsRecordsAndFields_data()
@@ -309,6 +312,49 @@ void TestCsvReader::readsTextOnlyWhenTheNameSaysSo()
         QCOMPARE(opened.Error().code, SheetError::Code::NotAWorkbook);
         QVERIFY(opened.Error().message.contains(QStringLiteral(".csv")));
     }
+}
+
+// The conversion opens the file its scan opened while the preview still holds
+// the scan's sheet: the same bytes share that sheet, anything else is read.
+void TestCsvReader::sharesAnOpenSheetOnlyWhileTheFileHoldsItsBytes()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("list.csv"));
+    const auto write = [&path](const QByteArray &bytes) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(bytes), bytes.size());
+    };
+    const auto source = [](const Expected<std::unique_ptr<Workbook>, SheetError> &opened) {
+        return opened.Value()->FirstSheet().DelimitedSource().get();
+    };
+    write("Name,Phone\nAda,02139\n");
+    const auto scanned = Workbook::Open(path);
+    QVERIFY(scanned);
+    const auto again = Workbook::Open(path);
+    QVERIFY(again);
+    QCOMPARE(source(again), source(scanned));
+    QCOMPARE(again.Value()->CellText(2, 2), QStringLiteral("02139"));
+    QCOMPARE(again.Value()->FirstSheetName(), QStringLiteral("list"));
+    QCOMPARE(again.Value()->FirstSheet().LastRow(), 2u);
+    QCOMPARE(again.Value()->FirstSheet().CellCount(), std::size_t(4));
+
+    // Another encoding reads the file itself.
+    const auto named = Workbook::Open(path, WorkbookOpenOptions{QStringLiteral("windows-1251")});
+    QVERIFY(named && source(named) != source(scanned));
+
+    // Same size, one byte changed: read afresh.
+    write("Name,Phone\nAda,02138\n");
+    const auto changed = Workbook::Open(path);
+    QVERIFY(changed);
+    QVERIFY(source(changed) != source(scanned));
+    QCOMPARE(changed.Value()->CellText(2, 2), QStringLiteral("02138"));
+
+    // Gone: refused as before, however much is held.
+    QVERIFY(QFile::remove(path));
+    const auto gone = Workbook::Open(path);
+    QVERIFY(!gone);
+    QCOMPARE(gone.Error().code, SheetError::Code::MissingFile);
 }
 
 QTEST_GUILESS_MAIN(TestCsvReader)
