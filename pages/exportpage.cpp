@@ -235,8 +235,8 @@ void ExportPage::OnBrowseFolder()
     const QString desktop = DesktopFolder();
     if (!desktop.isEmpty())
         QDir().mkpath(desktop);
-    // No owner: the chooser starts at the desktop.
-    const QString folder = Prompts::ChooseFolder(nullptr, QStringLiteral("Select output Folder"), desktop);
+    // Owned by the page, so it opens over the wizard like every other chooser.
+    const QString folder = Prompts::ChooseFolder(this, QStringLiteral("Select output Folder"), desktop);
     if (!folder.isEmpty())
         m_editFolder->setText(folder);
 }
@@ -345,8 +345,7 @@ void ExportPage::OnHelpMenu(HelpCommand)
 
 bool ExportPage::OnCancelCommand()
 {
-    if (RefuseWhileBusy())
-        return false;
-    emit endRequested();
+    // Asked as Exit asks: the page is the last, and closing it ends the program.
+    OnExit();
     return false;
 }

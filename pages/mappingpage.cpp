@@ -1,6 +1,7 @@
 #include "pages/mappingpage.h"
 
 #include <algorithm>
+#include <functional>
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -89,13 +90,12 @@ void MappingPage::BuildControls()
     auto *vcardLabel = new QLabel(QStringLiteral("VCard Fields:"), group);
     m_comboVcard = MakeChoiceList(group, QStringLiteral("1004"));
     vcardLabel->setBuddy(m_comboVcard);
-    m_btnAdd = MakePictureButton(group, QStringLiteral("1005"), QStringLiteral("Add"),
+    // Alt+A and Alt+R, underlined on the buttons: keyboard users map many
+    // columns in a row.
+    m_btnAdd = MakePictureButton(group, QStringLiteral("1005"), QStringLiteral("&Add"),
                                  QStringLiteral(":/pictures/add.svg"), QStringLiteral("Add the fields"));
-    m_btnRemove = MakePictureButton(group, QStringLiteral("1006"), QStringLiteral("Remove"),
+    m_btnRemove = MakePictureButton(group, QStringLiteral("1006"), QStringLiteral("&Remove"),
                                     QStringLiteral(":/pictures/remove.svg"), QStringLiteral("Remove the fields"));
-    // Keyboard users map many columns in a row; the texts stay as they are.
-    m_btnAdd->setShortcut(QKeySequence(Qt::ALT | Qt::Key_A));
-    m_btnRemove->setShortcut(QKeySequence(Qt::ALT | Qt::Key_R));
 
     auto *groupLayout = new QGridLayout(group);
     groupLayout->setContentsMargins(14, 10, 14, 10);
@@ -167,8 +167,6 @@ void MappingPage::BuildControls()
     connect(m_btnNext, &QPushButton::clicked, this, &MappingPage::OnNext);
     connect(m_btnExit, &QPushButton::clicked, this, &MappingPage::OnExit);
     connect(cancel, &QPushButton::clicked, this, &MappingPage::reject);
-    connect(m_listMap->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &MappingPage::OnSelectionChanged);
 }
 
 void MappingPage::OnInitDialog()
@@ -289,44 +287,36 @@ void MappingPage::OnLoadMapping()
 
 void MappingPage::OnRemove()
 {
-    if (m_selectionMark.isValid())
-        RemoveRow(m_selectionMark.row());
-    else
-        RefreshFieldChoices();
+    RemoveSelectedRows();
 }
 
-void MappingPage::RemoveRow(int row)
+int MappingPage::RemoveSelectedRows()
 {
-    const FieldMapping pair{m_listMap->item(row, 0)->data(Qt::UserRole).toInt(),
-                            m_listMap->item(row, 1)->data(Qt::UserRole).toInt()};
-    m_state.m_excelFields[pair.nExcelField].bMapped = 0;
-    m_state.m_vcardFields[pair.nVcardField].bMapped = 0;
-    // The mark goes with its row; the view moving its cursor is no selection.
-    m_removingRow = true;
-    m_listMap->removeRow(row);
-    m_removingRow = false;
-    m_selectionMark = QPersistentModelIndex();
+    QList<int> rows;
+    for (const QModelIndex &selected : m_listMap->selectionModel()->selectedRows())
+        rows.append(selected.row());
+    // From the last, so the rows still to go keep their numbers.
+    std::sort(rows.begin(), rows.end(), std::greater<>());
+    for (const int row : rows) {
+        const FieldMapping pair{m_listMap->item(row, 0)->data(Qt::UserRole).toInt(),
+                                m_listMap->item(row, 1)->data(Qt::UserRole).toInt()};
+        m_state.m_excelFields[pair.nExcelField].bMapped = 0;
+        m_state.m_vcardFields[pair.nVcardField].bMapped = 0;
+        m_listMap->removeRow(row);
+    }
+    m_listMap->clearSelection();
     RefreshFieldChoices();
     if (m_listMap->rowCount() == 0)
         m_btnNext->setEnabled(false);
+    return rows.isEmpty() ? -1 : rows.constLast();
 }
 
 void MappingPage::OnDeleteKey()
 {
-    const int row = m_listMap->currentRow();
-    if (row < 0)
-        return;
-    RemoveRow(row);
-    // The row that takes its place is the next one a repeated Delete removes.
-    if (m_listMap->rowCount() > 0)
-        m_listMap->selectRow(std::min(row, m_listMap->rowCount() - 1));
-}
-
-void MappingPage::OnSelectionChanged()
-{
-    const QModelIndex current = m_listMap->currentIndex();
-    if (!m_removingRow && current.isValid() && m_listMap->selectionModel()->isRowSelected(current.row(), {}))
-        m_selectionMark = current.siblingAtColumn(0);
+    const int first = RemoveSelectedRows();
+    // The row that takes the place of the first one removed is the next one a repeated Delete removes.
+    if (first >= 0 && m_listMap->rowCount() > 0)
+        m_listMap->selectRow(std::min(first, m_listMap->rowCount() - 1));
 }
 
 void MappingPage::OnNext()

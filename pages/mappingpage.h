@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QPersistentModelIndex>
-
 #include "core/fieldmapping.h"
 #include "pages/wizarddialog.h"
 
@@ -51,12 +49,13 @@ protected:
 private:
     void BuildControls();
     void OnInitDialog();
-    void RemoveRow(int row);
+    // Removes every highlighted row, giving its column and field back;
+    // the smallest row number removed, or -1 when none was highlighted.
+    int RemoveSelectedRows();
     // Appends rows as Add does for each pair, then refreshes the choices.
     void AddRows(const FieldMappingList &pairs);
     void AppendRow(const FieldMapping &pair);
     void OnDeleteKey();
-    void OnSelectionChanged();
 
     WizardState &m_state;
     QComboBox *m_comboExcel = nullptr;  // 1003
@@ -71,7 +70,4 @@ private:
     QPushButton *m_btnMatch = nullptr;  // 1015
     QPushButton *m_btnSave = nullptr;   // 1016
     QPushButton *m_btnLoad = nullptr;   // 1017
-    // The row the user selected last: what Remove takes.
-    QPersistentModelIndex m_selectionMark;
-    bool m_removingRow = false;
 };

@@ -29,6 +29,7 @@ void ScriptedPrompts::Clear()
     m_fileFilters.clear();
     m_openedUrls.clear();
     m_folderRequests.clear();
+    m_folderOwners.clear();
 }
 
 Prompts::Answer ScriptedPrompts::ShowMessage(const Prompts::Message &message)
@@ -53,9 +54,10 @@ QString ScriptedPrompts::ChooseSaveFile(QWidget *, const QString &filter, const 
     return m_saveFiles.isEmpty() ? QString() : m_saveFiles.takeFirst();
 }
 
-QString ScriptedPrompts::ChooseFolder(QWidget *, const QString &title, const QString &startFolder)
+QString ScriptedPrompts::ChooseFolder(QWidget *owner, const QString &title, const QString &startFolder)
 {
     m_folderRequests.append({title, startFolder});
+    m_folderOwners.append(owner);
     return m_folders.isEmpty() ? QString() : m_folders.takeFirst();
 }
 

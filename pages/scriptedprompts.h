@@ -32,8 +32,9 @@ public:
     [[nodiscard]] const QStringList &FileFilters() const { return m_fileFilters; }
     [[nodiscard]] const QStringList &SaveFileFilters() const { return m_saveFileFilters; }
     [[nodiscard]] const QList<QUrl> &OpenedUrls() const { return m_openedUrls; }
-    // Title and start folder of every folder chooser shown.
+    // Title and start folder of every folder chooser shown, and its owner.
     [[nodiscard]] const QList<QPair<QString, QString>> &FolderRequests() const { return m_folderRequests; }
+    [[nodiscard]] const QList<const QWidget *> &FolderOwners() const { return m_folderOwners; }
     void Clear();
 
     // Runs inside each message, before it is answered: what a user would see
@@ -56,4 +57,5 @@ private:
     QStringList m_fileFilters;
     QList<QUrl> m_openedUrls;
     QList<QPair<QString, QString>> m_folderRequests;
+    QList<const QWidget *> m_folderOwners;
 };

@@ -26,6 +26,7 @@
 #include "core/wizardstate.h"
 #include "pages/aboutbox.h"
 #include "pages/cutofftipdelegate.h"
+#include "pages/elidingheaderview.h"
 #include "pages/helpfile.h"
 #include "pages/homepage.h"
 #include "pages/pagecontrols.h"
@@ -141,6 +142,7 @@ void SourcePage::BuildControls()
     // The preview list.
     m_listPreview = new QTableView(this);
     m_listPreview->setObjectName(QStringLiteral("1001"));
+    m_listPreview->setHorizontalHeader(new ElidingHeaderView(Qt::Horizontal, m_listPreview));
     m_listPreview->setModel(m_preview);
     m_listPreview->setItemDelegate(new CutOffTipDelegate(m_listPreview));
 

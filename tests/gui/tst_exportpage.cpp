@@ -65,7 +65,8 @@ private slots:
     void homeShouldPutTheWizardBackToItsStart();
     void exit_data();
     void exit();
-    void closeCommandShouldEndTheProgram();
+    void closeCommandShouldAskAsExitDoes_data();
+    void closeCommandShouldAskAsExitDoes();
     void doubleClickOnBackShouldGoBackOnePage();
     void enterAndEscapeShouldDoNothing_data();
     void enterAndEscapeShouldDoNothing();
@@ -255,6 +256,8 @@ void tst_ExportPage::folderChooser()
     QCOMPARE(m_prompts->FolderRequests().constFirst().first, QStringLiteral("Select output Folder"));
     QCOMPARE(m_prompts->FolderRequests().constFirst().second,
              QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+    // It opens over the wizard, not at a fixed place of the screen.
+    QCOMPARE(m_prompts->FolderOwners(), QList<const QWidget *>{m_page.data()});
 
     // The path cannot be typed in.
     auto *path = Control<QLineEdit>("1008");
@@ -491,14 +494,28 @@ void tst_ExportPage::exit()
     QCOMPARE(m_prompts->OpenedUrls(), homepage.isEmpty() ? QList<QUrl>{} : QList<QUrl>{QUrl(homepage)});
 }
 
-void tst_ExportPage::closeCommandShouldEndTheProgram()
+void tst_ExportPage::closeCommandShouldAskAsExitDoes_data()
 {
+    exit_data();
+}
+
+void tst_ExportPage::closeCommandShouldAskAsExitDoes()
+{
+    QFETCH(bool, yes);
     bool ended = false;
     connect(m_source, &QDialog::finished, this, [&] { ended = true; });
-    QVERIFY(m_page->close());
-    QVERIFY(ended);
-    QVERIFY(m_prompts->Messages().isEmpty());
-    QVERIFY(m_prompts->OpenedUrls().isEmpty());
+    m_prompts->AnswerNext(yes ? Prompts::Answer::Yes : Prompts::Answer::No);
+    QCOMPARE(m_page->close(), yes);
+    QVERIFY2(SawOnlyTheExitQuestion(*m_prompts, m_page), qPrintable(m_prompts->MessageTexts().join(' ')));
+    QCOMPARE(ended, yes);
+    if (!yes) {
+        QVERIFY(m_page->isVisible());
+        QCOMPARE(m_wizard->Export(), m_page.data());
+        QVERIFY(m_prompts->OpenedUrls().isEmpty());
+        return;
+    }
+    const QString homepage = QString::fromUtf8(ProductSettings::kHomepageUrl);
+    QCOMPARE(m_prompts->OpenedUrls(), homepage.isEmpty() ? QList<QUrl>{} : QList<QUrl>{QUrl(homepage)});
     QVERIFY(m_wizard->Mapping() == nullptr);
     for (QWidget *page : std::initializer_list<QWidget *>{m_page, m_mapping, m_source})
         QVERIFY(!page->isVisible());

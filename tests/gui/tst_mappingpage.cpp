@@ -85,7 +85,7 @@ private slots:
     void openingShouldClearMarksLeftByAnEarlierPage();
     void mapAndRemove_data();
     void mapAndRemove();
-    void removeShouldTakeTheRowSelectedLast();
+    void removeShouldTakeEveryHighlightedRow();
     void removeWithoutASelectionShouldRemoveNothing();
     void addWithoutBothChoices_data();
     void addWithoutBothChoices();
@@ -218,7 +218,8 @@ void tst_MappingPage::shouldOpenAsTheControlsTableSays()
         const char *toolTip;
         bool enabled;
     } buttons[] = {
-        {"1005", "Add", "Add the fields", true},         {"1006", "Remove", "Remove the fields", true},
+        // The words as they are, the Alt letter underlined.
+        {"1005", "&Add", "Add the fields", true},        {"1006", "&Remove", "Remove the fields", true},
         {"1002", "Back", "Go to previous page", true},   {"1000", "Next", "Next", false},
         {"1014", "Exit", "Close the application", true}, {"1010", "Help", "Help", true},
     };
@@ -326,21 +327,35 @@ void tst_MappingPage::mapAndRemove()
     QVERIFY(m_prompts->Messages().isEmpty());
 }
 
-void tst_MappingPage::removeShouldTakeTheRowSelectedLast()
+void tst_MappingPage::removeShouldTakeEveryHighlightedRow()
 {
     Map(0, 0);
     Map(1, 1);
     Map(2, 8);
-    ClickRow(2);
+    Map(3, 39);
+    auto *list = Control<QTableWidget>("1001");
+    ClickRow(3);
     ClickRow(0, Qt::ControlModifier);
     ClickRow(1, Qt::ControlModifier);
-    QCOMPARE(Control<QTableWidget>("1001")->selectionModel()->selectedRows().size(), 3);
+    // Clicked again, a row is no longer highlighted and stays.
+    ClickRow(1, Qt::ControlModifier);
+    QCOMPARE(list->selectionModel()->selectedRows().size(), 2);
     Click("1006");
-    QCOMPARE(AsPairs(m_page->Mappings()), (Pairs{{0, 0}, {2, 8}}));
+    QCOMPARE(AsPairs(m_page->Mappings()), (Pairs{{1, 1}, {2, 8}}));
     QVERIFY2(InvariantsBroken().isEmpty(), qPrintable(InvariantsBroken()));
-    // The mark went with its row: a second Remove has nothing to take.
+    // Nothing is left highlighted, so a second Remove has nothing to take.
+    QVERIFY(list->selectionModel()->selectedRows().isEmpty());
     Click("1006");
     QCOMPARE(m_page->Mappings().size(), 2);
+
+    // Delete takes the highlighted rows too.
+    ClickRow(0);
+    ClickRow(1, Qt::ShiftModifier);
+    QTest::keyClick(list, Qt::Key_Delete);
+    QVERIFY(m_page->Mappings().isEmpty());
+    QVERIFY(!Control<QPushButton>("1000")->isEnabled());
+    QVERIFY2(InvariantsBroken().isEmpty(), qPrintable(InvariantsBroken()));
+    QVERIFY(m_prompts->Messages().isEmpty());
 }
 
 void tst_MappingPage::removeWithoutASelectionShouldRemoveNothing()
@@ -573,8 +588,9 @@ void tst_MappingPage::choiceListsShouldTakeTypeAhead()
 
 void tst_MappingPage::keyboardShortcutsShouldAddAndRemove()
 {
-    QCOMPARE(Control<QPushButton>("1005")->text(), QStringLiteral("Add"));
-    QCOMPARE(Control<QPushButton>("1006")->text(), QStringLiteral("Remove"));
+    // The letters are underlined on the buttons.
+    QCOMPARE(Control<QPushButton>("1005")->text(), QStringLiteral("&Add"));
+    QCOMPARE(Control<QPushButton>("1006")->text(), QStringLiteral("&Remove"));
     auto *columns = Control<QComboBox>("1003");
     Control<QComboBox>("1004")->setCurrentIndex(3);
     columns->setCurrentIndex(1);

@@ -45,6 +45,8 @@ void tst_PreviewModel::shouldReadCellsAcrossBatches()
     QCOMPARE(model.rowCount(), 5);
     QCOMPARE(model.columnCount(), 2);
     QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Mail"));
+    // A name cut in its narrow section is read whole in its tooltip.
+    QCOMPARE(model.headerData(1, Qt::Horizontal, Qt::ToolTipRole).toString(), QStringLiteral("Mail"));
     const QStringList expected{"Ann", "ann@example.org", "", "", "Bob", "", "", "x", "Cé", "c@example.org"};
     for (int row = 0; row < 5; ++row) {
         for (int column = 0; column < 2; ++column)

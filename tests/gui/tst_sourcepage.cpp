@@ -18,6 +18,7 @@
 #include "core/fieldcatalogue.h"
 #include "guitestmain.h"
 #include "pages/aboutbox.h"
+#include "pages/elidingheaderview.h"
 #include "pages/helpfile.h"
 #include "pages/previewmodel.h"
 #include "pages/productsettings.h"
@@ -77,6 +78,7 @@ private slots:
     void optionsShouldWaitWhileAScanRuns();
     void nextRefusals_data();
     void nextRefusals();
+    void previewHeadersShouldBeCutWithAnEllipsis();
     void inputBeforeThePageIsDrawnShouldDoNothing_data();
     void inputBeforeThePageIsDrawnShouldDoNothing();
     void enterAndEscapeShouldDoNothing_data();
@@ -616,6 +618,25 @@ void tst_SourcePage::nextRefusals()
     QCOMPARE(m_prompts->Messages().constFirst().owner, m_page);
     QVERIFY(m_page->isVisible());
     QVERIFY(m_wizard->Mapping() == nullptr);
+}
+
+void tst_SourcePage::previewHeadersShouldBeCutWithAnEllipsis()
+{
+    ScanFixture(QStringLiteral("contacts.xlsx"));
+    auto *header = qobject_cast<ElidingHeaderView *>(Control<QTableView>("1001")->horizontalHeader());
+    QVERIFY(header);
+    const int column = int(m_page->Preview().Columns().indexOf(QStringLiteral("E-mail Address")));
+    QVERIFY(column >= 0);
+    // The widths stay; the name is cut where it would not fit, never a short one.
+    QCOMPARE(header->sectionSize(column), 50);
+    const QString shown = header->ShownText(column);
+    QVERIFY2(shown.endsWith(QChar(0x2026)) && shown.size() < 14, qPrintable(shown));
+    QVERIFY(QStringLiteral("E-mail Address").startsWith(shown.chopped(1)));
+    QVERIFY(header->fontMetrics().horizontalAdvance(shown) <= header->sectionSize(column));
+    header->resizeSection(column, 300);
+    QCOMPARE(header->ShownText(column), QStringLiteral("E-mail Address"));
+    QCOMPARE(m_page->Preview().headerData(column, Qt::Horizontal, Qt::ToolTipRole).toString(),
+             QStringLiteral("E-mail Address"));
 }
 
 void tst_SourcePage::inputBeforeThePageIsDrawnShouldDoNothing_data()
