@@ -117,7 +117,10 @@ void OnNextModal(std::function<void(QWidget *modal)> check)
     auto remaining = std::make_shared<int>(500);
     QObject::connect(poll, &QTimer::timeout, poll, [poll, remaining, check = std::move(check)] {
         QWidget *modal = QApplication::activeModalWidget();
-        if (!modal && --*remaining > 0)
+        // A dialog of the wizard takes clicks and keys once it has been drawn, as a user sees it.
+        const auto *dialog = qobject_cast<const WizardDialog *>(modal);
+        const bool ready = modal && (!dialog || dialog->IsDrawn());
+        if (!ready && --*remaining > 0)
             return;
         poll->stop();
         poll->deleteLater();

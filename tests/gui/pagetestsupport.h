@@ -59,8 +59,8 @@ void AddHelpMenuRows();
 // question icon and Yes and No.
 [[nodiscard]] bool SawOnlyTheExitQuestion(const ScriptedPrompts &prompts, const QWidget *owner);
 
-// Runs check on the next modal dialog once it is open, then lets the dialog
-// go on. Nothing runs if none opens within five seconds.
+// Runs check on the next modal dialog once it is open (and drawn, for a
+// dialog of the wizard), then lets the dialog go on. Nothing runs if none opens within five seconds.
 void OnNextModal(std::function<void(QWidget *modal)> check);
 
 // Whether a top-level window of the wizard is still shown or still exists.
