@@ -6,16 +6,20 @@
 #include "cli/encodingoption.h"
 #include "cli/mappingarguments.h"
 #include "cli/sheetoptions.h"
+#include "cli/stopsignals.h"
 #include "cli/terminalprogress.h"
 #include "convert/conversionlog.h"
 #include "convert/conversionrun.h"
 #include "core/fieldcatalogue.h"
+#include "core/nativepath.h"
 #include "mapping/mappingfile.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -49,8 +53,8 @@ const CommandSpec &Syntax()
                 {QStringLiteral("vcard"), QStringLiteral("VERSION"), QStringLiteral("2.1 (the default), 3.0 or 4.0")},
                 {QStringLiteral("single-file"),
                  {},
-                 QStringLiteral("every contact into \"All Contacts.vcf\", emptied first;\n"
-                                "otherwise one file per contact, named after it")},
+                 QStringLiteral("every contact into \"All Contacts.vcf\", which replaces an earlier\n"
+                                "one when the run ends; otherwise one file per contact, named after it")},
                 {QStringLiteral("save-blank"), {}, QStringLiteral("also write rows whose mapped cells are all empty")},
                 {QStringLiteral("log"), QStringLiteral("FILE"),
                  QStringLiteral("write the wizard's log (UTF-16) to FILE, appending when it exists")},
@@ -59,9 +63,13 @@ const CommandSpec &Syntax()
         QStringLiteral("Progress goes to standard error when it is a terminal; a summary line to\n"
                        "standard output at the end.\n"
                        "\n"
+                       "Interrupted (SIGINT, SIGTERM), it stops after the contact being written,\n"
+                       "finishes the files and the log, and prints the summary.\n"
+                       "\n"
                        "Exit status: 0 when every record was saved or skipped as blank, 1 when\n"
-                       "some contact could not be saved, 2 on wrong arguments, 3 when the\n"
-                       "workbook or the mapping file cannot be read.\n"),
+                       "some contact could not be saved or the log could not be written, 2 on\n"
+                       "wrong arguments, 3 when the workbook or the mapping file cannot be read,\n"
+                       "130 or 143 when stopped by SIGINT or SIGTERM.\n"),
         1,
         1,
     };
@@ -91,6 +99,20 @@ void ReportMappingSources(const CombinedMapping &mappings, bool bMatchByName, co
         pairs.append(columns.at(pair.nExcelField) + u'=' + FieldCatalogue::NameOf(pair.nVcardField));
     ReportError(pairs.isEmpty() ? QStringLiteral("--map auto paired no column")
                                 : QStringLiteral("--map auto paired %1: %2").arg(pairs.size()).arg(pairs.join(", ")));
+}
+
+// Why the output folder cannot be used, or nothing.
+QString OutputFolderProblem(const QString &output)
+{
+    struct stat info {};
+    if (::stat(NativePath(output).constData(), &info) != 0) {
+        if (errno == ENOENT)
+            return QStringLiteral("the output folder '%1' does not exist").arg(output);
+        return QStringLiteral("the output folder '%1' cannot be used: %2").arg(output, qt_error_string(errno));
+    }
+    if (!S_ISDIR(info.st_mode))
+        return QStringLiteral("the output folder '%1' is not a folder").arg(output);
+    return {};
 }
 
 QString Summary(const ConversionOutcome &outcome, qint64 elapsedMs)
@@ -125,8 +147,8 @@ int RunConvertCommand(const QStringList &arguments)
     const QString output = args.Value(QStringLiteral("output"));
     if (output.isEmpty())
         return UsageError(syntax, QStringLiteral("--output DIR is required"));
-    if (!QFileInfo(output).isDir())
-        return UsageError(syntax, QStringLiteral("the output folder '%1' does not exist").arg(output));
+    if (const QString problem = OutputFolderProblem(output); !problem.isEmpty())
+        return UsageError(syntax, problem);
     QStringList mapTexts = args.Values(QStringLiteral("map"));
     const bool bMatchByName = mapTexts.removeAll(QStringLiteral("auto")) > 0;
     if (mapTexts.isEmpty() && !bMatchByName && !args.IsSet(QStringLiteral("map-file")))
@@ -169,6 +191,8 @@ int RunConvertCommand(const QStringList &arguments)
                                    "Suffix) is mapped; files are named by record number"));
     }
 
+    // From here on an interruption finishes the work instead of losing it.
+    const StopSignals stopSignals;
     ConversionLog log;
     if (args.IsSet(QStringLiteral("log"))) {
         const LogOpenResult opened = log.OpenFile(args.Value(QStringLiteral("log")));
@@ -182,6 +206,7 @@ int RunConvertCommand(const QStringList &arguments)
     job.recordCount = std::uint32_t(std::max(scanned->scan.recordCount, 0));
     job.mappings = mappings.pairs;
     job.workbook = scanned->workbook;
+    job.stopRequested = &stopSignals.Requested();
     const LiveConversionOptions options(ConversionOptions{QDir(output).absolutePath(),
                                                           args.IsSet(QStringLiteral("single-file")),
                                                           args.IsSet(QStringLiteral("save-blank")), *version});
@@ -194,7 +219,13 @@ int RunConvertCommand(const QStringList &arguments)
         ReportError(QStringLiteral("%1: %2").arg(workbookPath, outcome.strReason));
         return ExitStatus::kUnreadable;
     }
+    if (outcome.status == ConversionOutcome::Status::Stopped)
+        ReportError(outcome.strMessage.section(u'\n', 0, 0));
+    for (const QString &note : outcome.notes)
+        ReportError(QString(note).replace(u'\n', QStringLiteral(": ")));
     if (!bQuiet)
         WriteText(stdout, Summary(outcome, clock.elapsed()));
-    return outcome.AllSaved() ? ExitStatus::kOk : ExitStatus::kNotAllSaved;
+    if (outcome.status == ConversionOutcome::Status::Stopped)
+        return stopSignals.ExitStatus();
+    return outcome.Succeeded() ? ExitStatus::kOk : ExitStatus::kNotAllSaved;
 }

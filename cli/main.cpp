@@ -4,6 +4,7 @@
 #include "cli/fieldscommand.h"
 #include "cli/scancommand.h"
 #include "core/appinfo.h"
+#include "core/nativepath.h"
 
 #include <QCoreApplication>
 
@@ -37,9 +38,12 @@ const char kUsage[] = "Usage: lumora-convert COMMAND [ARGUMENTS]\n"
 
 int main(int argc, char *argv[])
 {
+    // Arguments are bytes; a path that is not UTF-8 keeps them all.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(PathFromNative(QByteArray(argv[i])));
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("lumora-convert"));
-    QStringList arguments = QCoreApplication::arguments().mid(1);
 
     if (arguments.isEmpty()) {
         WriteText(stderr, QString::fromLatin1(kUsage));

@@ -2,7 +2,7 @@
 
 #include "vcard/contactrecord.h"
 
-#include <QFileInfo>
+#include <QList>
 
 namespace {
 const QString kExtension = QStringLiteral(".vcf");
@@ -77,32 +77,4 @@ QString FitFileName(const QString &base, const QString &tail)
         i += pair ? 2 : 1;
     }
     return base.left(i);
-}
-
-QString ContactFileNamer::MakeContactFileName(const ContactRecord &contact, std::uint32_t record)
-{
-    const QString number = QString::number(record);
-    // Cut once for the longer form, so both forms share one base.
-    const QString base = FitFileName(ContactBaseName(contact, record), number);
-    if (!QFileInfo::exists(PathOf(base)))
-        return Take(base);
-    if (!m_written.contains(base + number))
-        return Take(base + number);
-    for (int copy = 2;; ++copy) {
-        const QString tail = number + QStringLiteral(" (%1)").arg(copy);
-        const QString name = FitFileName(base, tail) + tail;
-        if (!m_written.contains(name) && !QFileInfo::exists(PathOf(name)))
-            return Take(name);
-    }
-}
-
-QString ContactFileNamer::PathOf(const QString &name) const
-{
-    return m_strFolder + u'/' + name + kExtension;
-}
-
-QString ContactFileNamer::Take(const QString &name)
-{
-    m_written.insert(name);
-    return PathOf(name);
 }

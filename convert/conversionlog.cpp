@@ -1,10 +1,13 @@
 #include "convert/conversionlog.h"
 
 #include "convert/conversionlogtext.h"
+#include "core/nativepath.h"
+#include "core/posixfile.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -34,20 +37,6 @@ int OpenOrCreate(const QByteArray &nativePath, bool &bCreated)
         fd = ::open(nativePath.constData(), O_RDWR | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
     return fd;
-}
-
-bool WriteAll(int fd, const char *data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        data += written;
-        size -= std::size_t(written);
-    }
-    return true;
 }
 } // namespace
 
@@ -83,7 +72,7 @@ LogOpenResult ConversionLog::OpenInFolder(const QString &folder)
         return Failure({}, QStringLiteral("The system reports no desktop folder."));
     const QString path = QDir(folder).filePath(name);
     std::error_code error;
-    std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), error);
+    std::filesystem::create_directories(NativePath(folder).toStdString(), error);
     if (error)
         return Failure(
             path,
@@ -96,10 +85,16 @@ LogOpenResult ConversionLog::OpenFile(const QString &path)
     Close();
     if (path.isEmpty() || path.contains(QChar(u'\0')))
         return Failure(path, QStringLiteral("The path is not valid."));
+    const QByteArray native = NativePath(path);
     bool bCreated = false;
-    const int fd = OpenOrCreate(QFile::encodeName(path), bCreated);
+    const int fd = OpenOrCreate(native, bCreated);
     if (fd < 0)
         return Failure(path, qt_error_string(errno));
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return Failure(path, QStringLiteral("It is not a regular file."));
+    }
     // Linux has no sharing modes; an advisory lock keeps a second copy of
     // the program from interleaving its runs with ours.
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -108,17 +103,26 @@ LogOpenResult ConversionLog::OpenFile(const QString &path)
         return Failure(path, lockError == EWOULDBLOCK ? QStringLiteral("The file is in use by another program.")
                                                       : qt_error_string(lockError));
     }
-    if (::lseek(fd, 0, SEEK_END) < 0) {
+    const off_t start = ::lseek(fd, 0, SEEK_END);
+    if (start < 0) {
         const int seekError = errno;
         ::close(fd);
         return Failure(path, qt_error_string(seekError));
     }
     m_fd = fd;
     m_strPath = path;
+    m_writeError = 0;
+    // A file left empty by a failed start gets its mark too.
     static const char kByteOrderMark[] = {'\xFF', '\xFE'};
-    if ((bCreated && !WriteAll(m_fd, kByteOrderMark, sizeof kByteOrderMark)) ||
-        !Write(ConversionLogText::OpeningLine())) {
-        const int writeError = errno;
+    const int error = start == 0 ? WriteAll(m_fd, kByteOrderMark, sizeof kByteOrderMark) : 0;
+    if (error != 0 || !Write(ConversionLogText::OpeningLine())) {
+        const int writeError = error != 0 ? error : m_writeError;
+        // Nothing of a failed start stays behind: a file made here goes,
+        // a file that was there keeps its length.
+        if (bCreated)
+            ::unlink(native.constData());
+        else
+            TruncateTo(m_fd, start);
         Close();
         return Failure(path, qt_error_string(writeError));
     }
@@ -127,15 +131,32 @@ LogOpenResult ConversionLog::OpenFile(const QString &path)
 
 bool ConversionLog::Write(const QString &text)
 {
-    if (m_fd < 0)
+    if (m_fd < 0 || m_writeError != 0)
         return false;
+    const off_t start = ::lseek(m_fd, 0, SEEK_CUR);
+    int error;
     if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
-        return WriteAll(m_fd, reinterpret_cast<const char *>(text.utf16()), std::size_t(text.size()) * 2);
+        error = WriteAll(m_fd, text.utf16(), std::size_t(text.size()) * 2, m_rawWrite);
     } else {
         QByteArray bytes(text.size() * 2, Qt::Uninitialized);
         qToLittleEndian<char16_t>(text.utf16(), text.size(), bytes.data());
-        return WriteAll(m_fd, bytes.constData(), std::size_t(bytes.size()));
+        error = WriteAll(m_fd, bytes.constData(), std::size_t(bytes.size()), m_rawWrite);
     }
+    if (error == 0)
+        return true;
+    // The log ends with its last whole text, and stays so: a later line
+    // that fits would hide the gap.
+    if (start >= 0) {
+        TruncateTo(m_fd, start);
+        ::lseek(m_fd, start, SEEK_SET);
+    }
+    m_writeError = error;
+    return false;
+}
+
+QString ConversionLog::WriteFailure() const
+{
+    return m_writeError == 0 ? QString() : qt_error_string(m_writeError);
 }
 
 void ConversionLog::Close()

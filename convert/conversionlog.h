@@ -2,6 +2,7 @@
 
 #include "convert/clock.h"
 #include "core/expected.h"
+#include "core/posixfile.h"
 
 #include <QString>
 
@@ -44,7 +45,13 @@ public:
     LogOpenResult OpenFile(const QString &path);
 
     // Appends the text's UTF-16 code units; false when the write failed.
+    // A failed write leaves the file at its last whole text and ends the
+    // writing: every later Write fails too.
     bool Write(const QString &text);
+    // Why a write failed; empty while every write has worked.
+    [[nodiscard]] QString WriteFailure() const;
+    // Tests put write failures in here.
+    void SetRawWrite(RawWrite rawWrite) { m_rawWrite = std::move(rawWrite); }
     void Close();
 
     [[nodiscard]] bool IsOpen() const { return m_fd >= 0; }
@@ -53,5 +60,7 @@ public:
 private:
     const Clock &m_clock;
     int m_fd = -1;
+    int m_writeError = 0;
     QString m_strPath;
+    RawWrite m_rawWrite;
 };

@@ -2,16 +2,18 @@
 
 #include "convert/clock.h"
 #include "convert/contactfilename.h"
+#include "convert/contactfilewriter.h"
 #include "convert/conversionlog.h"
 #include "convert/conversionlogtext.h"
 #include "convert/conversionmessages.h"
+#include "convert/outputfolder.h"
 #include "convert/rowassignment.h"
+#include "convert/singlefileoutput.h"
 #include "sheet/workbook.h"
 #include "vcard/ansiencoder.h"
 #include "vcard/contactrecord.h"
 #include "vcard/vcardcomposer.h"
 #include "vcard/vcardlines.h"
-#include "vcard/vcardwriter.h"
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
@@ -22,7 +24,9 @@ public:
     ConversionRun(const ConversionJob &job, const ConversionOptionsSource &options, ConversionLog *log,
                   ConversionSink &sink)
         : m_job(job), m_options(options), m_log(log), m_sink(sink), m_clock(job.clock ? *job.clock : SystemClock()),
-          m_strFolder(options.Current().outputFolder), m_namer(m_strFolder), m_ansi(AnsiEncoder::FromLocale())
+          m_strFolder(options.Current().outputFolder), m_folder(OutputFolder::Open(m_strFolder, m_strFolderReason)),
+          m_contactFiles(m_folder, m_strFolderReason, job.outputWrite),
+          m_singleFile(m_folder, m_strFolderReason, job.outputWrite), m_ansi(AnsiEncoder::FromLocale())
     {
         m_counts.recordCount = job.recordCount;
     }
@@ -44,12 +48,15 @@ public:
         }
         Log(QStringLiteral("Total Contacts Found:\t") + QString::number(m_job.recordCount) + kCrLf);
         m_sink.OnRecordsFound(m_job.recordCount);
-        for (std::uint32_t record = 1; record <= m_job.recordCount; ++record)
-            ConvertRecord(*workbook, record);
+        bool bStopped = false;
+        for (std::uint32_t record = 1; record <= m_job.recordCount && !bStopped; ++record) {
+            bStopped = StopRequested();
+            if (!bStopped)
+                ConvertRecord(*workbook, record);
+        }
         workbook.reset();
-        if (const VCardWriteResult closed = m_singleFile.Finish(); !closed.Written())
-            Log(QStringLiteral("All Contacts.vcf could not be closed: ") + closed.strMessage + kCrLf);
-        return Completed();
+        FinishSingleFile();
+        return Completed(bStopped || StopRequested());
     }
 
 private:
@@ -68,7 +75,7 @@ private:
                 return;
             }
         }
-        const VCardWriteResult result = Write(options, record);
+        const OutputResult result = Write(options, record);
         if (result.Written()) {
             ++m_counts.saved;
             Log(QStringLiteral("contact ") + QString::number(record) + QStringLiteral(" saved\r\n"));
@@ -83,20 +90,39 @@ private:
         m_sink.OnRecordDone(m_counts);
     }
 
-    VCardWriteResult Write(const ConversionOptions &options, std::uint32_t record)
+    [[nodiscard]] bool StopRequested() const
     {
-        if (!options.singleFile) {
-            return WriteVCard(m_namer.MakeContactFileName(m_contact, record), false, m_contact, options.version,
-                              m_ansi);
+        return m_job.stopRequested && m_job.stopRequested->load(std::memory_order_relaxed);
+    }
+
+    OutputResult Write(const ConversionOptions &options, std::uint32_t record)
+    {
+        const QByteArray entry = ComposeVCard(m_contact, options.version, m_ansi);
+        if (!options.singleFile)
+            return m_contactFiles.Write(ContactBaseName(m_contact, record), record, entry);
+        return m_singleFile.Append(entry);
+    }
+
+    // The single file takes its name now; when it cannot, the contacts
+    // counted as saved into it are not.
+    void FinishSingleFile()
+    {
+        const std::uint32_t entries = m_singleFile.EntryCount();
+        const OutputResult finished = m_singleFile.Finish();
+        if (finished.Written()) {
+            m_strSingleFileName = finished.strFileName;
+            if (!m_strSingleFileName.isEmpty() && m_strSingleFileName != SingleFileOutput::kFileName) {
+                m_notes.append(ConversionMessages::SingleFileElsewhere(m_strSingleFileName));
+                Log(m_notes.last() + kCrLf);
+            }
+            return;
         }
-        if (!m_singleFile.IsStarted()) {
-            // Emptied once per run, just before its first contact; a failure
-            // leaves it to be tried again with the next contact.
-            VCardWriteResult started = m_singleFile.Start(m_strFolder + QStringLiteral("/All Contacts.vcf"));
-            if (!started.Written())
-                return started;
-        }
-        return m_singleFile.Append(ComposeVCard(m_contact, options.version, m_ansi));
+        m_counts.saved -= entries;
+        m_counts.notSaved += entries;
+        const QString lost =
+            QStringLiteral("%1\n%2 contacts written to it are not saved.").arg(finished.strMessage).arg(entries);
+        m_notes.append(lost);
+        Log(QString(lost).replace(u'\n', u' ') + kCrLf);
     }
 
     ConversionOutcome Unreadable(const QString &reason)
@@ -113,26 +139,39 @@ private:
         return outcome;
     }
 
-    ConversionOutcome Completed()
+    ConversionOutcome Completed(bool bStopped)
     {
+        if (bStopped)
+            Log(ConversionMessages::Stopped(m_counts.processed, m_job.recordCount) + kCrLf);
         Log(ConversionLogText::Separator());
         Log(QStringLiteral("Total contact items saved:\t") + QString::number(m_counts.saved) + kCrLf);
         Log(QStringLiteral("Blank contact items found:\t") + QString::number(m_counts.blank) + kCrLf);
         if (m_counts.notSaved > 0)
             Log(QStringLiteral("Contacts not saved:\t") + QString::number(m_counts.notSaved) + kCrLf);
         ConversionOutcome outcome;
+        outcome.status = bStopped ? ConversionOutcome::Status::Stopped : ConversionOutcome::Status::Completed;
         outcome.counts = m_counts;
         outcome.elapsedSeconds = Elapsed();
+        outcome.strSingleFileName = m_strSingleFileName;
         Log(QStringLiteral("Elapse Time: ") + ConversionLogText::ElapsedText(outcome.elapsedSeconds) +
             QStringLiteral("\r\n\r\n"));
-        Log(QStringLiteral("Work Completed!!!!\r\n\r\n"));
+        if (!bStopped)
+            Log(QStringLiteral("Work Completed!!!!\r\n\r\n"));
         Log(ConversionLogText::Separator());
-        outcome.strMessage = ConversionMessages::Completed(m_counts.notSaved);
+        outcome.notes = m_notes;
+        if (m_log && !m_log->WriteFailure().isEmpty()) {
+            outcome.strLogFailure = ConversionMessages::LogFailed(m_log->Path(), m_log->WriteFailure());
+            outcome.notes.append(outcome.strLogFailure);
+        }
+        const QString first = bStopped ? ConversionMessages::Stopped(m_counts.processed, m_job.recordCount)
+                                       : ConversionMessages::Completed(m_counts.notSaved);
+        outcome.strMessage = (QStringList{first} + outcome.notes).join(u'\n');
         m_sink.OnFinished(outcome);
         return outcome;
     }
 
-    // A log write that fails does not stop the contacts being written.
+    // A log write that fails does not stop the contacts being written; the
+    // log remembers it and the outcome tells it.
     void Log(const QString &text)
     {
         if (m_log)
@@ -147,12 +186,16 @@ private:
     ConversionSink &m_sink;
     const Clock &m_clock;
     const QString m_strFolder;
-    ContactFileNamer m_namer;
+    QString m_strFolderReason;
+    const std::shared_ptr<const OutputFolder> m_folder;
+    ContactFileWriter m_contactFiles;
+    SingleFileOutput m_singleFile;
+    QString m_strSingleFileName;
+    QStringList m_notes; // told after the counts in the completion message
     AnsiEncoder m_ansi;
     ContactRecord m_contact;
     ConversionCounts m_counts;
     QDateTime m_started;
-    VCardSharedFile m_singleFile;
 };
 } // namespace
 

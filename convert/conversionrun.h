@@ -3,10 +3,12 @@
 #include "convert/conversionoptions.h"
 #include "convert/conversionsink.h"
 #include "core/fieldmapping.h"
+#include "core/posixfile.h"
 #include "sheet/workbook.h"
 
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -29,6 +31,12 @@ struct ConversionJob {
     std::shared_ptr<const Workbook> workbook;
     // Start time and elapsed time; the machine's clock when null.
     const Clock *clock = nullptr;
+    // Set from anywhere (a signal handler too) to end the run after the
+    // contact being written; the run then finishes its files and log.
+    const std::atomic<bool> *stopRequested = nullptr;
+    // Every write into a vCard file goes through this; tests put failures
+    // in here. Empty means ::write.
+    RawWrite outputWrite;
 };
 
 // The conversion run: turns records 1..N into vCard files in the output

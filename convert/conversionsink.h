@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -20,6 +21,7 @@ struct ConversionOutcome {
     enum class Status {
         Completed,          // every record was walked
         WorkbookUnreadable, // the workbook could not be opened; no record was walked
+        Stopped,            // asked to stop; counts.processed is the last record done
     };
 
     Status status = Status::Completed;
@@ -27,10 +29,20 @@ struct ConversionOutcome {
     qint64 elapsedSeconds = 0;
     // Unreadable: why.
     QString strReason;
+    // The name the single file took ("All Contacts.vcf", or another when
+    // that name was taken meanwhile); empty when the run wrote none.
+    QString strSingleFileName;
+    // Why the log is incomplete; empty when every line reached it.
+    QString strLogFailure;
+    // What the user must know beyond the counts: the single file's fate
+    // when it is not the plain one, the log failure. Part of strMessage.
+    QStringList notes;
     // What the user is told at the end.
     QString strMessage;
 
     [[nodiscard]] bool AllSaved() const { return status == Status::Completed && counts.notSaved == 0; }
+    // Everything saved and told: the contacts and the log.
+    [[nodiscard]] bool Succeeded() const { return AllSaved() && strLogFailure.isEmpty(); }
 };
 
 // Hears a run as it goes, on the run's thread. A page forwards each call to

@@ -1,5 +1,7 @@
 #include "mapping/mappingfile.h"
 
+#include "core/regularfile.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -84,15 +86,15 @@ Expected<SavedMapping, QString> ReadMappingFile(const QString &path)
 {
     if (path.isEmpty())
         return QStringLiteral("No mapping file was named.");
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("The mapping file \"%1\" cannot be read: %2.").arg(path, file.errorString());
-    if (file.size() > MappingFile::kMaxFileSize)
-        return QStringLiteral("The file \"%1\" is too large to be a column mapping.").arg(path);
-    const QByteArray bytes = file.read(MappingFile::kMaxFileSize + 1);
-    if (bytes.size() > MappingFile::kMaxFileSize)
-        return QStringLiteral("The file \"%1\" is too large to be a column mapping.").arg(path);
-    Expected<SavedMapping, QString> mapping = ParseMappingFile(bytes);
+    Expected<QByteArray, FileReadError> read = ReadRegularFile(path, MappingFile::kMaxFileSize);
+    if (!read) {
+        if (read.Error().code == FileReadError::Code::TooLarge)
+            return QStringLiteral("The file \"%1\" is too large to be a column mapping.").arg(path);
+        QString reason = read.Error().message;
+        reason.chop(1); // its full stop; the sentence goes on
+        return QStringLiteral("The mapping file \"%1\" cannot be read: %2.").arg(path, reason);
+    }
+    Expected<SavedMapping, QString> mapping = ParseMappingFile(read.Value());
     if (!mapping)
         return QStringLiteral("%1\n%2").arg(path, mapping.Error());
     return mapping;

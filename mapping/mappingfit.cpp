@@ -3,67 +3,91 @@
 #include "core/fieldcatalogue.h"
 #include "mapping/headerkey.h"
 
+#include <QHash>
+
 namespace {
-// The first entry not taken whose name is the same, else the first whose
-// key is the same; -1 when there is none. *nameSeen tells whether any entry
-// had the name at all, taken or not.
-qsizetype FindFree(const FieldList &entries, const QList<bool> &taken, const QString &name, bool *nameSeen)
-{
-    const QString key = HeaderKey(name);
-    qsizetype sameKey = -1;
-    *nameSeen = false;
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        const QString &entryName = entries.at(i).strName;
-        const bool same = entryName == name;
-        const bool similar = !key.isEmpty() && HeaderKey(entryName) == key;
-        *nameSeen = *nameSeen || same || similar;
-        if (taken.at(i))
-            continue;
-        if (same)
-            return i;
-        if (similar && sameKey < 0)
-            sameKey = i;
+// The entries of one list by name and by HeaderKey, with what is taken, so
+// that fitting a saved mapping costs one pass over each list and not one
+// per saved pair: a mapping file of thousands of pairs on a sheet of
+// thousands of columns fits at once.
+class FreeEntries {
+public:
+    explicit FreeEntries(const FieldList &entries) : m_taken(entries.size(), false)
+    {
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            const QString &name = entries.at(i).strName;
+            m_taken[i] = entries.at(i).bMapped != 0;
+            m_byName[name].positions.append(i);
+            if (const QString key = HeaderKey(name); !key.isEmpty())
+                m_byKey[key].positions.append(i);
+        }
     }
-    return sameKey;
-}
 
-// The n-th entry (from 1) of exactly that name, or -1.
-qsizetype FindNth(const FieldList &entries, const QString &name, int n)
-{
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        if (entries.at(i).strName == name && --n == 0)
-            return i;
+    // The first entry not taken whose name is the same, else the first whose
+    // key is the same; -1 when there is none. *nameSeen tells whether any
+    // entry had the name at all, taken or not.
+    qsizetype FindFree(const QString &name, bool *nameSeen)
+    {
+        const auto byName = m_byName.find(name);
+        const QString key = HeaderKey(name);
+        const auto byKey = key.isEmpty() ? m_byKey.end() : m_byKey.find(key);
+        *nameSeen = byName != m_byName.end() || byKey != m_byKey.end();
+        if (byName != m_byName.end()) {
+            if (const qsizetype free = FirstFree(*byName); free >= 0)
+                return free;
+        }
+        return byKey != m_byKey.end() ? FirstFree(*byKey) : -1;
     }
-    return -1;
-}
 
-QList<bool> MarksOf(const FieldList &entries)
-{
-    QList<bool> taken(entries.size(), false);
-    for (qsizetype i = 0; i < entries.size(); ++i)
-        taken[i] = entries.at(i).bMapped != 0;
-    return taken;
-}
+    // The n-th entry (from 1) of exactly that name, or -1.
+    [[nodiscard]] qsizetype FindNth(const QString &name, int n) const
+    {
+        const auto byName = m_byName.constFind(name);
+        if (byName == m_byName.constEnd() || n < 1 || n > byName->positions.size())
+            return -1;
+        return byName->positions.at(n - 1);
+    }
+
+    [[nodiscard]] bool IsTaken(qsizetype i) const { return m_taken.at(i); }
+    void Take(qsizetype i) { m_taken[i] = true; }
+
+private:
+    struct Positions {
+        QList<qsizetype> positions; // ascending
+        qsizetype next = 0;         // none before it is free; entries are never freed
+    };
+
+    qsizetype FirstFree(Positions &entry) const
+    {
+        while (entry.next < entry.positions.size() && m_taken.at(entry.positions.at(entry.next)))
+            ++entry.next;
+        return entry.next < entry.positions.size() ? entry.positions.at(entry.next) : -1;
+    }
+
+    QList<bool> m_taken;
+    QHash<QString, Positions> m_byName;
+    QHash<QString, Positions> m_byKey;
+};
 } // namespace
 
 MappingFit FitMapping(const SavedMapping &mapping, const FieldList &columns, const FieldList &fields)
 {
     MappingFit fit;
-    QList<bool> columnTaken = MarksOf(columns);
-    QList<bool> fieldTaken = MarksOf(fields);
+    FreeEntries freeColumns(columns);
+    FreeEntries freeFields(fields);
     for (const SavedPair &pair : mapping) {
         const QString pairText = QStringLiteral("\"%1\" to \"%2\": ").arg(pair.column, pair.field);
         bool columnSeen = false;
         bool fieldSeen = false;
         qsizetype column = -1;
         if (pair.occurrence > 0) {
-            const qsizetype nth = FindNth(columns, pair.column, pair.occurrence);
+            const qsizetype nth = freeColumns.FindNth(pair.column, pair.occurrence);
             columnSeen = nth >= 0;
-            column = columnSeen && !columnTaken.at(nth) ? nth : -1;
+            column = columnSeen && !freeColumns.IsTaken(nth) ? nth : -1;
         } else {
-            column = FindFree(columns, columnTaken, pair.column, &columnSeen);
+            column = freeColumns.FindFree(pair.column, &columnSeen);
         }
-        const qsizetype field = FindFree(fields, fieldTaken, pair.field, &fieldSeen);
+        const qsizetype field = freeFields.FindFree(pair.field, &fieldSeen);
         if (column < 0) {
             fit.notFitted.append(pairText + (columnSeen ? QStringLiteral("the column is already paired")
                                                         : QStringLiteral("the sheet has no such column")));
@@ -71,8 +95,8 @@ MappingFit FitMapping(const SavedMapping &mapping, const FieldList &columns, con
             fit.notFitted.append(pairText + (fieldSeen ? QStringLiteral("the field is already paired")
                                                        : QStringLiteral("there is no such contact field")));
         } else {
-            columnTaken[column] = true;
-            fieldTaken[field] = true;
+            freeColumns.Take(column);
+            freeFields.Take(field);
             fit.pairs.append(FieldMapping{std::int32_t(column), std::int32_t(field)});
         }
     }

@@ -7,7 +7,8 @@
 #include "sheet/xls/xlsreader.h"
 #include "sheet/zippackage.h"
 
-#include <QFile>
+#include "core/regularfile.h"
+
 #include <QFileInfo>
 
 #include <cstring>
@@ -90,50 +91,38 @@ OpenResult Workbook::Open(const QString &path, const WorkbookOpenOptions &option
         if (std::optional<CellStore> held = FindOpenDelimitedText(path, options.textEncoding))
             return std::make_unique<Workbook>(std::move(*held), QFileInfo(path).completeBaseName());
     }
-    const QFileInfo info(path);
-    if (!info.exists())
-        return SheetError::Make(SheetError::Code::MissingFile, QStringLiteral("The file does not exist."));
-    if (info.isDir())
-        return SheetError::Make(SheetError::Code::NotAWorkbook, QStringLiteral("The path is a folder, not a file."));
-
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return SheetError::Make(SheetError::Code::MissingFile,
-                                QStringLiteral("The file cannot be opened: %1.").arg(file.errorString()));
-    const qint64 size = file.size();
-    if (size > kMaxWorkbookBytes)
-        return SheetError::Make(
-            SheetError::Code::TooLarge,
-            QStringLiteral("The file is larger than 1 GB, too large to be a workbook we can read."));
-    if (size == 0)
-        return OpenBytes(nullptr, 0, path, options);
-
-    // Delimited text keeps the file's bytes as its cells, so it is read into
-    // memory of its own rather than mapped and copied.
-    const QByteArray head = file.peek(8);
-    if (ContainerOf(head.constData(), std::size_t(head.size())) == Container::None && IsDelimitedTextName(path)) {
-        if (auto refused = CheckDelimitedTextSize(std::size_t(size)))
+    // Read into memory, not mapped: a workbook that another program saves
+    // over while we read it must give an error, not end the process.
+    Expected<QByteArray, FileReadError> read = ReadRegularFile(path, kMaxWorkbookBytes);
+    if (!read) {
+        const FileReadError &error = read.Error();
+        switch (error.code) {
+        case FileReadError::Code::TooLarge:
+            return SheetError::Make(
+                SheetError::Code::TooLarge,
+                QStringLiteral("The file is larger than 1 GB, too large to be a workbook we can read."));
+        case FileReadError::Code::NotAFile:
+            return SheetError::Make(SheetError::Code::NotAWorkbook, error.message);
+        case FileReadError::Code::Changed:
+            return SheetError::Make(SheetError::Code::Corrupt, error.message);
+        case FileReadError::Code::Missing:
+        case FileReadError::Code::Unreadable:
+            break;
+        }
+        return SheetError::Make(SheetError::Code::MissingFile, error.message);
+    }
+    QByteArray bytes = std::move(read).Value();
+    // Delimited text keeps the file's bytes as its cells: they are handed
+    // over, not copied.
+    if (!bytes.isEmpty() && ContainerOf(bytes.constData(), std::size_t(bytes.size())) == Container::None &&
+        IsDelimitedTextName(path)) {
+        if (auto refused = CheckDelimitedTextSize(std::size_t(bytes.size())))
             return *refused;
-        QByteArray bytes(size, Qt::Uninitialized);
-        if (file.read(bytes.data(), size) != size)
-            return SheetError::Make(SheetError::Code::MissingFile,
-                                    QStringLiteral("The file cannot be read: %1.").arg(file.errorString()));
         OpenResult opened = FromReader(ReadDelimitedText(std::move(bytes), path, options.textEncoding));
         if (opened)
             NoteOpenDelimitedText(path, options.textEncoding, opened.Value()->FirstSheet());
         return opened;
     }
-
-    // Mapping avoids a copy; the mapping lives only while the reader runs.
-    if (uchar *mapped = file.map(0, size)) {
-        OpenResult result = OpenBytes(reinterpret_cast<const char *>(mapped), std::size_t(size), path, options);
-        file.unmap(mapped);
-        return result;
-    }
-    const QByteArray bytes = file.readAll();
-    if (bytes.size() != size)
-        return SheetError::Make(SheetError::Code::MissingFile,
-                                QStringLiteral("The file cannot be read: %1.").arg(file.errorString()));
     return OpenBytes(bytes.constData(), std::size_t(bytes.size()), path, options);
 }
 

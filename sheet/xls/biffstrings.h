@@ -27,6 +27,8 @@ public:
     bool ReadBytes(std::size_t count, QByteArray &bytes);
 
     [[nodiscard]] std::size_t RemainingBytes() const;
+    // Whether every byte has been read.
+    [[nodiscard]] bool AtEnd() { return !Settle(); }
 
 private:
     struct Fragment {

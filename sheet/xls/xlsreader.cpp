@@ -15,9 +15,13 @@ Expected<SheetContents, SheetError> ReadBiffStream(const unsigned char *stream, 
         return globals.Error();
     CellStore cells;
     // BIFF5 has no shared strings; its cells carry their own text.
-    const std::size_t sharedStrings =
+    const std::optional<std::size_t> sharedStrings =
         globals.Value().biffVersion == 8 ? LoadXlsSharedStrings(globals.Value().sstRecords, cells) : 0;
-    auto read = ReadXlsSheetCells(stream, size, globals.Value(), sharedStrings, std::move(cells));
+    if (!sharedStrings)
+        return SheetError::Make(SheetError::Code::Corrupt,
+                                QStringLiteral("The workbook is damaged: a string of its shared-string table is cut "
+                                               "off."));
+    auto read = ReadXlsSheetCells(stream, size, globals.Value(), *sharedStrings, std::move(cells));
     if (!read)
         return read.Error();
     SheetContents sheet{std::move(read).Value(), std::move(globals.Value().firstSheetName)};

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-std::size_t LoadXlsSharedStrings(const std::vector<BiffRecord> &sstRecords, CellStore &cells)
+std::optional<std::size_t> LoadXlsSharedStrings(const std::vector<BiffRecord> &sstRecords, CellStore &cells)
 {
     if (sstRecords.empty() || sstRecords.front().size < 8)
         return 0;
@@ -21,8 +21,12 @@ std::size_t LoadXlsSharedStrings(const std::vector<BiffRecord> &sstRecords, Cell
     cells.ReserveStrings(first + count);
     QString text;
     for (std::size_t i = 0; i < count; ++i) {
-        if (!ReadBiff8RichString(reader, text))
+        // No data left is a count written too high: every string is here.
+        // Data that is no whole string is damage.
+        if (reader.AtEnd())
             break;
+        if (!ReadBiff8RichString(reader, text))
+            return std::nullopt;
         cells.AddString(std::move(text));
         text = QString();
     }

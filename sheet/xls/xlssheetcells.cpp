@@ -21,8 +21,19 @@ public:
     }
 
     void Read(const BiffRecord &record);
+    // What made the sheet unreadable, once something has.
+    [[nodiscard]] const QString &Damage() const { return m_strDamage; }
 
 private:
+    void Damaged(const QString &why)
+    {
+        if (m_strDamage.isEmpty())
+            m_strDamage = why;
+    }
+    void TooShort(const BiffRecord &record)
+    {
+        Damaged(QStringLiteral("a cell record at offset %1 is too short for its kind").arg(record.offset));
+    }
     struct Position {
         std::uint32_t row;
         std::uint32_t col;
@@ -50,7 +61,17 @@ private:
     std::size_t m_sharedStringCount;
     CellStore &m_cells;
     std::optional<Position> m_pendingString;
+    QString m_strDamage;
 };
+
+// Record ids that BIFF5/BIFF8 streams use: the classic records, SHRFMLA,
+// the later "future" records and the chart records. A record outside them
+// means the walk has lost step with the stream: a length or a sector is
+// damaged.
+bool IsBiffRecordId(std::uint16_t id)
+{
+    return id <= 0x02FF || id == 0x04BC || (id >= 0x0800 && id <= 0x08FF) || (id >= 0x1000 && id <= 0x10FF);
+}
 
 void SheetCellReader::Read(const BiffRecord &record)
 {
@@ -85,8 +106,18 @@ void SheetCellReader::ReadCell(const BiffRecord &record)
 {
     switch (record.id) {
     case BiffId::LabelSst: {
+        if (!record.Has(6, 4)) {
+            TooShort(record);
+            break;
+        }
         const std::uint32_t index = record.U32(6);
-        if (record.Has(6, 4) && index < m_sharedStringCount && !m_cells.StringIsEmpty(index)) {
+        if (index >= m_sharedStringCount) {
+            Damaged(QStringLiteral("a cell names shared string %1, but the table holds %2")
+                        .arg(index)
+                        .arg(m_sharedStringCount));
+            break;
+        }
+        if (!m_cells.StringIsEmpty(index)) {
             const Position at = PositionOf(record);
             m_cells.AddPooledText(at.row, at.col, index);
         }
@@ -95,10 +126,14 @@ void SheetCellReader::ReadCell(const BiffRecord &record)
     case BiffId::Number:
         if (record.Has(6, 8))
             AddNumeric(PositionOf(record), record.U16(4), record.F64(6));
+        else
+            TooShort(record);
         break;
     case BiffId::Rk:
         if (record.Has(6, 4))
             AddNumeric(PositionOf(record), record.U16(4), DecodeRk(record.U32(6)));
+        else
+            TooShort(record);
         break;
     case BiffId::MulRk:
         ReadMulRk(record);
@@ -158,12 +193,17 @@ void SheetCellReader::ReadLabel(const BiffRecord &record)
     QString text;
     if (ReadString(record, 6, text))
         AddNonEmptyText(PositionOf(record), std::move(text));
+    else
+        Damaged(QStringLiteral("the text of a cell at offset %1 is cut off").arg(record.offset));
 }
 
 void SheetCellReader::ReadMulRk(const BiffRecord &record)
 {
-    if (record.size < 6)
+    // Row and first column, 6 bytes per cell, the last column.
+    if (record.size < 12 || (record.size - 6) % 6 != 0) {
+        Damaged(QStringLiteral("a row of number cells at offset %1 has a length that fits no cells").arg(record.offset));
         return;
+    }
     const Position first = PositionOf(record);
     // Row, first column, then (XF, RK) pairs, then the last column.
     const std::size_t count = (record.size - 6) / 6;
@@ -175,8 +215,10 @@ void SheetCellReader::ReadMulRk(const BiffRecord &record)
 
 void SheetCellReader::ReadBoolErr(const BiffRecord &record)
 {
-    if (!record.Has(6, 2))
+    if (!record.Has(6, 2)) {
+        TooShort(record);
         return;
+    }
     const Position at = PositionOf(record);
     const std::uint8_t value = record.U8(6);
     if (record.U8(7) == 0) {
@@ -190,8 +232,10 @@ void SheetCellReader::ReadBoolErr(const BiffRecord &record)
 
 void SheetCellReader::ReadFormula(const BiffRecord &record)
 {
-    if (!record.Has(6, 8))
+    if (!record.Has(6, 8)) {
+        TooShort(record);
         return;
+    }
     const Position at = PositionOf(record);
     if (record.U16(12) != 0xFFFF) {
         AddNumeric(at, record.U16(4), record.F64(6));
@@ -226,6 +270,8 @@ void SheetCellReader::ReadFormulaString(const BiffRecord &record)
     QString text;
     if (ReadString(record, 0, text))
         AddNonEmptyText(at, std::move(text));
+    else
+        Damaged(QStringLiteral("the text of a formula's result at offset %1 is cut off").arg(record.offset));
 }
 
 void SheetCellReader::ReadDimensions(const BiffRecord &record)
@@ -260,22 +306,30 @@ Expected<CellStore, SheetError> ReadXlsSheetCells(const unsigned char *stream, s
         return cells;
 
     SheetCellReader reader(cursor, globals, sharedStringCount, cells);
+    const auto damaged = [](const QString &why) {
+        return SheetError::Make(SheetError::Code::Corrupt, QStringLiteral("The workbook is damaged: %1.").arg(why));
+    };
     // Charts drawn on the sheet come as BOF...EOF substreams inside it.
     int depth = 0;
     while (cursor.Next(record)) {
+        if (!IsBiffRecordId(record.id))
+            return damaged(QStringLiteral("its first sheet holds a record of no known kind (0x%1) at offset %2")
+                               .arg(record.id, 4, 16, QChar(u'0'))
+                               .arg(record.offset));
         if (record.id == BiffId::Bof) {
             ++depth;
         } else if (record.id == BiffId::Eof) {
             if (depth == 0)
-                return cells;
+                return reader.Damage().isEmpty() ? Expected<CellStore, SheetError>(std::move(cells))
+                                                 : damaged(reader.Damage());
             --depth;
         } else if (depth == 0) {
             reader.Read(record);
+            if (!reader.Damage().isEmpty())
+                return damaged(reader.Damage());
         }
     }
     if (cursor.Truncated())
-        return SheetError::Make(SheetError::Code::Corrupt,
-                                QStringLiteral("The workbook is damaged: a record of its first sheet runs past the "
-                                               "end of the workbook stream."));
-    return cells;
+        return damaged(QStringLiteral("a record of its first sheet runs past the end of the workbook stream"));
+    return damaged(QStringLiteral("its first sheet ends before its end record; the rest of it is missing"));
 }

@@ -182,6 +182,12 @@ private:
         Fail(SheetError::Make(SheetError::Code::TooLarge, QStringLiteral("The workbook is too large: %1.").arg(why)));
     }
 
+    void FailDamaged(const QString &why)
+    {
+        m_capturing = false;
+        Fail(SheetError::Make(SheetError::Code::Corrupt, QStringLiteral("The workbook is damaged: %1.").arg(why)));
+    }
+
     void StartRow(const char **attributes)
     {
         const char *number = XmlAttribute(attributes, "r");
@@ -248,8 +254,16 @@ private:
         }
         case CellType::SharedString: {
             std::uint32_t index = 0;
-            if (!ParseWhole(m_text, index) || index >= m_context.sharedStrings.count)
+            if (TrimXmlSpace(m_text).empty())
                 return;
+            if (!ParseWhole(m_text, index) || index >= m_context.sharedStrings.count) {
+                // A cell that names a string the workbook does not have:
+                // reading it as empty would lose its text without a word.
+                FailDamaged(QStringLiteral("a cell names shared string \"%1\", but the workbook holds %2")
+                                .arg(QString::fromUtf8(m_text.data(), qsizetype(std::min<std::size_t>(m_text.size(), 20))))
+                                .arg(m_context.sharedStrings.count));
+                return;
+            }
             const std::uint32_t pooled = m_context.sharedStrings.firstIndex + index;
             if (m_store.StringIsEmpty(pooled))
                 return;

@@ -270,7 +270,7 @@ void TestConvertCommand::shouldRefuseWrongArguments_data()
                                                    "/nonexistent/out", "--map", "First=FirstName"}
                                     << "the output folder '/nonexistent/out' does not exist";
     QTest::newRow("output is a file") << QStringList{"convert", book, "--output", book, "--map", "First=FirstName"}
-                                      << "does not exist";
+                                      << QStringLiteral("the output folder '%1' is not a folder").arg(book);
     QTest::newRow("no map") << QStringList{"convert", book, "--output", out}
                             << "--map COLUMN=FIELD, --map auto or --map-file FILE is required";
     QTest::newRow("map without =") << QStringList{"convert", book, "--output", out, "--map", "First"}

@@ -1,9 +1,8 @@
-// Naming a contact's own file: the base name, the length limit, collisions.
+// Naming a contact's own file: the base name and the length limit.
 #include "convert/contactfilename.h"
 #include "vcard/contactrecord.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 class TestContactFileName : public QObject {
@@ -14,10 +13,6 @@ private slots:
     void shouldChooseBaseName();
     void shouldFitNameInFileSystemLimit_data();
     void shouldFitNameInFileSystemLimit();
-    void shouldAddRecordNumberWhenNameExists();
-    void shouldReplaceEarlierRunsFileUnderNumberedName();
-    void shouldNeverReplaceFileOfSameRun();
-    void shouldKeepNumberedCopiesWithinLimit();
 };
 
 namespace {
@@ -31,16 +26,6 @@ ContactRecord Names(const QString &full, const QString &first, const QString &mi
     return contact;
 }
 
-qsizetype NameBytes(const QString &path)
-{
-    return QFile::encodeName(path.section(u'/', -1)).size();
-}
-
-void Touch(const QString &path)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-}
 } // namespace
 
 void TestContactFileName::shouldChooseBaseName_data()
@@ -109,60 +94,6 @@ void TestContactFileName::shouldFitNameInFileSystemLimit()
     const QString fitted = FitFileName(base, tail);
     QCOMPARE(fitted, expected);
     QVERIFY(QFile::encodeName(fitted + tail + QStringLiteral(".vcf")).size() <= kMaxFileNameBytes);
-}
-
-void TestContactFileName::shouldAddRecordNumberWhenNameExists()
-{
-    QTemporaryDir dir;
-    ContactFileNamer namer(dir.path());
-    const ContactRecord ann = Names(QStringLiteral("Ann Lee"), {}, {}, {});
-    QCOMPARE(namer.MakeContactFileName(ann, 1), dir.filePath(QStringLiteral("Ann Lee.vcf")));
-    // The run wrote it meanwhile.
-    Touch(dir.filePath(QStringLiteral("Ann Lee.vcf")));
-    QCOMPARE(namer.MakeContactFileName(ann, 5), dir.filePath(QStringLiteral("Ann Lee5.vcf")));
-}
-
-void TestContactFileName::shouldReplaceEarlierRunsFileUnderNumberedName()
-{
-    QTemporaryDir dir;
-    Touch(dir.filePath(QStringLiteral("Ann Lee.vcf")));
-    Touch(dir.filePath(QStringLiteral("Ann Lee5.vcf")));
-    ContactFileNamer namer(dir.path());
-    QCOMPARE(namer.MakeContactFileName(Names(QStringLiteral("Ann Lee"), {}, {}, {}), 5),
-             dir.filePath(QStringLiteral("Ann Lee5.vcf")));
-}
-
-void TestContactFileName::shouldNeverReplaceFileOfSameRun()
-{
-    QTemporaryDir dir;
-    ContactFileNamer namer(dir.path());
-    // Record 1 is called "Ann Lee5"; record 5, "Ann Lee", finds "Ann Lee.vcf"
-    // from an earlier run, and its numbered name is the file of record 1.
-    const QString first = namer.MakeContactFileName(Names(QStringLiteral("Ann Lee5"), {}, {}, {}), 1);
-    QCOMPARE(first, dir.filePath(QStringLiteral("Ann Lee5.vcf")));
-    Touch(first);
-    Touch(dir.filePath(QStringLiteral("Ann Lee.vcf")));
-    // A copy name left by an earlier run is not free either.
-    Touch(dir.filePath(QStringLiteral("Ann Lee5 (2).vcf")));
-    QCOMPARE(namer.MakeContactFileName(Names(QStringLiteral("Ann Lee"), {}, {}, {}), 5),
-             dir.filePath(QStringLiteral("Ann Lee5 (3).vcf")));
-}
-
-void TestContactFileName::shouldKeepNumberedCopiesWithinLimit()
-{
-    QTemporaryDir dir;
-    ContactFileNamer namer(dir.path());
-    const ContactRecord longName = Names(QString(300, u'y'), {}, {}, {});
-    QStringList paths;
-    for (int i = 0; i < 4; ++i) {
-        const QString path = namer.MakeContactFileName(longName, 7);
-        QVERIFY2(NameBytes(path) <= kMaxFileNameBytes, qPrintable(path));
-        QVERIFY(!paths.contains(path));
-        Touch(path);
-        QVERIFY(QFile::exists(path));
-        paths.append(path);
-    }
-    QVERIFY(paths.last().endsWith(QStringLiteral("7 (3).vcf")));
 }
 
 QTEST_GUILESS_MAIN(TestContactFileName)

@@ -4,6 +4,7 @@
 #include "convert/conversionlogtext.h"
 #include "convert/conversionmessages.h"
 #include "converttestsupport.h"
+#include "outputtestsupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -188,10 +189,8 @@ void TestConversionRun::shouldNumberNamesLeftByEarlierRun()
     ScriptedOptions first(Options());
     RunConversion(job, first, nullptr, sink);
     QFile::remove(Out(QStringLiteral("Bob.vcf")));
-    QFile marker(Out(QStringLiteral("AnnLee3.vcf")));
-    QVERIFY(marker.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    marker.write("earlier run");
-    marker.close();
+    QVERIFY(WriteEarlierFile(Out(QStringLiteral("AnnLee3.vcf")), "earlier run"));
+    QVERIFY(AgeFiles(m_out->path()));
 
     ScriptedOptions second(Options());
     const ConversionOutcome outcome = RunConversion(job, second, nullptr, sink);

@@ -151,7 +151,7 @@ private Q_SLOTS:
     void shouldReadCachedBooleanErrorAndEmptyResults();
     void shouldSkipChartsEmbeddedInTheSheet();
     void shouldReadChartOrMacroSheetFirstAsEmpty();
-    void shouldIgnoreMalformedCellRecords();
+    void shouldIgnoreUnknownErrorCode();
     void shouldRefuseBrokenStreams_data();
     void shouldRefuseBrokenStreams();
     void shouldNameTheFirstSheetOfRealWorkbooks_data();
@@ -350,17 +350,11 @@ void TestXlsReader::shouldReadChartOrMacroSheetFirstAsEmpty()
     }
 }
 
-void TestXlsReader::shouldIgnoreMalformedCellRecords()
+void TestXlsReader::shouldIgnoreUnknownErrorCode()
 {
+    // A value the reader does not know is no damage: the cell stays empty.
     const QByteArray sst = Record(0x00FC, U32(1) + U32(1) + U16(1) + U8(0) + "s");
-    const QByteArray sheet = LabelSst(0, 0, 1) +                                   // index past the table
-                             LabelSst(0, 1, 0xFFFFFFFF) +                          //
-                             Record(0x0205, Cell(0, 2, 0) + U8(0x99) + U8(1)) +    // unknown error code
-                             Record(0x0203, Cell(0, 3, 0)) +                       // NUMBER without its value
-                             Record(0x00BD, U16(0) + U8(4)) +                      // MULRK without cells
-                             Record(0x0204, Cell(0, 4, 0) + U16(50) + U8(0) + "x") // LABEL shorter than it says
-                             + Record(0x0006, Cell(0, 5, 0) + U16(0))              // FORMULA without a result
-                             + LabelSst(1, 0, 0);
+    const QByteArray sheet = Record(0x0205, Cell(0, 2, 0) + U8(0x99) + U8(1)) + LabelSst(1, 0, 0);
     const auto read = Read(Stream(kBiff8, sst, sheet));
     QVERIFY(read);
     QCOMPARE(read.Value().cells.CellCount(), std::size_t(1));
@@ -384,6 +378,29 @@ void TestXlsReader::shouldRefuseBrokenStreams_data()
     QTest::newRow("cut inside the sheet") << good.left(good.size() - 6) << corrupt;
     QTest::newRow("cut inside the globals") << good.left(30) << corrupt;
     QTest::newRow("no sheet listed") << Bof(kBiff8, 0x0005) + Eof() << corrupt;
+
+    // A damaged sheet is refused, never read in part.
+    const QByteArray sst = Record(0x00FC, U32(1) + U32(1) + U16(1) + U8(0) + "s");
+    const QByteArray before = LabelSst(0, 0, 0);
+    const QByteArray after = Number(5, 0, 1);
+    const QList<std::pair<const char *, QByteArray>> damagedCells = {
+        {"shared-string index past the table", LabelSst(0, 1, 1)},
+        {"shared-string index far past the table", LabelSst(0, 1, 0xFFFFFFFF)},
+        {"NUMBER without its value", Record(0x0203, Cell(0, 3, 0))},
+        {"MULRK without cells", Record(0x00BD, U16(0) + U8(4))},
+        {"LABEL shorter than it says", Record(0x0204, Cell(0, 4, 0) + U16(50) + U8(0) + "x")},
+        {"FORMULA without a result", Record(0x0006, Cell(0, 5, 0) + U16(0))},
+        {"a record of no known kind", Record(0x7A31, U16(0))},
+    };
+    for (const auto &[name, cell] : damagedCells)
+        QTest::newRow(name) << Stream(kBiff8, sst, before + cell + after) << corrupt;
+    QByteArray noEof = Stream(kBiff8, sst, before + after);
+    noEof.chop(Eof().size());
+    QTest::newRow("sheet without its end record") << noEof << corrupt;
+    QTest::newRow("shared string cut off") << Stream(kBiff8, Record(0x00FC, U32(2) + U32(2) + U16(1) + U8(0) + "s" +
+                                                                          U16(30) + U8(0) + "cut"),
+                                                     before)
+                                           << corrupt;
 
     QByteArray pastEnd = good;
     pastEnd.replace(pastEnd.indexOf(QByteArray::fromHex("8500")) + 4, 4, U32(0x00FFFFFF));

@@ -27,9 +27,6 @@ private slots:
     void shouldCutBackFailedEntry_data();
     void shouldCutBackFailedEntry();
     void shouldFinishShortAndInterruptedWrites();
-    void shouldAppendToSharedFileKeptOpen();
-    void shouldCutBackFailedAppendToSharedFile();
-    void shouldRefuseUnopenableSharedFile();
 
 private:
     [[nodiscard]] QString PathOf(const char *name) const { return m_dir->filePath(QString::fromUtf8(name)); }
@@ -226,50 +223,6 @@ void TestVCardWriter::shouldFinishShortAndInterruptedWrites()
     QVERIFY(WriteVCard(path, true, Ann(), VCardVersion::V30, AnsiEncoder::Utf8(), trickle).Written());
     QCOMPARE(ReadAll(path), kEarlierEntries + ComposeVCard(Ann(), VCardVersion::V30, AnsiEncoder::Utf8()));
     QVERIFY(calls > 10);
-}
-
-void TestVCardWriter::shouldAppendToSharedFileKeptOpen()
-{
-    const QString path = PathOf("All Contacts.vcf");
-    QVERIFY(WriteFile(path, kEarlierEntries));
-    const QByteArray entry = ComposeVCard(Ann(), VCardVersion::V30, AnsiEncoder::Utf8());
-    VCardSharedFile shared;
-    QVERIFY(shared.Start(path).Written());
-    QCOMPARE(ReadAll(path), QByteArray()); // emptied at the start
-    QVERIFY(shared.Append(entry).Written());
-    // Each entry is in the file as soon as it is appended.
-    QCOMPARE(ReadAll(path), entry);
-    QVERIFY(shared.Append(kEarlierEntries).Written());
-    QVERIFY(shared.Finish().Written());
-    QCOMPARE(ReadAll(path), entry + kEarlierEntries);
-    QVERIFY(!shared.IsStarted());
-}
-
-void TestVCardWriter::shouldCutBackFailedAppendToSharedFile()
-{
-    const QString path = PathOf("All Contacts.vcf");
-    VCardSharedFile shared;
-    QVERIFY(shared.Start(path).Written());
-    QVERIFY(shared.Append(kEarlierEntries).Written());
-    const QByteArray entry = ComposeVCard(Ann(), VCardVersion::V21, AnsiEncoder::Utf8());
-    const VCardWriteResult failed = shared.Append(entry, FailingAfter(10, ENOSPC));
-    QCOMPARE(failed.status, VCardWriteStatus::WriteFailed);
-    QVERIFY(failed.strMessage.contains(path));
-    QCOMPARE(ReadAll(path), kEarlierEntries);
-    // The next entry follows the last whole one directly.
-    QVERIFY(shared.Append(entry).Written());
-    QVERIFY(shared.Finish().Written());
-    QCOMPARE(ReadAll(path), kEarlierEntries + entry);
-}
-
-void TestVCardWriter::shouldRefuseUnopenableSharedFile()
-{
-    VCardSharedFile shared;
-    const VCardWriteResult result = shared.Start(PathOf("missing folder/All Contacts.vcf"));
-    QCOMPARE(result.status, VCardWriteStatus::CannotOpen);
-    QVERIFY(result.strMessage.contains(QStringLiteral("missing folder")));
-    QVERIFY(!shared.IsStarted());
-    QCOMPARE(shared.Append(kEarlierEntries).status, VCardWriteStatus::CannotOpen);
 }
 
 QTEST_GUILESS_MAIN(TestVCardWriter)

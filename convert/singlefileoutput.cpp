@@ -1,0 +1,89 @@
+#include "convert/singlefileoutput.h"
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace {
+// Far more runs into one folder at once than anyone starts.
+constexpr int kMaxCopies = 1000;
+} // namespace
+
+SingleFileOutput::SingleFileOutput(std::shared_ptr<const OutputFolder> folder, QString folderReason,
+                                   RawWrite rawWrite)
+    : m_folder(std::move(folder)), m_strFolderReason(std::move(folderReason)), m_rawWrite(std::move(rawWrite))
+{
+}
+
+SingleFileOutput::~SingleFileOutput()
+{
+    if (m_file.IsValid())
+        m_folder->Remove(m_strTempName);
+}
+
+OutputResult SingleFileOutput::Start()
+{
+    if (!m_folder)
+        return OutputResult{OutputResult::Status::CannotOpen, kFileName, m_strFolderReason};
+    m_earlier = m_folder->Inspect(kFileName);
+    if (m_earlier.kind == FolderEntry::Kind::SymbolicLink || m_earlier.kind == FolderEntry::Kind::Other)
+        return m_folder->Refused(kFileName, m_earlier);
+    m_file = UniqueFd(m_folder->CreateTemporary(m_strTempName));
+    if (!m_file.IsValid())
+        return Failure(OutputResult::Status::CannotOpen, errno);
+    m_end = 0;
+    return OutputResult{OutputResult::Status::Written, kFileName, {}};
+}
+
+OutputResult SingleFileOutput::Append(const QByteArray &entry)
+{
+    if (!m_file.IsValid()) {
+        if (OutputResult started = Start(); !started.Written())
+            return started;
+    }
+    if (const int error = WriteAll(m_file.Get(), entry.constData(), std::size_t(entry.size()), m_rawWrite)) {
+        TruncateTo(m_file.Get(), m_end);
+        ::lseek(m_file.Get(), m_end, SEEK_SET);
+        return Failure(OutputResult::Status::WriteFailed, error);
+    }
+    m_end += off_t(entry.size());
+    ++m_entries;
+    return OutputResult{OutputResult::Status::Written, kFileName, {}};
+}
+
+OutputResult SingleFileOutput::Finish()
+{
+    if (!m_file.IsValid())
+        return {};
+    if (m_entries == 0) {
+        // Nothing to keep: an earlier file stays as it is.
+        (void)m_file.Close();
+        m_folder->Remove(m_strTempName);
+        return {};
+    }
+    int error = OutputFolder::Sync(m_file.Get());
+    if (const int closed = m_file.Close(); error == 0)
+        error = closed;
+    if (error != 0) {
+        m_folder->Remove(m_strTempName);
+        return Failure(OutputResult::Status::WriteFailed, error);
+    }
+    PlaceResult placed = m_earlier.kind == FolderEntry::Kind::Absent
+                             ? m_folder->PlaceNew(m_strTempName, kFileName)
+                             : m_folder->Replace(m_strTempName, kFileName, m_earlier);
+    QString name = kFileName;
+    for (int copy = 2; placed == PlaceResult::NameChanged && copy <= kMaxCopies; ++copy) {
+        name = QStringLiteral("All Contacts (%1).vcf").arg(copy);
+        placed = m_folder->PlaceNew(m_strTempName, name);
+    }
+    if (placed != PlaceResult::Placed) {
+        error = placed == PlaceResult::Failed ? errno : EEXIST;
+        m_folder->Remove(m_strTempName);
+        return Failure(OutputResult::Status::WriteFailed, error);
+    }
+    return OutputResult{OutputResult::Status::Written, name, {}};
+}
+
+OutputResult SingleFileOutput::Failure(OutputResult::Status status, int error) const
+{
+    return m_folder->Failed(status, kFileName, error);
+}

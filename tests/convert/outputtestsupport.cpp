@@ -1,0 +1,62 @@
+#include "outputtestsupport.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+RawWrite FailingAfter(qsizetype allowed, int error)
+{
+    auto left = std::make_shared<qsizetype>(allowed);
+    return [left, error](int fd, const void *data, std::size_t size) -> ssize_t {
+        if (*left == 0) {
+            errno = error;
+            return -1;
+        }
+        const ssize_t written = ::write(fd, data, std::min<std::size_t>(size, std::size_t(*left)));
+        if (written > 0)
+            *left -= written;
+        return written;
+    };
+}
+
+namespace {
+bool AgeFile(const QString &path)
+{
+    timespec times[2];
+    ::clock_gettime(CLOCK_REALTIME, &times[0]);
+    times[0].tv_sec -= 3600;
+    times[1] = times[0];
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
+}
+} // namespace
+
+bool WriteEarlierFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        return false;
+    file.close();
+    return AgeFile(path);
+}
+
+bool AgeFiles(const QString &folder)
+{
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden)) {
+        if (!AgeFile(dir.filePath(name)))
+            return false;
+    }
+    return true;
+}
+
+QStringList AllNames(const QString &folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    names.sort();
+    return names;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "core/posixfile.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Lets `allowed` bytes through to the file, then fails every call with
+// `error`, as a disk that fills up does.
+[[nodiscard]] RawWrite FailingAfter(qsizetype allowed, int error);
+
+// Writes the file and dates it an hour back: a file an earlier run left.
+bool WriteEarlierFile(const QString &path, const QByteArray &bytes);
+
+// Dates every file in the folder an hour back, as an earlier run's.
+bool AgeFiles(const QString &folder);
+
+// Every name in the folder, hidden ones too, sorted.
+[[nodiscard]] QStringList AllNames(const QString &folder);

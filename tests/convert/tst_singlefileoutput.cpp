@@ -1,0 +1,224 @@
+// The single file of a run: written aside and named at the end, so a run
+// that fails, is stopped or runs beside another never leaves a short or
+// mixed "All Contacts.vcf"; faults: a full disk, a second writer, a
+// symbolic link, a folder removed under the run.
+#include "convert/outputfolder.h"
+#include "convert/singlefileoutput.h"
+#include "converttestsupport.h"
+#include "outputtestsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+
+class TestSingleFileOutput : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void shouldNameFileOnlyWhenFinished();
+    void shouldCutBackFailedAppend();
+    void shouldLeaveEarlierFileWhenNothingWasAdded();
+    void shouldKeepFileWrittenMeanwhile_data();
+    void shouldKeepFileWrittenMeanwhile();
+    void shouldNeverMixTwoRuns();
+    void shouldRefuseSymbolicLink_data();
+    void shouldRefuseSymbolicLink();
+    void shouldFailWhenFolderIsRemoved();
+    void shouldLeaveNothingWhenAbandoned();
+
+private:
+    [[nodiscard]] std::shared_ptr<OutputFolder> Folder() const;
+    [[nodiscard]] QString Out(const QString &name) const { return m_dir->filePath(name); }
+    [[nodiscard]] QString Single() const { return Out(SingleFileOutput::kFileName); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+namespace {
+const QByteArray kEarlier = QByteArrayLiteral("BEGIN:VCARD\r\nFN:earlier\r\nEND:VCARD\r\n");
+
+QByteArray Entry(int n)
+{
+    return QByteArray("BEGIN:VCARD\r\nFN:contact ") + QByteArray::number(n) + "\r\nEND:VCARD\r\n";
+}
+} // namespace
+
+void TestSingleFileOutput::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+std::shared_ptr<OutputFolder> TestSingleFileOutput::Folder() const
+{
+    QString reason;
+    auto folder = OutputFolder::Open(m_dir->path(), reason);
+    if (!folder)
+        qFatal("cannot open the test folder: %s", qPrintable(reason));
+    return folder;
+}
+
+void TestSingleFileOutput::shouldNameFileOnlyWhenFinished()
+{
+    QVERIFY(WriteEarlierFile(Single(), kEarlier));
+    SingleFileOutput single(Folder(), QString());
+    QVERIFY(single.Append(Entry(1)).Written());
+    QVERIFY(single.Append(Entry(2)).Written());
+    // While the run writes, the earlier file is whole and in place.
+    QCOMPARE(ReadBytes(Single()), kEarlier);
+    QCOMPARE(single.EntryCount(), 2u);
+    const OutputResult finished = single.Finish();
+    QVERIFY2(finished.Written(), qPrintable(finished.strMessage));
+    QCOMPARE(finished.strFileName, SingleFileOutput::kFileName);
+    QCOMPARE(ReadBytes(Single()), Entry(1) + Entry(2));
+    QCOMPARE(AllNames(m_dir->path()), QStringList{SingleFileOutput::kFileName});
+}
+
+void TestSingleFileOutput::shouldCutBackFailedAppend()
+{
+    SingleFileOutput single(Folder(), QString(), FailingAfter(Entry(1).size() + 10, ENOSPC));
+    QVERIFY(single.Append(Entry(1)).Written());
+    const OutputResult failed = single.Append(Entry(2));
+    QCOMPARE(failed.status, OutputResult::Status::WriteFailed);
+    QCOMPARE(failed.strMessage, QStringLiteral("Cannot write \"%1\": %2").arg(Single(), qt_error_string(ENOSPC)));
+    QCOMPARE(single.EntryCount(), 1u);
+    QVERIFY(single.Finish().Written());
+    // The file ends with its last whole entry.
+    QCOMPARE(ReadBytes(Single()), Entry(1));
+}
+
+void TestSingleFileOutput::shouldLeaveEarlierFileWhenNothingWasAdded()
+{
+    QVERIFY(WriteEarlierFile(Single(), kEarlier));
+    {
+        SingleFileOutput single(Folder(), QString(), FailingAfter(0, ENOSPC));
+        QCOMPARE(single.Append(Entry(1)).status, OutputResult::Status::WriteFailed);
+        const OutputResult finished = single.Finish();
+        QVERIFY(finished.Written());
+        QVERIFY(finished.strFileName.isEmpty());
+    }
+    QCOMPARE(ReadBytes(Single()), kEarlier);
+    QCOMPARE(AllNames(m_dir->path()), QStringList{SingleFileOutput::kFileName});
+}
+
+void TestSingleFileOutput::shouldKeepFileWrittenMeanwhile_data()
+{
+    QTest::addColumn<bool>("earlier");
+    QTest::addColumn<QString>("meanwhile"); // "write", "replace" or "link"
+    QTest::newRow("none before, one written meanwhile") << false << "write";
+    QTest::newRow("earlier file replaced meanwhile") << true << "replace";
+    QTest::newRow("earlier file written to meanwhile") << true << "write";
+    QTest::newRow("a symbolic link put there meanwhile") << true << "link";
+}
+
+void TestSingleFileOutput::shouldKeepFileWrittenMeanwhile()
+{
+    QFETCH(bool, earlier);
+    QFETCH(QString, meanwhile);
+    if (earlier)
+        QVERIFY(WriteEarlierFile(Single(), kEarlier));
+    SingleFileOutput single(Folder(), QString());
+    QVERIFY(single.Append(Entry(1)).Written());
+    QTemporaryDir outside;
+    if (meanwhile == QLatin1String("write")) {
+        QFile other(Single());
+        QVERIFY(other.open(QIODevice::WriteOnly | QIODevice::Append));
+        other.write("other program\r\n");
+    } else if (meanwhile == QLatin1String("replace")) {
+        QVERIFY(QFile::remove(Single()));
+        QVERIFY(WriteEarlierFile(Single(), "other program\r\n"));
+    } else {
+        QVERIFY(QFile::remove(Single()));
+        QVERIFY(QFile::link(outside.filePath(QStringLiteral("target")), Single()));
+    }
+    const QByteArray theirs = meanwhile == QLatin1String("link") ? QByteArray() : ReadBytes(Single());
+
+    const OutputResult finished = single.Finish();
+    QVERIFY2(finished.Written(), qPrintable(finished.strMessage));
+    QCOMPARE(finished.strFileName, QStringLiteral("All Contacts (2).vcf"));
+    QCOMPARE(ReadBytes(Out(finished.strFileName)), Entry(1));
+    if (meanwhile == QLatin1String("link"))
+        QVERIFY(QFileInfo(Single()).isSymLink());
+    else
+        QCOMPARE(ReadBytes(Single()), theirs);
+    QVERIFY(AllNames(outside.path()).isEmpty());
+}
+
+void TestSingleFileOutput::shouldNeverMixTwoRuns()
+{
+    QVERIFY(WriteEarlierFile(Single(), kEarlier));
+    SingleFileOutput first(Folder(), QString());
+    SingleFileOutput second(Folder(), QString());
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY(first.Append(Entry(i)).Written());
+        QVERIFY(second.Append(Entry(100 + i)).Written());
+    }
+    const OutputResult firstDone = first.Finish();
+    const OutputResult secondDone = second.Finish();
+    QCOMPARE(firstDone.strFileName, SingleFileOutput::kFileName);
+    // The first run's file appeared while the second wrote: it is kept.
+    QCOMPARE(secondDone.strFileName, QStringLiteral("All Contacts (2).vcf"));
+    QCOMPARE(ReadBytes(Single()), Entry(0) + Entry(1) + Entry(2));
+    QCOMPARE(ReadBytes(Out(secondDone.strFileName)), Entry(100) + Entry(101) + Entry(102));
+}
+
+void TestSingleFileOutput::shouldRefuseSymbolicLink_data()
+{
+    QTest::addColumn<bool>("dangling");
+    QTest::newRow("link to a file outside") << false;
+    QTest::newRow("dangling link") << true;
+}
+
+void TestSingleFileOutput::shouldRefuseSymbolicLink()
+{
+    QFETCH(bool, dangling);
+    QTemporaryDir outside;
+    const QString target = outside.filePath(QStringLiteral("target.vcf"));
+    if (!dangling)
+        QVERIFY(WriteEarlierFile(target, "outside"));
+    QVERIFY(QFile::link(target, Single()));
+    SingleFileOutput single(Folder(), QString());
+    const OutputResult refused = single.Append(Entry(1));
+    QCOMPARE(refused.status, OutputResult::Status::Refused);
+    QCOMPARE(refused.strMessage,
+             QStringLiteral("Not written: \"%1\" is a symbolic link, which is not followed.").arg(Single()));
+    QVERIFY(single.Finish().strFileName.isEmpty());
+    QCOMPARE(AllNames(outside.path()), dangling ? QStringList() : QStringList{"target.vcf"});
+    if (!dangling)
+        QCOMPARE(ReadBytes(target), QByteArray("outside"));
+    QCOMPARE(AllNames(m_dir->path()), QStringList{SingleFileOutput::kFileName});
+}
+
+void TestSingleFileOutput::shouldFailWhenFolderIsRemoved()
+{
+    SingleFileOutput single(Folder(), QString());
+    QVERIFY(single.Append(Entry(1)).Written());
+    QVERIFY(m_dir->remove());
+    // Writes into the removed folder still go through; the end cannot.
+    QVERIFY(single.Append(Entry(2)).Written());
+    const OutputResult finished = single.Finish();
+    QCOMPARE(finished.status, OutputResult::Status::WriteFailed);
+    QCOMPARE(finished.strMessage,
+             QStringLiteral("Cannot write \"%1\": The output folder was removed while the run was writing to it.")
+                 .arg(Single()));
+    QVERIFY(!QFileInfo::exists(m_dir->path()));
+}
+
+void TestSingleFileOutput::shouldLeaveNothingWhenAbandoned()
+{
+    QVERIFY(WriteEarlierFile(Single(), kEarlier));
+    {
+        SingleFileOutput single(Folder(), QString());
+        QVERIFY(single.Append(Entry(1)).Written());
+        QCOMPARE(AllNames(m_dir->path()).size(), 2); // the earlier file and the run's own
+    }
+    QCOMPARE(AllNames(m_dir->path()), QStringList{SingleFileOutput::kFileName});
+    QCOMPARE(ReadBytes(Single()), kEarlier);
+}
+
+QTEST_GUILESS_MAIN(TestSingleFileOutput)
+#include "tst_singlefileoutput.moc"
