@@ -302,7 +302,13 @@ Expected<CellStore, SheetError> ReadXlsSheetCells(const unsigned char *stream, s
         return SheetError::Make(SheetError::Code::Corrupt,
                                 QStringLiteral("The workbook is damaged: its first sheet does not start where the "
                                                "workbook says."));
-    if (globals.firstSheetHasNoCells || record.U16(2) != BiffSubstream::Worksheet)
+    // The workbook's list and the sheet's own start record must agree on
+    // whether it is a worksheet; a chart or macro sheet first has no cells.
+    if (globals.firstSheetHasNoCells != (record.U16(2) != BiffSubstream::Worksheet))
+        return SheetError::Make(SheetError::Code::Corrupt,
+                                QStringLiteral("The workbook is damaged: its first sheet does not start as the kind "
+                                               "of sheet the workbook lists."));
+    if (globals.firstSheetHasNoCells)
         return cells;
 
     SheetCellReader reader(cursor, globals, sharedStringCount, cells);

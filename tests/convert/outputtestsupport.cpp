@@ -1,7 +1,10 @@
 #include "outputtestsupport.h"
 
+#include "converttestsupport.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -59,4 +62,25 @@ QStringList AllNames(const QString &folder)
     QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     names.sort();
     return names;
+}
+
+int WholeEntries(const QString &folder)
+{
+    int entries = 0;
+    for (const QString &name : VcfNames(folder)) {
+        const QString path = QDir(folder).filePath(name);
+        if (QFileInfo(path).isSymLink())
+            continue;
+        const QByteArray bytes = ReadBytes(path);
+        const int begins = int(bytes.count("BEGIN:VCARD\r\n"));
+        if (bytes.isEmpty() || begins != int(bytes.count("\r\nEND:VCARD\r\n")) || !bytes.endsWith("END:VCARD\r\n"))
+            return -1;
+        entries += begins;
+    }
+    return entries;
+}
+
+bool HasTemporaryFiles(const QString &folder)
+{
+    return !QDir(folder).entryList({QStringLiteral(".lumora-*")}, QDir::Files | QDir::Hidden).isEmpty();
 }

@@ -18,3 +18,10 @@ bool AgeFiles(const QString &folder);
 
 // Every name in the folder, hidden ones too, sorted.
 [[nodiscard]] QStringList AllNames(const QString &folder);
+
+// The vCard entries in the folder's .vcf files, symbolic links left out;
+// -1 when a file is empty or holds anything but whole entries.
+[[nodiscard]] int WholeEntries(const QString &folder);
+
+// Whether a run left a temporary file in the folder.
+[[nodiscard]] bool HasTemporaryFiles(const QString &folder);

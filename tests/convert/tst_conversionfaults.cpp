@@ -14,10 +14,17 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "mapping/mappingfile.h"
+#include "sheet/sheetscan.h"
+#include "sheet/workbook.h"
+
 #include <barrier>
 #include <cerrno>
 #include <functional>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 class TestConversionFaults : public QObject {
     Q_OBJECT
@@ -31,6 +38,9 @@ private slots:
     void shouldStopAfterContactBeingWritten_data() { BothModes(); }
     void shouldStopAfterContactBeingWritten();
     void shouldReportLogThatCannotBeWritten();
+    void shouldRefuseUnreadableInput_data();
+    void shouldRefuseUnreadableInput();
+    void shouldNeverBeEndedByWorkbookShortenedMeanwhile();
 
 private:
     static void BothModes();
@@ -70,27 +80,6 @@ private:
     std::function<void()> m_action;
 };
 
-// The vCard entries in every .vcf file of the folder; each file must hold
-// whole entries only, and no file may be empty.
-int WholeEntries(const QString &folder)
-{
-    int entries = 0;
-    for (const QString &name : VcfNames(folder)) {
-        if (QFileInfo(QDir(folder).filePath(name)).isSymLink())
-            continue;
-        const QByteArray bytes = ReadBytes(QDir(folder).filePath(name));
-        const int begins = int(bytes.count("BEGIN:VCARD\r\n"));
-        if (bytes.isEmpty() || begins != int(bytes.count("\r\nEND:VCARD\r\n")) || !bytes.endsWith("END:VCARD\r\n"))
-            return -1;
-        entries += begins;
-    }
-    return entries;
-}
-
-bool HasTemporaryFiles(const QString &folder)
-{
-    return !QDir(folder).entryList({QStringLiteral(".lumora-*")}, QDir::Files | QDir::Hidden).isEmpty();
-}
 } // namespace
 
 void TestConversionFaults::BothModes()
@@ -281,6 +270,92 @@ void TestConversionFaults::shouldReportLogThatCannotBeWritten()
     const qint64 size = QFileInfo(log.Path()).size();
     QVERIFY(size > opened && size <= opened + 400);
     QVERIFY(ReadUtf16Le(log.Path()).endsWith(QStringLiteral("\r\n")));
+}
+
+void TestConversionFaults::shouldRefuseUnreadableInput_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a FIFO") << "fifo" << "The path is not a regular file but a pipe, device or socket; only files are "
+                                        "read.";
+    QTest::newRow("a device") << "device" << "The path is not a regular file but a pipe, device or socket; only "
+                                            "files are read.";
+    QTest::newRow("a folder") << "folder" << "The path is a folder, not a file.";
+    QTest::newRow("shortened after the scan") << "truncated" << "The workbook is damaged";
+}
+
+void TestConversionFaults::shouldRefuseUnreadableInput()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir source;
+    QString path = source.filePath(QStringLiteral("contacts.xlsx"));
+    if (kind == QLatin1String("fifo")) {
+        // Nothing ever writes to it: opening it for reading would wait for ever.
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    } else if (kind == QLatin1String("device")) {
+        path = QStringLiteral("/dev/zero");
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(path));
+    } else {
+        QVERIFY(QFile::copy(kConvertFixtures + QStringLiteral("contacts.xlsx"), path));
+        QVERIFY(QFile::resize(path, QFileInfo(path).size() / 2));
+    }
+    ConversionJob job = Job(); // scanned from the intact file
+    job.strExcelPath = path;
+    ConversionLog log;
+    QVERIFY(log.OpenInFolder(m_out->path()));
+    RecordingSink sink;
+    ScriptedOptions options(ConversionOptions{m_out->path(), false, false, VCardVersion::V21});
+    const ConversionOutcome outcome = RunConversion(job, options, &log, sink);
+    QCOMPARE(outcome.status, ConversionOutcome::Status::WorkbookUnreadable);
+    QVERIFY2(outcome.strReason.startsWith(reason), qPrintable(outcome.strReason));
+    QVERIFY(!outcome.Succeeded());
+    QVERIFY(VcfNames(m_out->path()).isEmpty());
+    QVERIFY(ReadUtf16Le(log.Path()).contains(QStringLiteral("The selected excel file cannot be read: ") + reason));
+
+    // The mapping file is held to the same rule.
+    if (kind != QLatin1String("truncated")) {
+        const auto mapping = ReadMappingFile(path);
+        QVERIFY(!mapping);
+        QVERIFY2(mapping.Error().contains(reason.chopped(1)), qPrintable(mapping.Error()));
+    }
+}
+
+void TestConversionFaults::shouldNeverBeEndedByWorkbookShortenedMeanwhile()
+{
+    // Another program saves the workbook over and over, shortening it first,
+    // while it is opened again and again: each open reads the whole of one
+    // version or says why not; none ends the process.
+    QTemporaryDir source;
+    const QString path = source.filePath(QStringLiteral("contacts.xlsx"));
+    QVERIFY(QFile::copy(kConvertFixtures + QStringLiteral("contacts.xlsx"), path));
+    const QByteArray intact = ReadBytes(path);
+    std::atomic<bool> done{false};
+    std::thread saver([&] {
+        const QByteArray native = QFile::encodeName(path);
+        while (!done) {
+            const int fd = ::open(native.constData(), O_WRONLY);
+            if (fd < 0)
+                continue;
+            (void)::ftruncate(fd, 100);
+            (void)::pwrite(fd, intact.constData() + 100, std::size_t(intact.size() - 100), 100);
+            ::close(fd);
+        }
+    });
+    int whole = 0;
+    for (int i = 0; i < 300; ++i) {
+        const auto opened = Workbook::Open(path);
+        if (opened) {
+            ++whole;
+            QCOMPARE(ScanSheet(*opened.Value(), {}).recordCount, 13);
+        } else {
+            QVERIFY(!opened.Error().message.isEmpty());
+        }
+    }
+    done = true;
+    saver.join();
+    qInfo("%d of 300 opens read a whole version", whole);
 }
 
 QTEST_GUILESS_MAIN(TestConversionFaults)

@@ -117,7 +117,9 @@ QByteArray Stream(quint16 version, const QByteArray &globals, const QByteArray &
     const qsizetype boundSheetSize = 4 + 6 + name.size();
     const quint32 sheetOffset = quint32(head.size() + boundSheetSize + 4);
     const QByteArray boundSheet = Record(0x0085, U32(sheetOffset) + U8(0) + U8(sheetType) + name);
-    return head + boundSheet + Eof() + Bof(version, 0x0010) + sheet + Eof();
+    // The sheet starts as the kind of sheet the list says.
+    const quint16 substream = sheetType == 0 ? 0x0010 : sheetType == 2 ? 0x0020 : sheetType == 1 ? 0x0040 : 0x0006;
+    return head + boundSheet + Eof() + Bof(version, substream) + sheet + Eof();
 }
 
 Expected<SheetContents, SheetError> Read(const QByteArray &stream)
