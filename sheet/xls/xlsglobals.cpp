@@ -33,6 +33,7 @@ struct GlobalsRecords {
     std::vector<std::uint16_t> xfFormats;
     std::vector<BiffRecord> formats;
     std::optional<BiffRecord> firstSheet;
+    std::vector<std::size_t> sheetOffsets;
 };
 
 // Text of a BIFF string that starts at a given offset of one record.
@@ -82,6 +83,7 @@ std::optional<SheetError> ScanGlobals(BiffRecordCursor &cursor, XlsGlobals &glob
         case BiffId::BoundSheet:
             if (!found.firstSheet)
                 found.firstSheet = record;
+            found.sheetOffsets.push_back(record.U32(0));
             break;
         case BiffId::Sst: {
             globals.sstRecords.assign(1, record);
@@ -144,6 +146,10 @@ Expected<XlsGlobals, SheetError> ReadXlsGlobals(const unsigned char *stream, std
     if (found.firstSheet) {
         globals.firstSheetOffset = found.firstSheet->U32(0);
         globals.firstSheetHasNoCells = found.firstSheet->U8(5) != kSheetWorksheet;
+        for (const std::size_t offset : found.sheetOffsets) {
+            if (offset > globals.firstSheetOffset && (globals.nextSheetOffset == 0 || offset < globals.nextSheetOffset))
+                globals.nextSheetOffset = offset;
+        }
         if (!RecordString(*found.firstSheet, 6, 1, globals, globals.firstSheetName))
             return Damaged(QStringLiteral("the name of its first sheet is cut short"));
     } else if (bof.U16(2) == BiffSubstream::Globals) {

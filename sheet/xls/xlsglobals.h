@@ -27,6 +27,9 @@ struct XlsGlobals {
     QString firstSheetName;
     // The first sheet is a chart, macro or module sheet: it reads as empty.
     bool firstSheetHasNoCells = false;
+    // Where the next sheet starts, so where the first one must end; 0 when
+    // no sheet follows it in the stream.
+    std::size_t nextSheetOffset = 0;
 };
 
 // Reads the globals substream at the start of the stream. Refuses BIFF2-4

@@ -70,8 +70,68 @@ private:
 // damaged.
 bool IsBiffRecordId(std::uint16_t id)
 {
-    return id <= 0x02FF || id == 0x04BC || (id >= 0x0800 && id <= 0x08FF) || (id >= 0x1000 && id <= 0x10FF);
+    return (id >= 0x0001 && id <= 0x02FF) || id == 0x04BC || (id >= 0x0800 && id <= 0x08FF) ||
+           (id >= 0x1000 && id <= 0x10FF);
 }
+
+// The length a record of a fixed size must have, or 0 for the others.
+std::size_t FixedRecordSize(std::uint16_t id)
+{
+    switch (id) {
+    case 0x0208: // ROW
+        return 16;
+    case 0x0010: // DELTA
+    case 0x0080: // GUTS
+        return 8;
+    case 0x0225: // DEFAULTROWHEIGHT
+        return 4;
+    case 0x000C: // CALCCOUNT
+    case 0x000D: // CALCMODE
+    case 0x000F: // REFMODE
+    case 0x0011: // ITERATION
+    case 0x002A: // PRINTHEADERS
+    case 0x002B: // PRINTGRIDLINES
+    case 0x0055: // DEFCOLWIDTH
+    case 0x005F: // SAVERECALC
+    case 0x0081: // WSBOOL
+    case 0x0082: // GRIDSET
+    case 0x0083: // HCENTER
+    case 0x0084: // VCENTER
+        return 2;
+    case BiffId::Number:
+        return 14;
+    case BiffId::Rk:
+    case BiffId::LabelSst:
+        return 10;
+    case BiffId::BoolErr:
+        return 8;
+    case BiffId::Blank:
+        return 6;
+    default:
+        return 0;
+    }
+}
+
+// Whether a sheet that ends at `end` ends where it should: where the next
+// sheet begins, or, when none follows, before nothing but zero padding or
+// another substream. An end record found anywhere else is a chance pair of
+// bytes that the walk reached after losing step.
+bool EndsWhereNextBegins(const unsigned char *stream, std::size_t size, std::size_t end, std::size_t nextSheet)
+{
+    if (nextSheet != 0)
+        return end == nextSheet;
+    if (size - end >= 4 && stream[end] == 0x09 && stream[end + 1] == 0x08)
+        return true;
+    return std::all_of(stream + end, stream + size, [](unsigned char byte) { return byte == 0; });
+}
+
+// Longer records go on in CONTINUE records (8224 bytes of data in BIFF8,
+// 2080 in BIFF5; the larger bound serves both).
+constexpr std::size_t kMaxBiffRecordSize = 8224;
+constexpr std::uint16_t kChartSubstream = 0x0020;
+
+// A .xls sheet has 256 columns, A to IV.
+constexpr std::uint16_t kBiffColumns = 256;
 
 void SheetCellReader::Read(const BiffRecord &record)
 {
@@ -95,6 +155,10 @@ void SheetCellReader::Read(const BiffRecord &record)
         // The text of a formula whose STRING record never came stays off
         // the cells after it.
         m_pendingString.reset();
+        if (record.U16(2) >= kBiffColumns) {
+            Damaged(QStringLiteral("a cell record at offset %1 lies past the last column").arg(record.offset));
+            return;
+        }
         ReadCell(record);
         return;
     default:
@@ -322,12 +386,27 @@ Expected<CellStore, SheetError> ReadXlsSheetCells(const unsigned char *stream, s
             return damaged(QStringLiteral("its first sheet holds a record of no known kind (0x%1) at offset %2")
                                .arg(record.id, 4, 16, QChar(u'0'))
                                .arg(record.offset));
+        if (const std::size_t fixed = FixedRecordSize(record.id); depth == 0 && fixed != 0 && record.size != fixed)
+            return damaged(QStringLiteral("a record at offset %1 has a length its kind never has").arg(record.offset));
+        if (record.size > kMaxBiffRecordSize)
+            return damaged(QStringLiteral("a record at offset %1 is longer than any .xls record").arg(record.offset));
         if (record.id == BiffId::Bof) {
+            // Only charts are drawn inside a sheet; a sheet of another kind
+            // starting here means the walk has left the first sheet.
+            if (record.U16(2) != kChartSubstream)
+                return damaged(QStringLiteral("its first sheet runs into another sheet at offset %1").arg(record.offset));
             ++depth;
         } else if (record.id == BiffId::Eof) {
-            if (depth == 0)
-                return reader.Damage().isEmpty() ? Expected<CellStore, SheetError>(std::move(cells))
-                                                 : damaged(reader.Damage());
+            if (record.size != 0)
+                return damaged(QStringLiteral("an end record at offset %1 has a body").arg(record.offset));
+            if (depth == 0) {
+                if (!reader.Damage().isEmpty())
+                    return damaged(reader.Damage());
+                if (!EndsWhereNextBegins(stream, size, cursor.Offset(), globals.nextSheetOffset))
+                    return damaged(QStringLiteral("its first sheet ends at offset %1, where no sheet follows")
+                                       .arg(cursor.Offset()));
+                return cells;
+            }
             --depth;
         } else if (depth == 0) {
             reader.Read(record);
