@@ -12,6 +12,10 @@
 #include <QTest>
 
 #include <csignal>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <sys/mount.h>
 
 class TestConvertFaults : public QObject {
@@ -23,6 +27,7 @@ private slots:
     void shouldReportFullDisk_data();
     void shouldReportFullDisk();
     void shouldReportLogOnFullDisk();
+    void shouldTakePathsThatAreNotUtf8();
     void cleanup();
 
 private:
@@ -178,6 +183,41 @@ void TestConvertFaults::shouldReportLogOnFullDisk()
     QCOMPARE(WholeEntries(out), 2000);
     QVERIFY2(run.err.contains("could not be written to the end: No space left on device"), run.err.constData());
     QVERIFY(ReadUtf16Le(logPath).endsWith(QStringLiteral("\r\n")));
+}
+
+void TestConvertFaults::shouldTakePathsThatAreNotUtf8()
+{
+    // A Latin-1 workbook name and output folder: bytes that are no UTF-8.
+    QTemporaryDir dir;
+    const QByteArray base = QFile::encodeName(dir.path());
+    const QByteArray book = base + "/book\xE9.xlsx";
+    const QByteArray out = base + "/out\xFF";
+    QVERIFY(::mkdir(out.constData(), 0700) == 0);
+    const QByteArray intact = ReadBytes(QStringLiteral(LUMORA_SOURCE_DIR "/tests/convert/fixtures/contacts.xlsx"));
+    const int fd = ::open(book.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, intact.constData(), std::size_t(intact.size())), ssize_t(intact.size()));
+    ::close(fd);
+
+    // The shell passes the bytes on as they are.
+    QProcess process;
+    process.start(QStringLiteral("/bin/sh"),
+                  {"-c",
+                   "exec \"$1\" convert \"$(printf '%s/book\\351.xlsx' \"$2\")\" --output \"$(printf '%s/out\\377' "
+                   "\"$2\")\" --map First=FirstName --map 'Last=Last Name'",
+                   "sh", kProgram, dir.path()});
+    QVERIFY(process.waitForFinished(60000));
+    const QByteArray err = process.readAllStandardError();
+    QVERIFY2(process.exitCode() == 0, err.constData());
+    const int saved = SavedIn(process.readAllStandardOutput());
+    int files = 0;
+    if (DIR *folder = ::opendir(out.constData())) {
+        while (const dirent *entry = ::readdir(folder))
+            files += QByteArray(entry->d_name).endsWith(".vcf");
+        ::closedir(folder);
+    }
+    QVERIFY(saved > 0);
+    QCOMPARE(files, saved);
 }
 
 QTEST_GUILESS_MAIN(TestConvertFaults)
