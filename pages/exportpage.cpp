@@ -266,7 +266,8 @@ void ExportPage::OnConvert()
 
     ConversionJob job;
     job.strExcelPath = m_state.m_strExcelPath;
-    job.firstRecordRow = FirstRecordRow(m_state.m_bAdvanceMode != 0, m_state.m_bFirstRowHasNames != 0);
+    job.firstRecordRow =
+        FirstRecordRow(m_state.m_bAdvanceMode != 0, m_state.m_bFirstRowHasNames != 0, m_state.m_nHeaderRow);
     job.recordCount = std::uint32_t(std::max(m_state.m_nRecordCount, 0));
     job.mappings = m_mappings;
     job.clock = &RunClock();

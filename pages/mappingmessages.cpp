@@ -21,8 +21,18 @@ QString MatchByNameMessage(int matched, int stillFree)
         return QStringLiteral("No column name matches a free contact field. Pair the columns yourself with Add.");
     if (stillFree == 0)
         return QStringLiteral("Matched %1 by name.").arg(Columns(matched));
+    if (stillFree == 1)
+        return QStringLiteral("Matched %1 by name. The other column is for you to pair with Add.").arg(Columns(matched));
     return QStringLiteral("Matched %1 by name. The other %2 are for you to pair with Add.")
         .arg(Columns(matched), Columns(stillFree));
+}
+
+QString PreambleMessage(std::uint32_t suggestedHeaderRow)
+{
+    return QStringLiteral("The column names of this sheet seem to be on row %1: the rows above it look like a note "
+                          "or a title, not column names. Match by Name paired nothing.\n\n"
+                          "Go Back and press \"Use Row %1 as Header\" under the preview.")
+        .arg(suggestedHeaderRow);
 }
 
 QString LoadMappingMessage(const MappingFit &fit, int saved)

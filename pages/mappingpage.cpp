@@ -247,6 +247,12 @@ void MappingPage::AddRows(const FieldMappingList &pairs)
 
 void MappingPage::OnMatchByName()
 {
+    // The columns are a preamble's lines: pairing them would make every
+    // contact out of a note.
+    if (m_state.m_nSuggestedHeaderRow > m_state.m_nHeaderRow) {
+        Prompts::ShowMessage(this, PreambleMessage(m_state.m_nSuggestedHeaderRow));
+        return;
+    }
     const FieldMappingList pairs = MatchByName(m_state.m_excelFields, m_state.m_vcardFields);
     if (!pairs.isEmpty())
         AddRows(pairs);

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 
+#include "sheet/preamble.h"
 #include "sheet/workbook.h"
 
 namespace {
@@ -83,11 +84,11 @@ int ScanThreadProc(ScanReporter *reporter, const ScanJob &job)
         return 1;
     }
     std::shared_ptr<const Workbook> workbook = std::move(opened).Value();
-    BatchingSink sink(reporter, workbook,
-                      FirstRecordRow(job.params.advanceMode, job.params.firstRowHasNames));
+    BatchingSink sink(reporter, workbook, FirstRecordRow(job.params));
     const SheetScanResult result = ScanSheet(*workbook, job.params, sink);
     sink.Flush();
+    const std::uint32_t suggestedHeaderRow = HeaderRowAfterPreamble(*workbook);
     workbook.reset();
-    emit reporter->scanFinished(result.recordCount);
+    emit reporter->scanFinished(result.recordCount, int(suggestedHeaderRow));
     return 1;
 }

@@ -23,7 +23,9 @@ signals:
     void columnsFound(const QStringList &names);
     // rowsReadSoFar counts the closing blank rows too while the scan runs.
     void rowsRead(const PreviewBatch &rows, int rowsReadSoFar);
-    void scanFinished(int recordCount);
+    // suggestedHeaderRow: where the column names seem to be after a
+    // preamble, or 0.
+    void scanFinished(int recordCount, int suggestedHeaderRow);
     void scanFailed(const QString &reason);
 };
 

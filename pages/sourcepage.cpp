@@ -146,6 +146,18 @@ void SourcePage::BuildControls()
     m_listPreview->setModel(m_preview);
     m_listPreview->setItemDelegate(new CutOffTipDelegate(m_listPreview));
 
+    // What the scan found above the table: offered, never taken unasked.
+    m_labelHeaderRow = new QLabel(this);
+    m_labelHeaderRow->setObjectName(QStringLiteral("1031"));
+    m_labelHeaderRow->setWordWrap(true);
+    m_btnHeaderRow = new QPushButton(this);
+    m_btnHeaderRow->setObjectName(QStringLiteral("1032"));
+    m_btnHeaderRow->setAutoDefault(false);
+    auto *headerRowLine = new QHBoxLayout;
+    headerRowLine->setSpacing(8);
+    headerRowLine->addWidget(m_labelHeaderRow, 1);
+    headerRowLine->addWidget(m_btnHeaderRow);
+
     // The record count and the scan's activity.
     auto *recordsLabel = new QLabel(QStringLiteral("Number of Records Found :"), this);
     recordsLabel->setObjectName(QStringLiteral("1004"));
@@ -188,6 +200,7 @@ void SourcePage::BuildControls()
     QVBoxLayout *body = BodyLayout();
     body->addWidget(source);
     body->addWidget(m_listPreview, 1);
+    body->addLayout(headerRowLine);
     body->addLayout(countRow);
     body->addLayout(buttonRow);
 
@@ -197,6 +210,7 @@ void SourcePage::BuildControls()
     connect(m_checkFirstRowNames, &QCheckBox::clicked, this, &SourcePage::OnFirstRowNames);
     connect(m_editColumnCount, &QLineEdit::textEdited, this, &SourcePage::InvalidateScan);
     connect(m_btnProcessFile, &QPushButton::clicked, this, &SourcePage::OnProcessFile);
+    connect(m_btnHeaderRow, &QPushButton::clicked, this, &SourcePage::OnUseHeaderRow);
     connect(m_btnNext, &QPushButton::clicked, this, &SourcePage::OnNext);
     connect(m_btnExit, &QPushButton::clicked, this, &SourcePage::OnExit);
     connect(cancel, &QPushButton::clicked, this, &SourcePage::reject);
@@ -263,8 +277,13 @@ void SourcePage::OnBrowse()
 
 void SourcePage::ChooseWorkbook(const QString &path)
 {
-    if (path != m_state.m_strExcelPath)
+    if (path != m_state.m_strExcelPath) {
         InvalidateScan();
+        // A row chosen for one workbook says nothing of another.
+        m_state.m_nHeaderRow = 1;
+        m_state.m_nSuggestedHeaderRow = 0;
+        ShowHeaderRowNote();
+    }
     m_editPath->setText(path);
     m_state.m_strExcelPath = path;
     m_btnProcessFile->setEnabled(true);
@@ -294,6 +313,7 @@ void SourcePage::OnStandardMode()
     m_editColumnCount->setEnabled(false);
     m_checkFirstRowNames->setEnabled(false);
     m_state.m_bAdvanceMode = 0;
+    ShowHeaderRowNote();
 }
 
 void SourcePage::OnAdvanceMode()
@@ -305,12 +325,14 @@ void SourcePage::OnAdvanceMode()
     m_editColumnCount->setEnabled(true);
     m_checkFirstRowNames->setEnabled(true);
     m_state.m_bAdvanceMode = 1;
+    ShowHeaderRowNote();
 }
 
 void SourcePage::OnFirstRowNames()
 {
     InvalidateScan();
     m_state.m_bFirstRowHasNames = m_checkFirstRowNames->isChecked() ? 1 : 0;
+    ShowHeaderRowNote();
 }
 
 void SourcePage::InvalidateScan()
@@ -334,6 +356,7 @@ void SourcePage::EnableOptions(bool enable)
     m_radioAdvance->setEnabled(enable);
     m_editColumnCount->setEnabled(enable && advance);
     m_checkFirstRowNames->setEnabled(enable && advance);
+    m_btnHeaderRow->setEnabled(enable);
 }
 
 void SourcePage::OnProcessFile()
@@ -363,7 +386,8 @@ void SourcePage::OnProcessFile()
     // The scan reads these choices; changed meanwhile, they would not be what it found.
     EnableOptions(false);
     ScanJob job{m_state.m_strExcelPath,
-                SheetScanParams{m_state.m_bAdvanceMode != 0, m_state.m_bFirstRowHasNames != 0, m_state.m_nColumnCount},
+                SheetScanParams{m_state.m_bAdvanceMode != 0, m_state.m_bFirstRowHasNames != 0, m_state.m_nColumnCount,
+                                m_state.m_nHeaderRow},
                 m_scanHold};
     if (m_scanThread.joinable())
         m_scanThread.join();
@@ -399,6 +423,9 @@ void SourcePage::ResetForHome()
     m_scanUsable = false;
     OnStandardMode();
     m_checkFirstRowNames->setChecked(false);
+    m_state.m_nHeaderRow = 1;
+    m_state.m_nSuggestedHeaderRow = 0;
+    ShowHeaderRowNote();
 }
 
 void SourcePage::OnExit()
@@ -467,9 +494,52 @@ void SourcePage::OnScanRows(const PreviewBatch &rows, int rowsReadSoFar)
     m_editRecordCount->setText(QString::number(rowsReadSoFar));
 }
 
-void SourcePage::OnScanFinished(int recordCount)
+void SourcePage::OnUseHeaderRow()
+{
+    if (m_state.m_bBusy) {
+        Prompts::ShowMessage(this, AppInfo::kWaitMessage);
+        return;
+    }
+    if (m_nOfferedHeaderRow == 0)
+        return;
+    InvalidateScan();
+    m_state.m_nHeaderRow = m_nOfferedHeaderRow;
+    OnProcessFile();
+}
+
+void SourcePage::ShowHeaderRowNote()
+{
+    const std::uint32_t headerRow = m_state.m_nHeaderRow;
+    const std::uint32_t suggested = m_state.m_nSuggestedHeaderRow;
+    // Advance Mode without names reads no names: no row to offer.
+    const bool bReadsNames = m_state.m_bAdvanceMode == 0 || m_state.m_bFirstRowHasNames != 0;
+    if (!bReadsNames) {
+        m_nOfferedHeaderRow = 0;
+    } else if (suggested > headerRow) {
+        m_labelHeaderRow->setText(
+            QStringLiteral("The rows above row %1 look like a note or a title, not column names.").arg(suggested));
+        m_nOfferedHeaderRow = suggested;
+    } else if (headerRow > 1) {
+        m_labelHeaderRow->setText(QStringLiteral("Column names are read from row %1.").arg(headerRow));
+        m_nOfferedHeaderRow = 1;
+    } else {
+        m_nOfferedHeaderRow = 0;
+    }
+    const bool bShown = m_nOfferedHeaderRow > 0;
+    if (bShown) {
+        m_btnHeaderRow->setText(QStringLiteral("Use Row %1 as Header").arg(m_nOfferedHeaderRow));
+        m_btnHeaderRow->setToolTip(
+            QStringLiteral("Read the column names from row %1 and scan the sheet again.").arg(m_nOfferedHeaderRow));
+    }
+    m_labelHeaderRow->setVisible(bShown);
+    m_btnHeaderRow->setVisible(bShown);
+}
+
+void SourcePage::OnScanFinished(int recordCount, int suggestedHeaderRow)
 {
     m_state.m_nRecordCount = recordCount;
+    m_state.m_nSuggestedHeaderRow = std::uint32_t(std::max(suggestedHeaderRow, 0));
+    ShowHeaderRowNote();
     m_editRecordCount->setText(QString::number(recordCount));
     m_btnNext->setEnabled(true);
     m_scanUsable = true;
@@ -498,4 +568,7 @@ void SourcePage::OnScanFailed(const QString &reason)
     m_btnNext->setEnabled(false);
     m_scanUsable = false;
     m_editStatus->setText(kStatusSelectFile);
+    // Nothing was read: nothing found above a table either.
+    m_state.m_nSuggestedHeaderRow = 0;
+    ShowHeaderRowNote();
 }

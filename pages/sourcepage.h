@@ -11,6 +11,7 @@ class CTessmarkAboutDlg;
 class PreviewBatch;
 class PreviewModel;
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QRadioButton;
@@ -63,6 +64,9 @@ public slots:
     void OnProcessFile();
     void OnNext();
     void OnExit();
+    // The button under the preview: reads the column names from the row it
+    // offers (the one found after a preamble, or row 1 again) and scans again.
+    void OnUseHeaderRow();
 
 protected:
     void OnHelpMenu(HelpCommand command) override;
@@ -87,7 +91,10 @@ private:
     void OnScanStarted();
     void OnScanColumns(const QStringList &names);
     void OnScanRows(const PreviewBatch &rows, int rowsReadSoFar);
-    void OnScanFinished(int recordCount);
+    void OnScanFinished(int recordCount, int suggestedHeaderRow);
+    // The note under the preview: what the scan found above the table, and
+    // the row the button offers; hidden when there is nothing to offer.
+    void ShowHeaderRowNote();
     void OnScanFailed(const QString &reason);
 
     WizardState &m_state;
@@ -99,6 +106,9 @@ private:
     QCheckBox *m_checkFirstRowNames = nullptr; // 1020
     QPushButton *m_btnProcessFile = nullptr;   // 1021
     QTableView *m_listPreview = nullptr;       // 1001
+    QLabel *m_labelHeaderRow = nullptr;        // 1031
+    QPushButton *m_btnHeaderRow = nullptr;     // 1032
+    std::uint32_t m_nOfferedHeaderRow = 0;     // the row the button takes
     QLineEdit *m_editRecordCount = nullptr;    // 1008
     QProgressBar *m_progress = nullptr;        // 1015
     QPushButton *m_btnHelp = nullptr;          // 1010

@@ -11,6 +11,7 @@
 #include "guitestmain.h"
 #include "mapping/mappingfile.h"
 #include "pages/exportpage.h"
+#include "pages/mappingmessages.h"
 #include "pages/mappingpage.h"
 #include "pages/scriptedprompts.h"
 #include "pages/sourcepage.h"
@@ -69,6 +70,7 @@ private slots:
     void cancelledChoosersShouldDoNothing();
     void saveFailureShouldBeTold();
     void nextShouldFollowTheMatchedRows();
+    void matchByNameShouldPairNothingAboveAPreamblesEnd();
 
 private:
     template <typename T>
@@ -359,6 +361,36 @@ void tst_MappingTools::nextShouldFollowTheMatchedRows()
     QVERIFY(m_wizard->Export());
     QTRY_VERIFY(m_wizard->Export()->isVisible());
     QCOMPARE(m_page->Mappings().size(), kMatchedRows.size());
+}
+
+void tst_MappingTools::matchByNameShouldPairNothingAboveAPreamblesEnd()
+{
+    Click("1002"); // Back, to scan LinkedIn's export with its note on top
+    QTRY_VERIFY(!m_page);
+    m_page = OpenMappingPage(*m_wizard, *m_prompts,
+                             QStringLiteral(LUMORA_SOURCE_DIR "/tests/mapping/exports/linkedin-en.csv"));
+    QVERIFY(m_page);
+    QVERIFY(QTest::qWaitForWindowExposed(m_page));
+    Click("1015");
+    QCOMPARE(Rows(), QStringList());
+    QCOMPARE(m_prompts->MessageTexts(), QStringList{PreambleMessage(4)});
+    QVERIFY(!Control<QPushButton>("1000")->isEnabled());
+    QCOMPARE(InvariantsBroken(), QString());
+
+    // From the row the source page offers, the same sheet pairs as usual.
+    Click("1002");
+    QTRY_VERIFY(!m_page);
+    m_state->m_nHeaderRow = 4; // what "Use Row 4 as Header" sets before it scans again
+    m_prompts->Clear();
+    m_page = OpenMappingPage(*m_wizard, *m_prompts,
+                             QStringLiteral(LUMORA_SOURCE_DIR "/tests/mapping/exports/linkedin-en.csv"));
+    QVERIFY(m_page);
+    QVERIFY(QTest::qWaitForWindowExposed(m_page));
+    Click("1015");
+    QCOMPARE(Rows(), (QStringList{"First Name>FirstName", "Last Name>Last Name", "URL>WebPage Address",
+                                  "Email Address>Email Address", "Company>Company", "Position>Job Title"}));
+    QCOMPARE(m_prompts->MessageTexts(),
+             QStringList{"Matched 6 columns by name. The other column is for you to pair with Add."});
 }
 
 LUMORA_GUI_TEST_MAIN(tst_MappingTools)

@@ -94,6 +94,7 @@ private slots:
     void tabShouldLeaveThePreview_data();
     void tabShouldLeaveThePreview();
     void tabShouldVisitEveryUsableControlInTurn();
+    void rowAfterAPreambleShouldBeOfferedNotTaken();
 
 private:
     template <typename T>
@@ -900,6 +901,76 @@ void tst_SourcePage::tabShouldVisitEveryUsableControlInTurn()
         backward.prepend(QApplication::focusWidget()->objectName());
     }
     QCOMPARE(backward, QStringList{"1000"} + forward.mid(0, forward.size() - 1));
+}
+
+void tst_SourcePage::rowAfterAPreambleShouldBeOfferedNotTaken()
+{
+    const QString connections = QStringLiteral(LUMORA_SOURCE_DIR "/tests/mapping/exports/linkedin-en.csv");
+    auto *note = Control<QLabel>("1031");
+    auto *useRow = Control<QPushButton>("1032");
+    QVERIFY(!note->isVisible());
+    QVERIFY(!useRow->isVisible());
+    const auto scanConnections = [&] {
+        Choose(connections);
+        const qsizetype before = m_prompts->Messages().size();
+        Click("1021");
+        QVERIFY(WaitForMessages(int(before) + 1));
+    };
+
+    // Standard Mode still reads row 1: the note's first line is the one column.
+    scanConnections();
+    QCOMPARE(m_prompts->MessageTexts().constLast(), kScanDone);
+    QCOMPARE(m_page->Preview().Columns(), QStringList{"Notes:"});
+    QCOMPARE(m_state->m_nHeaderRow, 1u);
+    QCOMPARE(m_state->m_nSuggestedHeaderRow, 4u);
+    QVERIFY(note->isVisible());
+    QCOMPARE(note->text(), QStringLiteral("The rows above row 4 look like a note or a title, not column names."));
+    QVERIFY(useRow->isVisible());
+    QCOMPARE(useRow->text(), QStringLiteral("Use Row 4 as Header"));
+
+    // Advance Mode without names reads no names: nothing to offer there.
+    Click("1018");
+    QVERIFY(!useRow->isVisible());
+    Click("1020");
+    QVERIFY(useRow->isVisible());
+    Click("1020");
+    Click("1017");
+    QVERIFY(useRow->isVisible());
+    scanConnections();
+
+    // Taking the offer scans again from row 4.
+    qsizetype before = m_prompts->Messages().size();
+    Click("1032");
+    QVERIFY(WaitForMessages(int(before) + 1));
+    QCOMPARE(m_prompts->MessageTexts().constLast(), kScanDone);
+    const QStringList columns{"First Name", "Last Name", "URL", "Email Address", "Company", "Position", "Connected On"};
+    QCOMPARE(m_page->Preview().Columns(), columns);
+    QCOMPARE(Names(m_state->m_excelFields), columns);
+    QCOMPARE(m_state->m_nRecordCount, 3);
+    QCOMPARE(RowText(m_page->Preview(), 0).section(QLatin1Char('|'), 0, 1), QStringLiteral("Anna|Berg"));
+    QCOMPARE(m_state->m_nHeaderRow, 4u);
+    QCOMPARE(note->text(), QStringLiteral("Column names are read from row 4."));
+    QCOMPARE(useRow->text(), QStringLiteral("Use Row 1 as Header"));
+
+    // And back: the offer stands until taken again.
+    before = m_prompts->Messages().size();
+    Click("1032");
+    QVERIFY(WaitForMessages(int(before) + 1));
+    QCOMPARE(m_page->Preview().Columns(), QStringList{"Notes:"});
+    QCOMPARE(m_state->m_nHeaderRow, 1u);
+    QCOMPARE(useRow->text(), QStringLiteral("Use Row 4 as Header"));
+
+    // Another workbook starts from row 1 again, with nothing offered.
+    before = m_prompts->Messages().size();
+    Click("1032");
+    QVERIFY(WaitForMessages(int(before) + 1));
+    QCOMPARE(m_state->m_nHeaderRow, 4u);
+    Choose(FixturePath(QStringLiteral("contacts.xlsx")));
+    QCOMPARE(m_state->m_nHeaderRow, 1u);
+    QVERIFY(!note->isVisible());
+    QVERIFY(!useRow->isVisible());
+    ScanFixture(QStringLiteral("contacts.xlsx"));
+    QVERIFY(!note->isVisible());
 }
 
 LUMORA_GUI_TEST_MAIN(tst_SourcePage)
