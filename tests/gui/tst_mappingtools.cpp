@@ -370,7 +370,7 @@ void tst_MappingTools::matchByNameShouldPairNothingAboveAPreamblesEnd()
     m_page = OpenMappingPage(*m_wizard, *m_prompts,
                              QStringLiteral(LUMORA_SOURCE_DIR "/tests/mapping/exports/linkedin-en.csv"));
     QVERIFY(m_page);
-    QVERIFY(QTest::qWaitForWindowExposed(m_page));
+    QVERIFY(WaitUntilDrawn(m_page));
     Click("1015");
     QCOMPARE(Rows(), QStringList());
     QCOMPARE(m_prompts->MessageTexts(), QStringList{PreambleMessage(4)});
@@ -385,7 +385,7 @@ void tst_MappingTools::matchByNameShouldPairNothingAboveAPreamblesEnd()
     m_page = OpenMappingPage(*m_wizard, *m_prompts,
                              QStringLiteral(LUMORA_SOURCE_DIR "/tests/mapping/exports/linkedin-en.csv"));
     QVERIFY(m_page);
-    QVERIFY(QTest::qWaitForWindowExposed(m_page));
+    QVERIFY(WaitUntilDrawn(m_page));
     Click("1015");
     QCOMPARE(Rows(), (QStringList{"First Name>FirstName", "Last Name>Last Name", "URL>WebPage Address",
                                   "Email Address>Email Address", "Company>Company", "Position>Job Title"}));
