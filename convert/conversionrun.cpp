@@ -6,6 +6,7 @@
 #include "convert/conversionlog.h"
 #include "convert/conversionlogtext.h"
 #include "convert/conversionmessages.h"
+#include "convert/orderedwork.h"
 #include "convert/outputfolder.h"
 #include "convert/rowassignment.h"
 #include "convert/singlefileoutput.h"
@@ -14,6 +15,8 @@
 #include "vcard/contactrecord.h"
 #include "vcard/vcardcomposer.h"
 #include "vcard/vcardlines.h"
+
+#include <mutex>
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
@@ -24,7 +27,8 @@ public:
     ConversionRun(const ConversionJob &job, const ConversionOptionsSource &options, ConversionLog *log,
                   ConversionSink &sink)
         : m_job(job), m_options(options), m_log(log), m_sink(sink), m_clock(job.clock ? *job.clock : SystemClock()),
-          m_strFolder(options.Current().outputFolder), m_folder(OutputFolder::Open(m_strFolder, m_strFolderReason)),
+          m_lastOptions(options.Current()), m_strFolder(m_lastOptions.outputFolder),
+          m_folder(OutputFolder::Open(m_strFolder, m_strFolderReason)),
           m_contactFiles(m_folder, m_strFolderReason, job.outputWrite),
           m_singleFile(m_folder, m_strFolderReason, job.outputWrite), m_ansi(AnsiEncoder::FromLocale())
     {
@@ -52,22 +56,70 @@ public:
         for (std::uint32_t record = 1; record <= m_job.recordCount && !bStopped; ++record) {
             bStopped = StopRequested();
             if (!bStopped)
-                ConvertRecord(*workbook, record);
+                ReadAndCompose(*workbook, record);
         }
+        // Every row read is written, or skipped after a stop, before the
+        // single file is finished; the writing thread is idle from here on.
+        m_writer.Drain();
         workbook.reset();
         FinishSingleFile();
-        return Completed(bStopped || StopRequested());
+        return Completed(bStopped || m_bWriterStopped || StopRequested());
     }
 
 private:
-    void ConvertRecord(const Workbook &workbook, std::uint32_t record)
+    // A record as the reading thread leaves it to the writing thread: its
+    // contact and, composed ahead with the options last read, its entry.
+    struct ReadRecord {
+        std::uint32_t record = 0;
+        bool blank = false;
+        ContactRecord contact;
+        QString baseName;
+        // Composed for this version, when `composed`.
+        bool composed = false;
+        VCardVersion version = VCardVersion::V21;
+        QByteArray entry;
+        QStringList notes; // logged after "saved"
+    };
+
+    // Reads the row and composes its entry here, while the files of the
+    // rows before it are written on the writing thread.
+    void ReadAndCompose(const Workbook &workbook, std::uint32_t record)
     {
-        const ConversionOptions options = m_options.Current();
         m_contact.Reset();
-        const std::uint32_t emptyCells =
-            AssignRow(workbook, m_job.firstRecordRow + record - 1, m_job.mappings, m_contact);
+        ReadRecord read;
+        read.record = record;
+        read.blank = AssignRow(workbook, m_job.firstRecordRow + record - 1, m_job.mappings, m_contact) ==
+                     std::uint32_t(m_job.mappings.size());
+        const ConversionOptions likely = LastOptions();
+        if (!read.blank || likely.saveBlank)
+            Compose(read, m_contact, likely.version);
+        read.baseName = ContactBaseName(m_contact, record);
+        read.contact = std::move(m_contact);
+        m_writer.Submit([this, read = std::move(read)]() mutable { WriteRecord(read); });
+    }
+
+    void Compose(ReadRecord &read, const ContactRecord &contact, VCardVersion version) const
+    {
+        read.composed = true;
+        read.version = version;
+        read.entry = ComposeVCard(contact, version, m_ansi);
+        read.notes = DatesNotWritten(contact, version);
+    }
+
+    // On the writing thread, in record order: reads the options for the row
+    // (a change made while the row before was written applies from this
+    // one), writes, logs and reports. After a stop request no row is begun.
+    void WriteRecord(ReadRecord &read)
+    {
+        if (m_bWriterStopped || StopRequested()) {
+            m_bWriterStopped = true;
+            return;
+        }
+        const ConversionOptions options = m_options.Current();
+        PublishOptions(options);
+        const std::uint32_t record = read.record;
         m_counts.processed = record;
-        if (emptyCells == std::uint32_t(m_job.mappings.size())) {
+        if (read.blank) {
             ++m_counts.blank;
             Log(QStringLiteral("contact ") + QString::number(record) + QStringLiteral(" is Blank\r\n"));
             if (!options.saveBlank) {
@@ -75,11 +127,14 @@ private:
                 return;
             }
         }
-        const OutputResult result = Write(options, record);
+        if (!read.composed || read.version != options.version)
+            Compose(read, read.contact, options.version);
+        const OutputResult result = options.singleFile ? m_singleFile.Append(read.entry)
+                                                       : m_contactFiles.Write(read.baseName, record, read.entry);
         if (result.Written()) {
             ++m_counts.saved;
             Log(QStringLiteral("contact ") + QString::number(record) + QStringLiteral(" saved\r\n"));
-            for (const QString &note : DatesNotWritten(m_contact, options.version))
+            for (const QString &note : read.notes)
                 Log(QStringLiteral("contact ") + QString::number(record) + QStringLiteral(": ") + note + kCrLf);
         } else {
             ++m_counts.notSaved;
@@ -90,17 +145,22 @@ private:
         m_sink.OnRecordDone(m_counts);
     }
 
+    // The options the writing thread read last, which the next rows are
+    // most likely composed for.
+    [[nodiscard]] ConversionOptions LastOptions()
+    {
+        const std::lock_guard lock(m_lastOptionsMutex);
+        return m_lastOptions;
+    }
+    void PublishOptions(const ConversionOptions &options)
+    {
+        const std::lock_guard lock(m_lastOptionsMutex);
+        m_lastOptions = options;
+    }
+
     [[nodiscard]] bool StopRequested() const
     {
         return m_job.stopRequested && m_job.stopRequested->load(std::memory_order_relaxed);
-    }
-
-    OutputResult Write(const ConversionOptions &options, std::uint32_t record)
-    {
-        const QByteArray entry = ComposeVCard(m_contact, options.version, m_ansi);
-        if (!options.singleFile)
-            return m_contactFiles.Write(ContactBaseName(m_contact, record), record, entry);
-        return m_singleFile.Append(entry);
     }
 
     // The single file takes its name now; when it cannot, the contacts
@@ -185,6 +245,8 @@ private:
     ConversionLog *m_log;
     ConversionSink &m_sink;
     const Clock &m_clock;
+    std::mutex m_lastOptionsMutex;
+    ConversionOptions m_lastOptions; // the start's read, then each row's
     const QString m_strFolder;
     QString m_strFolderReason;
     const std::shared_ptr<const OutputFolder> m_folder;
@@ -194,8 +256,13 @@ private:
     QStringList m_notes; // told after the counts in the completion message
     AnsiEncoder m_ansi;
     ContactRecord m_contact;
-    ConversionCounts m_counts;
+    ConversionCounts m_counts; // the writing thread's while rows are written
     QDateTime m_started;
+    bool m_bWriterStopped = false; // the writing thread's
+    // Rows read ahead of their files: enough to keep both threads busy, few
+    // enough to cost no memory to speak of. Last: built after, and ended
+    // before, everything its work touches.
+    OrderedWorkThread m_writer{256};
 };
 } // namespace
 

@@ -44,6 +44,9 @@ struct ConversionJob {
 // at the start; the single-file and blank choices and the version once per
 // row, so a change made meanwhile applies from the next row. Writes the
 // run's lines to the log when one is given (opened, its first line written).
-// Runs on the calling thread and touches nothing but its arguments and files.
+// Reads and composes on the calling thread while a thread of its own writes
+// the files, logs and reports each record, in record order (the options of a
+// row are read there, after the row before it is reported); returns once
+// both are done. Touches nothing but its arguments and files.
 ConversionOutcome RunConversion(const ConversionJob &job, const ConversionOptionsSource &options, ConversionLog *log,
                                 ConversionSink &sink);

@@ -45,8 +45,10 @@ struct ConversionOutcome {
     [[nodiscard]] bool Succeeded() const { return AllSaved() && strLogFailure.isEmpty(); }
 };
 
-// Hears a run as it goes, on the run's thread. A page forwards each call to
-// its own thread; nothing here may touch a widget.
+// Hears a run as it goes, one call at a time and in order: the run's thread
+// calls it, except for the per-record calls, which come from the thread that
+// writes the run's files. A page forwards each call to its own thread;
+// nothing here may touch a widget.
 class ConversionSink {
 public:
     virtual ~ConversionSink() = default;
