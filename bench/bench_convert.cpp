@@ -33,26 +33,34 @@ constexpr int kRuns = 5;
 struct Cost {
     double wall = 0;
     double cpu = 0;
+    // Of the calling thread alone; the rest of cpu is the run's writing
+    // thread.
+    double callerCpu = 0;
 };
 
-double ProcessCpuSeconds()
+double CpuSeconds(clockid_t clock)
 {
     timespec now{};
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    ::clock_gettime(clock, &now);
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
 class CostClock {
 public:
-    CostClock() : m_cpuStart(ProcessCpuSeconds()) { m_wall.start(); }
+    CostClock() : m_cpuStart(CpuSeconds(CLOCK_PROCESS_CPUTIME_ID)), m_callerStart(CpuSeconds(CLOCK_THREAD_CPUTIME_ID))
+    {
+        m_wall.start();
+    }
     [[nodiscard]] Cost Elapsed() const
     {
-        return Cost{double(m_wall.nsecsElapsed()) / 1e9, ProcessCpuSeconds() - m_cpuStart};
+        return Cost{double(m_wall.nsecsElapsed()) / 1e9, CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - m_cpuStart,
+                    CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - m_callerStart};
     }
 
 private:
     QElapsedTimer m_wall;
     double m_cpuStart;
+    double m_callerStart;
 };
 
 QString g_outputParent;
@@ -166,7 +174,10 @@ int main(int argc, char **argv)
     Cost floor{1e100, 1e100};
     const auto keep = [](Cost &best, const Cost &cost) {
         best.wall = std::min(best.wall, cost.wall);
-        best.cpu = std::min(best.cpu, cost.cpu);
+        if (cost.cpu < best.cpu) {
+            best.cpu = cost.cpu;
+            best.callerCpu = cost.callerCpu;
+        }
     };
     for (int round = 0; round < kRuns; ++round) {
         keep(read, [&] {
@@ -187,10 +198,14 @@ int main(int argc, char **argv)
     std::printf("  floor: %zu files of %lld bytes in all\n", files.size(), static_cast<long long>(bytes));
     Report("floor: create, write, close", floor);
     const Cost larger{std::max(single.wall, floor.wall), std::max(single.cpu, floor.cpu)};
-    Report("conversion, one file each", perContact, &larger,
-           "the larger of one file and the floor (target <= 1.2x)");
+    Report("conversion, one file each", perContact, &larger, "the larger of one file and the floor (target <= 1.2x)");
     Report("", perContact, &floor, "the floor");
     Report("", perContact, &single, "the run into one file");
+    // What two free cores would show: the busier of the two threads.
+    const double writing = perContact.cpu - perContact.callerCpu;
+    std::printf("  per-contact threads: reading/composing %.3f s cpu, writing %.3f s cpu; the busier against the "
+                "larger of one file and the floor: %.2fx cpu\n",
+                perContact.callerCpu, writing, std::max(perContact.callerCpu, writing) / larger.cpu);
     std::printf("  peak memory: %.0f MiB\n", PeakResidentMiB());
     return 0;
 }
