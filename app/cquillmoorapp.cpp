@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QIcon>
 
+#include "app/workbookhandover.h"
 #include "core/appinfo.h"
 #include "pages/sourcepage.h"
 #include "pages/userprompts.h"
@@ -26,15 +27,23 @@ bool CquillmoorApp::InitInstance(bool anotherInstanceRunning, const QString &sta
     setDesktopFileName(QStringLiteral("tessmark-lumora"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/tessmark-lumora.svg")));
 
+    const QFileInfo file(startFile);
     if (anotherInstanceRunning) {
-        Prompts::ShowMessage(nullptr, QStringLiteral("Another instance of application is already running"));
+        // The copy running in this session takes the workbook and comes to the front.
+        if (startFile.isEmpty() || !file.isFile() || !HandWorkbookOver(HandoverSocketPath(), file.absoluteFilePath()))
+            Prompts::ShowMessage(nullptr, QStringLiteral("Another instance of application is already running"));
         return false;
     }
 
     WizardController wizard;
+    WorkbookHandoverServer handover;
+    if (!handover.Listen(HandoverSocketPath()))
+        std::fprintf(stderr, "tessmark-lumora: a second copy cannot hand its workbook over: %s\n",
+                     qPrintable(HandoverSocketPath()));
+    QObject::connect(&handover, &WorkbookHandoverServer::workbookHandedOver, &wizard,
+                     &WizardController::OpenWorkbookFromOutside);
     if (!startFile.isEmpty()) {
         // The chooser offers existing files only; anything else is not taken.
-        const QFileInfo file(startFile);
         if (file.isFile())
             wizard.Source()->ChooseWorkbook(file.absoluteFilePath());
         else

@@ -15,10 +15,11 @@ public:
     // The one application object.
     [[nodiscard]] static CquillmoorApp *instance();
 
-    // Start-up once the instance guard has been taken. Refuses a second
-    // copy, else runs the wizard, with startFile (from the command line)
-    // chosen when it names a file. Always false: the program ends when it
-    // returns.
+    // Start-up once the instance guard has been taken. A second copy hands
+    // startFile to the running one, or says that one runs; else runs the
+    // wizard, with startFile (from the command line) chosen when it names a
+    // file, and takes the workbooks later copies hand over. Always false:
+    // the program ends when it returns.
     bool InitInstance(bool anotherInstanceRunning, const QString &startFile = {});
 
     // The wizard while InitInstance runs it, else nullptr.

@@ -5,7 +5,9 @@
 namespace {
 // Taken during static initialisation, before the application object is
 // built, and held until the process ends.
-const SingleInstanceGuard g_instanceGuard(AppInfo::kInstanceGuardName);
+// One copy per user session: per user and display, so one user's copy never
+// locks out another user's (or the same user's on another display).
+const SingleInstanceGuard g_instanceGuard(PerSessionName(AppInfo::kInstanceGuardName));
 } // namespace
 
 int main(int argc, char *argv[])

@@ -9,6 +9,21 @@
 #include <cstddef>
 #include <cstring>
 
+QString PerSessionName(const QString &base)
+{
+    // A Wayland session names its display; under X the screen number is no
+    // part of the display (":0.1" is ":0").
+    QString display = qEnvironmentVariable("WAYLAND_DISPLAY");
+    if (display.isEmpty()) {
+        display = qEnvironmentVariable("DISPLAY");
+        const qsizetype colon = display.lastIndexOf(QLatin1Char(':'));
+        const qsizetype dot = colon < 0 ? -1 : display.indexOf(QLatin1Char('.'), colon);
+        if (dot > 0)
+            display.truncate(dot);
+    }
+    return base + QLatin1Char('/') + QString::number(::getuid()) + QLatin1Char('/') + display;
+}
+
 SingleInstanceGuard::SingleInstanceGuard(const QString &name)
 {
     m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);

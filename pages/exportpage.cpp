@@ -341,7 +341,7 @@ void ExportPage::OnExit()
 
 void ExportPage::OnHelpMenu(HelpCommand)
 {
-    OpenHelpFile();
+    OpenHelpFile(this);
 }
 
 bool ExportPage::OnCancelCommand()

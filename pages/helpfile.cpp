@@ -40,7 +40,7 @@ QString FindHelpFile()
     return {};
 }
 
-void OpenHelpFile()
+void OpenHelpFile(QWidget *owner)
 {
     const QString path = FindHelpFile();
     if (path.isEmpty()) {
@@ -48,5 +48,8 @@ void OpenHelpFile()
                              QStringLiteral("Tessmark Lumora help file not found, please re-install the software."));
         return;
     }
-    Prompts::OpenUrl(QUrl::fromLocalFile(path));
+    if (!Prompts::OpenUrl(QUrl::fromLocalFile(path)))
+        Prompts::ShowMessage(owner, QStringLiteral("No web browser could be started to show the help guide.\n"
+                                                   "Open it in a browser of your choice:\n") +
+                                        QDir::toNativeSeparators(path));
 }

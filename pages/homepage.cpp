@@ -19,10 +19,10 @@ void OpenHomepageOnExit()
         Prompts::OpenUrl(HomepageUrl());
 }
 
-void OpenSoftwareHomepage()
+void OpenSoftwareHomepage(QWidget *owner)
 {
     if (HomepageUrl().isEmpty())
-        OpenHelpFile();
+        OpenHelpFile(owner);
     else
         Prompts::OpenUrl(HomepageUrl());
 }

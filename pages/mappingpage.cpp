@@ -354,7 +354,7 @@ void MappingPage::OnExit()
 
 void MappingPage::OnHelpMenu(HelpCommand)
 {
-    OpenHelpFile();
+    OpenHelpFile(this);
 }
 
 bool MappingPage::OnCancelCommand()

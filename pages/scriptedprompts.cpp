@@ -61,7 +61,10 @@ QString ScriptedPrompts::ChooseFolder(QWidget *owner, const QString &title, cons
     return m_folders.isEmpty() ? QString() : m_folders.takeFirst();
 }
 
-void ScriptedPrompts::OpenUrl(const QUrl &url)
+bool ScriptedPrompts::OpenUrl(const QUrl &url)
 {
+    if (!m_browserAvailable)
+        return false;
     m_openedUrls.append(url);
+    return true;
 }

@@ -26,6 +26,8 @@ public:
     void ChooseNextFolder(const QString &path) { m_folders.append(path); }
     // The next save-file chooser returns this path; empty means cancel.
     void ChooseNextSaveFile(const QString &path) { m_saveFiles.append(path); }
+    // Whether addresses open from now on, as on a desktop without a browser.
+    void SetBrowserAvailable(bool available) { m_browserAvailable = available; }
 
     [[nodiscard]] const QList<Prompts::Message> &Messages() const { return m_messages; }
     [[nodiscard]] QStringList MessageTexts() const;
@@ -45,7 +47,7 @@ public:
     QString ChooseOpenFile(QWidget *owner, const QString &filter) override;
     QString ChooseSaveFile(QWidget *owner, const QString &filter, const QString &suffix) override;
     QString ChooseFolder(QWidget *owner, const QString &title, const QString &startFolder) override;
-    void OpenUrl(const QUrl &url) override;
+    bool OpenUrl(const QUrl &url) override;
 
 private:
     QList<Prompts::Answer> m_answers;
@@ -56,6 +58,7 @@ private:
     QList<Prompts::Message> m_messages;
     QStringList m_fileFilters;
     QList<QUrl> m_openedUrls;
+    bool m_browserAvailable = true;
     QList<QPair<QString, QString>> m_folderRequests;
     QList<const QWidget *> m_folderOwners;
 };

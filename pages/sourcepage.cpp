@@ -446,10 +446,10 @@ void SourcePage::OnHelpMenu(HelpCommand command)
 {
     switch (command) {
     case HelpCommand::Help:
-        OpenHelpFile();
+        OpenHelpFile(this);
         break;
     case HelpCommand::SoftwareHomepage:
-        OpenSoftwareHomepage();
+        OpenSoftwareHomepage(this);
         break;
     case HelpCommand::About:
         ShowAboutBox();

@@ -68,7 +68,7 @@ public:
         return QFileDialog::getExistingDirectory(owner, title, startFolder);
     }
 
-    void OpenUrl(const QUrl &url) override { QDesktopServices::openUrl(url); }
+    bool OpenUrl(const QUrl &url) override { return QDesktopServices::openUrl(url); }
 };
 
 class StderrBackend final : public Prompts::Backend {
@@ -81,9 +81,10 @@ public:
     QString ChooseOpenFile(QWidget *, const QString &) override { return {}; }
     QString ChooseSaveFile(QWidget *, const QString &, const QString &) override { return {}; }
     QString ChooseFolder(QWidget *, const QString &, const QString &) override { return {}; }
-    void OpenUrl(const QUrl &url) override
+    bool OpenUrl(const QUrl &url) override
     {
         std::fprintf(stderr, "open %s\n", url.toString().toLocal8Bit().constData());
+        return true;
     }
 };
 
@@ -121,9 +122,9 @@ QString Prompts::ChooseFolder(QWidget *owner, const QString &title, const QStrin
     return CurrentBackend().ChooseFolder(owner, title, startFolder);
 }
 
-void Prompts::OpenUrl(const QUrl &url)
+bool Prompts::OpenUrl(const QUrl &url)
 {
-    CurrentBackend().OpenUrl(url);
+    return CurrentBackend().OpenUrl(url);
 }
 
 void Prompts::SetBackend(Backend *backend)

@@ -38,7 +38,8 @@ public:
     virtual QString ChooseSaveFile(QWidget *owner, const QString &filter, const QString &suffix) = 0;
     // The chosen folder, or empty when the user cancelled.
     virtual QString ChooseFolder(QWidget *owner, const QString &title, const QString &startFolder) = 0;
-    virtual void OpenUrl(const QUrl &url) = 0;
+    // False when no program could be started to open it.
+    virtual bool OpenUrl(const QUrl &url) = 0;
 };
 
 // The caption is always the application title.
@@ -46,7 +47,8 @@ Answer ShowMessage(QWidget *owner, const QString &text, Icon icon = Icon::Inform
 QString ChooseOpenFile(QWidget *owner, const QString &filter);
 QString ChooseSaveFile(QWidget *owner, const QString &filter, const QString &suffix);
 QString ChooseFolder(QWidget *owner, const QString &title, const QString &startFolder);
-void OpenUrl(const QUrl &url);
+// False when no program could be started to open it (no browser).
+bool OpenUrl(const QUrl &url);
 
 // Not owned; nullptr goes back to the default.
 void SetBackend(Backend *backend);

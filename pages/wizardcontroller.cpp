@@ -1,7 +1,10 @@
 #include "pages/wizardcontroller.h"
 
+#include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 
+#include "core/appinfo.h"
 #include "pages/exportpage.h"
 #include "pages/mappingpage.h"
 #include "pages/pageswitch.h"
@@ -34,6 +37,39 @@ void WizardController::Run()
     QObject::connect(m_source.get(), &QDialog::finished, &modalRun, &QEventLoop::quit);
     m_source->show();
     modalRun.exec(QEventLoop::DialogExec);
+}
+
+QWidget *WizardController::CurrentPage() const
+{
+    if (m_export)
+        return m_export;
+    if (m_mapping)
+        return m_mapping;
+    return m_source.get();
+}
+
+void WizardController::OpenWorkbookFromOutside(const QString &path)
+{
+    QWidget *page = CurrentPage();
+    if (page->isMinimized())
+        page->showNormal();
+    page->raise();
+    page->activateWindow();
+    if (!QFileInfo(path).isFile())
+        return;
+    if (m_state.m_bBusy) {
+        Prompts::ShowMessage(page, AppInfo::kWaitMessage);
+        return;
+    }
+    if (page != m_source.get()) {
+        const QString question =
+            QStringLiteral("Do you want to start again with the workbook\n%1?").arg(QDir::toNativeSeparators(path));
+        if (Prompts::ShowMessage(page, question, Prompts::Icon::Question, Prompts::Buttons::YesNo) !=
+            Prompts::Answer::Yes)
+            return;
+        GoHome();
+    }
+    m_source->ChooseWorkbook(path);
 }
 
 void WizardController::OpenMappingPage()
@@ -87,7 +123,7 @@ void WizardController::BackToMapping()
 void WizardController::GoHome()
 {
     // Closing the mapping page takes the export page down with it.
-    SwitchPage(m_export, m_source.get());
+    SwitchPage(CurrentPage(), m_source.get());
     CloseMappingPage();
     m_source->ResetForHome();
     m_state.ResetToStart();

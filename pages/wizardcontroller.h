@@ -37,6 +37,12 @@ public:
     // returns when the program ends (the source page has finished).
     void Run();
 
+    // A workbook handed over by a second copy: the wizard comes to the
+    // front and the source page takes it, as if chosen with "...". While a
+    // worker runs the user is asked to wait; on a later page the user is
+    // asked whether to start again with it.
+    void OpenWorkbookFromOutside(const QString &path);
+
 private:
     void OpenMappingPage();
     void BackToSource();
@@ -47,6 +53,8 @@ private:
     void EndProgram();
     // Hides the mapping page (and the export page with it) and lets both go.
     void CloseMappingPage();
+    // The page on screen.
+    [[nodiscard]] QWidget *CurrentPage() const;
 
     // Declared first, so it outlives the pages and their workers.
     WizardState m_state;

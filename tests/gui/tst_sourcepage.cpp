@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -19,7 +20,9 @@
 #include "guitestmain.h"
 #include "pages/aboutbox.h"
 #include "pages/elidingheaderview.h"
+#include "pages/exportpage.h"
 #include "pages/helpfile.h"
+#include "pages/mappingpage.h"
 #include "pages/previewmodel.h"
 #include "pages/productsettings.h"
 #include "pages/scriptedprompts.h"
@@ -79,6 +82,8 @@ private slots:
     void nextRefusals_data();
     void nextRefusals();
     void previewHeadersShouldBeCutWithAnEllipsis();
+    void helpWithoutABrowserShouldTellWhereTheGuideIs_data();
+    void helpWithoutABrowserShouldTellWhereTheGuideIs();
     void inputBeforeThePageIsDrawnShouldDoNothing_data();
     void inputBeforeThePageIsDrawnShouldDoNothing();
     void enterAndEscapeShouldDoNothing_data();
@@ -619,6 +624,45 @@ void tst_SourcePage::nextRefusals()
     QCOMPARE(m_prompts->Messages().constFirst().owner, m_page);
     QVERIFY(m_page->isVisible());
     QVERIFY(m_wizard->Mapping() == nullptr);
+}
+
+void tst_SourcePage::helpWithoutABrowserShouldTellWhereTheGuideIs_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::newRow("source page") << "source";
+    QTest::newRow("mapping page") << "mapping";
+    QTest::newRow("export page") << "export";
+}
+
+void tst_SourcePage::helpWithoutABrowserShouldTellWhereTheGuideIs()
+{
+    QFETCH(QString, page);
+    QTemporaryDir appDir;
+    const QString guide = InstallHelpGuideForTest(appDir.path());
+    QVERIFY(!guide.isEmpty());
+    QWidget *shown = m_page;
+    if (page != QLatin1String("source")) {
+        shown = OpenMappingPage(*m_wizard, *m_prompts, QStringLiteral("contacts.xlsx"));
+        QVERIFY(shown);
+        if (page == QLatin1String("export")) {
+            ControlOf<QComboBox>(shown, "1003")->setCurrentIndex(0);
+            ControlOf<QComboBox>(shown, "1004")->setCurrentIndex(0);
+            ControlOf<QPushButton>(shown, "1005")->click();
+            ControlOf<QPushButton>(shown, "1000")->click();
+            shown = m_wizard->Export();
+            QVERIFY(shown);
+        }
+        m_prompts->Clear();
+    }
+    m_prompts->SetBrowserAvailable(false);
+    shown->findChild<QAction *>(QStringLiteral("32771"))->trigger();
+
+    QVERIFY(m_prompts->OpenedUrls().isEmpty());
+    QCOMPARE(m_prompts->MessageTexts().size(), 1);
+    const Prompts::Message &told = m_prompts->Messages().constFirst();
+    QVERIFY2(told.text.endsWith(QLatin1Char('\n') + guide), qPrintable(told.text));
+    QCOMPARE(told.owner, shown);
+    QVERIFY(shown->isVisible());
 }
 
 void tst_SourcePage::previewHeadersShouldBeCutWithAnEllipsis()
