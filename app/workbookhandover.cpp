@@ -54,7 +54,11 @@ void WorkbookHandoverServer::TakeConnection()
             const QString path = QFile::decodeName(received->left(end));
             socket->write(kTaken);
             socket->disconnectFromServer();
-            emit workbookHandedOver(path);
+            // Taken from the event loop, not from inside the socket's report:
+            // the wizard may ask the user, and its box must not run a modal
+            // loop while the socket is still reporting.
+            QMetaObject::invokeMethod(
+                this, [this, path] { emit workbookHandedOver(path); }, Qt::QueuedConnection);
         });
     }
 }
