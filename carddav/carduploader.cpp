@@ -3,7 +3,6 @@
 #include "carddav/davsession.h"
 #include "carddav/davxml.h"
 
-#include <QTimer>
 
 namespace {
 // Refusals that hold for the whole address book, whichever card is sent.
@@ -33,8 +32,18 @@ void CardUploader::Start()
     if (m_bStarted)
         return;
     m_bStarted = true;
-    // From the event loop, so a caller connects to Finished() before it can come.
-    QTimer::singleShot(0, this, &CardUploader::Pump);
+    // A small request first: it checks the account and the address book
+    // once, and the credentials it settles go with every card after it, so
+    // no card body is sent only to be refused for want of them.
+    m_session.Send(DavRequest{"PROPFIND",
+                              m_addressBook,
+                              DavXml::PropfindBody({DavXml::Name(DavXml::kDav, "resourcetype")}),
+                              {{"Depth", "0"}, {"Content-Type", "application/xml; charset=utf-8"}}},
+                   [this](const DavReply &reply) {
+                       if (!reply.Succeeded())
+                           GiveUp(DescribeFailure(reply));
+                       Pump();
+                   });
 }
 
 void CardUploader::Stop()

@@ -19,6 +19,8 @@ DavReply SendAndWait(DavSession &session, const DavRequest &request)
 
 QHash<QString, QByteArray> ReadBack(DavSession &session, const QUrl &addressBook, const QStringList &uids)
 {
+    // Settles the credentials with a small request before the large one.
+    SendAndWait(session, DavRequest{"PROPFIND", addressBook, DavXml::PropfindBody({DavXml::Name(DavXml::kDav, "resourcetype")}), {{"Depth", "0"}}});
     QStringList hrefs;
     for (const QString &uid : uids)
         hrefs.append(addressBook.path() + uid + QStringLiteral(".vcf"));
@@ -28,6 +30,8 @@ QHash<QString, QByteArray> ReadBack(DavSession &session, const QUrl &addressBook
                             DavXml::MultigetBody(hrefs),
                             {{"Depth", "1"}, {"Content-Type", "application/xml; charset=utf-8"}}});
     QHash<QString, QByteArray> cards;
+    if (reply.status != 207)
+        qWarning("addressbook-multiget: %s", qPrintable(DescribeFailure(reply)));
     const DavXml::Multistatus answer = DavXml::ParseMultistatus(reply.body);
     for (const DavXml::Response &response : answer.responses) {
         const auto data = response.properties.constFind(DavXml::Name(DavXml::kCardDav, "address-data"));

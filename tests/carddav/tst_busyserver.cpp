@@ -85,6 +85,8 @@ private slots:
     void busyAnswersAreRetriedBoundedAndOtherRefusalsKeptPerCard()
     {
         ScriptedServer server([](const QByteArray &path, int attempt, const QByteArray &request) -> QByteArray {
+            if (request.startsWith("PROPFIND"))
+                return Answer("207 Multi-Status");
             if (!request.contains("If-None-Match: *"))
                 return Answer("400 Bad Request");
             if (path.endsWith("/busy-once.vcf"))
@@ -136,11 +138,36 @@ private slots:
         QCOMPARE(uploader.Counts(), (UploadCounts{3, 1, 2}));
     }
 
+    void refusedAccountSendsNoCard()
+    {
+        int puts = 0;
+        ScriptedServer server([&](const QByteArray &, int, const QByteArray &request) {
+            puts += request.startsWith("PUT") ? 1 : 0;
+            return Answer("404 Not Found");
+        });
+        DavSession session(DavAccount{server.Url(QStringLiteral("/")), {}, {}, {}}, {});
+        const QList<OutgoingCard> cards = {Card(1, "a"), Card(2, "b"), Card(3, "c")};
+        qsizetype next = 0;
+        CardUploader uploader(session, server.Url(QStringLiteral("/gone/")), [&]() -> std::optional<OutgoingCard> {
+            return next < cards.size() ? std::optional(cards.at(next++)) : std::nullopt;
+        }, UploaderSettings{});
+        QList<CardUploadResult> results;
+        connect(&uploader, &CardUploader::CardDone, this,
+                [&](const CardUploadResult &result) { results.append(result); });
+        QSignalSpy finished(&uploader, &CardUploader::Finished);
+        uploader.Start();
+        QVERIFY(finished.wait(30000));
+        QCOMPARE(puts, 0);
+        QCOMPARE(results.size(), 3);
+        for (const CardUploadResult &result : results)
+            QCOMPARE(result.reason, QStringLiteral("the address book was not found (404 Not Found)"));
+    }
+
     void stopFinishesTheRequestsInFlightAndSendsNoMore()
     {
         int puts = 0;
-        ScriptedServer server([&](const QByteArray &, int, const QByteArray &) {
-            ++puts;
+        ScriptedServer server([&](const QByteArray &, int, const QByteArray &request) {
+            puts += request.startsWith("PUT") ? 1 : 0;
             return Answer("201 Created");
         });
         DavSession session(DavAccount{server.Url(QStringLiteral("/")), {}, {}, {}}, {});
