@@ -32,6 +32,7 @@ void CardUploader::Start()
     if (m_bStarted)
         return;
     m_bStarted = true;
+    m_bProbing = true;
     // A small request first: it checks the account and the address book
     // once, and the credentials it settles go with every card after it, so
     // no card body is sent only to be refused for want of them.
@@ -40,6 +41,7 @@ void CardUploader::Start()
                               DavXml::PropfindBody({DavXml::Name(DavXml::kDav, "resourcetype")}),
                               {{"Depth", "0"}, {"Content-Type", "application/xml; charset=utf-8"}}},
                    [this](const DavReply &reply) {
+                       m_bProbing = false;
                        if (!reply.Succeeded())
                            GiveUp(DescribeFailure(reply));
                        Pump();
@@ -52,6 +54,7 @@ void CardUploader::Stop()
     Pump();
 }
 
+
 QUrl CardUploader::ResourceUrl(const OutgoingCard &card) const
 {
     return m_addressBook.resolved(QUrl(QUrl::toPercentEncoding(card.uid) + QStringLiteral(".vcf")));
@@ -59,7 +62,8 @@ QUrl CardUploader::ResourceUrl(const OutgoingCard &card) const
 
 void CardUploader::Pump()
 {
-    if (m_bPumping)
+    // Before Start() and while the first request is out, Finished() waits for it.
+    if (m_bPumping || !m_bStarted || m_bProbing)
         return;
     m_bPumping = true;
     // Once given up, the rest are reported at once without being sent.

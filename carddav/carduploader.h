@@ -71,6 +71,7 @@ private:
     int m_inFlight = 0;
     int m_transportFailuresInRow = 0;
     bool m_bPumping = false;
+    bool m_bProbing = false;
     bool m_bStarted = false;
     bool m_bSourceDone = false;
     bool m_bStopped = false;
