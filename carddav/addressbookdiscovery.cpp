@@ -142,10 +142,10 @@ void AddressBookDiscovery::AskHomeSet(const QUrl &principal)
                    [this, principal](const DavReply &reply) {
                        if (EndsDiscovery(reply))
                            return;
+                       // The property points into the parsed answer, so the answer must outlive it.
+                       const DavXml::Multistatus answer = DavXml::ParseMultistatus(reply.body);
                        const DavXml::Property *homeSet =
-                           reply.status == 207
-                               ? FirstProperty(DavXml::ParseMultistatus(reply.body), Name(kCardDav, "addressbook-home-set"))
-                               : nullptr;
+                           reply.status == 207 ? FirstProperty(answer, Name(kCardDav, "addressbook-home-set")) : nullptr;
                        if (!homeSet || homeSet->hrefs.isEmpty()) {
                            Fail(QStringLiteral("The server keeps no address books for this user."));
                            return;
