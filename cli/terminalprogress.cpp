@@ -24,13 +24,8 @@ void TerminalProgress::OnRecordDone(const ConversionCounts &counts)
 
 void TerminalProgress::OnContactNotSaved(std::uint32_t record, const QString &reason)
 {
-    Report(QStringLiteral("contact %1 could not be saved: %2").arg(record).arg(reason));
-}
-
-void TerminalProgress::Report(const QString &message)
-{
     Clear();
-    ReportError(message);
+    ReportError(QStringLiteral("contact %1 could not be saved: %2").arg(record).arg(reason));
 }
 
 void TerminalProgress::OnFinished(const ConversionOutcome &)

@@ -11,6 +11,4 @@ struct CommandRun {
     QByteArray err;
 };
 
-// extraEnvironment: "NAME=value" entries added to the test's environment.
-CommandRun RunConvertCommand(const QString &program, const QStringList &arguments,
-                             const QStringList &extraEnvironment = {}, int timeoutMs = 60000);
+CommandRun RunConvertCommand(const QString &program, const QStringList &arguments);
