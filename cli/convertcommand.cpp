@@ -1,9 +1,9 @@
 #include "cli/convertcommand.h"
 
-#include "cli/combinedmapping.h"
 #include "cli/commandarguments.h"
 #include "cli/commandline.h"
 #include "cli/encodingoption.h"
+#include "cli/mappedworkbook.h"
 #include "cli/mappingarguments.h"
 #include "cli/sheetoptions.h"
 #include "cli/stopsignals.h"
@@ -35,19 +35,7 @@ const CommandSpec &Syntax()
         QList<OptionSpec>{
             {QStringLiteral("output"), QStringLiteral("DIR"),
              QStringLiteral("the folder the vCard files go to; it must exist")},
-            {QStringLiteral("map"), QStringLiteral("COLUMN=FIELD"),
-             QStringLiteral("fill FIELD (a name from 'lumora-convert fields', any case) from\n"
-                            "COLUMN (a name from 'lumora-convert scan', or its number from 1);\n"
-                            "split at the last \"=\"; give once per column.\n"
-                            "'--map auto' pairs every column left free with the field its\n"
-                            "name stands for, as Match by Name does in the wizard; it pairs\n"
-                            "nothing when the names scanned lie above a preamble's end"),
-             true},
-            {QStringLiteral("map-file"), QStringLiteral("FILE"),
-             QStringLiteral("pair the columns as a mapping saved by the wizard says, by name;\n"
-                            "pairs given with --map come first, pairs that do not fit are\n"
-                            "reported and left out")},
-        } + SheetLayoutOptions() +
+        } + MappingOptions() + SheetLayoutOptions() +
             QList<OptionSpec>{
                 EncodingOption(),
                 {QStringLiteral("vcard"), QStringLiteral("VERSION"), QStringLiteral("2.1 (the default), 3.0 or 4.0")},
@@ -85,20 +73,6 @@ std::optional<VCardVersion> VersionFrom(const QString &text)
     if (text == QLatin1String("4.0"))
         return VCardVersion::V40;
     return std::nullopt;
-}
-
-// On standard error: the saved pairs that did not fit, and what --map auto paired.
-void ReportMappingSources(const CombinedMapping &mappings, bool bMatchByName, const QStringList &columns)
-{
-    for (const QString &line : mappings.notFitted)
-        ReportError(QStringLiteral("warning: --map-file: %1").arg(line));
-    if (!bMatchByName)
-        return;
-    QStringList pairs;
-    for (const FieldMapping &pair : mappings.matched)
-        pairs.append(columns.at(pair.nExcelField) + u'=' + FieldCatalogue::NameOf(pair.nVcardField));
-    ReportError(pairs.isEmpty() ? QStringLiteral("--map auto paired no column")
-                                : QStringLiteral("--map auto paired %1: %2").arg(pairs.size()).arg(pairs.join(", ")));
 }
 
 // Why the output folder cannot be used, or nothing.
@@ -149,44 +123,13 @@ int RunConvertCommand(const QStringList &arguments)
         return UsageError(syntax, QStringLiteral("--output DIR is required"));
     if (const QString problem = OutputFolderProblem(output); !problem.isEmpty())
         return UsageError(syntax, problem);
-    QStringList mapTexts = args.Values(QStringLiteral("map"));
-    const bool bMatchByName = mapTexts.removeAll(QStringLiteral("auto")) > 0;
-    if (mapTexts.isEmpty() && !bMatchByName && !args.IsSet(QStringLiteral("map-file")))
-        return UsageError(syntax, QStringLiteral("--map COLUMN=FIELD, --map auto or --map-file FILE is required"));
-    const Expected<QList<MappingText>, QString> mappingTexts = ParseMappingTexts(mapTexts);
-    if (!mappingTexts)
-        return UsageError(syntax, mappingTexts.Error());
-    std::optional<SavedMapping> savedMapping;
-    if (args.IsSet(QStringLiteral("map-file"))) {
-        Expected<SavedMapping, QString> read = ReadMappingFile(args.Value(QStringLiteral("map-file")));
-        if (!read) {
-            ReportError(QString(read.Error()).replace(u'\n', QStringLiteral(": ")));
-            return ExitStatus::kUnreadable;
-        }
-        savedMapping = std::move(read).Value();
-    }
-
-    const QString workbookPath = QFileInfo(args.Positionals().first()).absoluteFilePath();
-    const std::optional<WorkbookOpenOptions> openOptions = OpenOptionsFrom(Syntax(), args);
-    if (!openOptions)
-        return ExitStatus::kUsage;
-    const std::optional<ScannedWorkbook> scanned = OpenAndScan(args.Positionals().first(), *layout, *openOptions);
-    if (!scanned)
-        return ExitStatus::kUnreadable;
-    const Expected<FieldMappingList, QString> given = ResolveColumns(mappingTexts.Value(), scanned->scan.columns);
-    if (!given)
-        return UsageError(syntax, given.Error());
-    // Pairing a preamble's lines by name would make every contact out of them.
-    const bool bPreamble = bMatchByName && scanned->ReadsPreamble();
-    if (bPreamble)
-        ReportError(QStringLiteral("--map auto paired no column: %1").arg(PreambleNote(*scanned)));
-    const CombinedMapping mappings =
-        CombineMappings(given.Value(), savedMapping, bMatchByName && !bPreamble, scanned->scan.columns);
-    if (!bQuiet)
-        ReportMappingSources(mappings, bMatchByName && !bPreamble, scanned->scan.columns);
-    if (mappings.pairs.isEmpty())
-        return UsageError(syntax, QStringLiteral("no column is paired with a field"));
-    if (!bQuiet && !MapsNameField(mappings.pairs)) {
+    const auto opened = OpenMappedWorkbook(syntax, args, *layout, bQuiet);
+    if (const int *status = std::get_if<int>(&opened))
+        return *status;
+    const MappedWorkbook &mapped = std::get<MappedWorkbook>(opened);
+    const QString &workbookPath = mapped.workbookPath;
+    const ScannedWorkbook *scanned = &mapped.scanned;
+    if (!bQuiet && !MapsNameField(mapped.pairs)) {
         ReportError(QStringLiteral("warning: no name field (FirstName, Last Name, Middle Name, Full Name, Prefix, "
                                    "Suffix) is mapped; files are named by record number"));
     }
@@ -204,7 +147,7 @@ int RunConvertCommand(const QStringList &arguments)
     job.strExcelPath = workbookPath;
     job.firstRecordRow = scanned->firstRecordRow;
     job.recordCount = std::uint32_t(std::max(scanned->scan.recordCount, 0));
-    job.mappings = mappings.pairs;
+    job.mappings = mapped.pairs;
     job.workbook = scanned->workbook;
     job.stopRequested = &stopSignals.Requested();
     const LiveConversionOptions options(ConversionOptions{QDir(output).absolutePath(),

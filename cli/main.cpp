@@ -1,8 +1,10 @@
+#include "cli/addressbookscommand.h"
 #include "cli/cellscommand.h"
 #include "cli/commandline.h"
 #include "cli/convertcommand.h"
 #include "cli/fieldscommand.h"
 #include "cli/scancommand.h"
+#include "cli/uploadcommand.h"
 #include "core/appinfo.h"
 #include "core/nativepath.h"
 
@@ -18,6 +20,10 @@ const char kUsage[] = "Usage: lumora-convert COMMAND [ARGUMENTS]\n"
                       "  scan WORKBOOK    list the first sheet's columns and count its records\n"
                       "  convert WORKBOOK --output DIR --map COLUMN=FIELD...\n"
                       "                   write the records as vCard files\n"
+                      "  upload WORKBOOK --server URL --user NAME --map COLUMN=FIELD...\n"
+                      "                   send the records as cards to an address book (CardDAV)\n"
+                      "  address-books --server URL --user NAME\n"
+                      "                   list the address books of an account\n"
                       "  cells WORKBOOK   print the first sheet's non-empty cells, one per line:\n"
                       "                   row<TAB>column<TAB>text (rows and columns from 1;\n"
                       "                   backslash, tab, newline and carriage return in the text\n"
@@ -65,6 +71,10 @@ int main(int argc, char *argv[])
         return RunScanCommand(arguments);
     if (command == QLatin1String("convert"))
         return RunConvertCommand(arguments);
+    if (command == QLatin1String("upload"))
+        return RunUploadCommand(arguments);
+    if (command == QLatin1String("address-books"))
+        return RunAddressBooksCommand(arguments);
 
     ReportError(QStringLiteral("unknown command '%1'; try 'lumora-convert --help'").arg(command));
     return ExitStatus::kUsage;

@@ -24,8 +24,13 @@ void TerminalProgress::OnRecordDone(const ConversionCounts &counts)
 
 void TerminalProgress::OnContactNotSaved(std::uint32_t record, const QString &reason)
 {
+    Report(QStringLiteral("contact %1 could not be saved: %2").arg(record).arg(reason));
+}
+
+void TerminalProgress::Report(const QString &message)
+{
     Clear();
-    ReportError(QStringLiteral("contact %1 could not be saved: %2").arg(record).arg(reason));
+    ReportError(message);
 }
 
 void TerminalProgress::OnFinished(const ConversionOutcome &)

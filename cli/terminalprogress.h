@@ -15,6 +15,8 @@ public:
     void OnRecordDone(const ConversionCounts &counts) override;
     void OnContactNotSaved(std::uint32_t record, const QString &reason) override;
     void OnFinished(const ConversionOutcome &outcome) override;
+    // A line on standard error ("lumora-convert: ..."), the bar cleared first.
+    void Report(const QString &message);
 
 private:
     void Draw(const ConversionCounts &counts);

@@ -10,6 +10,7 @@ PACKAGES="
   fonts-liberation2 fonts-dejavu-core fonts-wqy-microhei
   locales
   xvfb openbox xdotool x11-utils
+  radicale xandikos openssl
 "
 # Fuzzing and sanitizer builds only.
 if [ "${1:-}" = "--sanitize" ]; then

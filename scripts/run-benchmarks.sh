@@ -96,3 +96,10 @@ if [ -x "$BIN/bench_scan_wide" ]; then
   fi
   QT_QPA_PLATFORM=offscreen "$BIN/bench_scan_wide" "$DATA/contacts-100k-6col.xlsx" 6
 fi
+# Uploading 10,000 contacts into a local Radicale, side by side with
+# vdirsyncer syncing the same cards from a folder.
+"$ROOT/scripts/apt-install.sh" radicale vdirsyncer
+if [ ! -f "$DATA/contacts-10k.csv" ]; then
+  python3 "$ROOT/bench/make_contacts_csv.py" "$DATA/contacts-10k.csv" 10000
+fi
+/usr/bin/python3 "$ROOT/bench/bench_carddav.py" "$BUILD_DIR/bin/lumora-convert" "$DATA/contacts-10k.csv" 10000

@@ -11,4 +11,6 @@ struct CommandRun {
     QByteArray err;
 };
 
-CommandRun RunConvertCommand(const QString &program, const QStringList &arguments);
+// extraEnvironment: "NAME=value" entries added to the test's environment.
+CommandRun RunConvertCommand(const QString &program, const QStringList &arguments,
+                             const QStringList &extraEnvironment = {}, int timeoutMs = 60000);

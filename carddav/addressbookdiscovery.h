@@ -1,0 +1,47 @@
+#pragma once
+
+#include "carddav/addressbook.h"
+#include "core/expected.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QUrl>
+
+#include <optional>
+
+class DavSession;
+struct DavReply;
+
+// Finds a user's address books from the plain server address: the
+// "/.well-known/carddav" entry point (or the path the user gave), the
+// current user's principal, its address-book home and the collections in
+// it. Runs on the session's event loop; Finished() is emitted once.
+class AddressBookDiscovery final : public QObject {
+    Q_OBJECT
+public:
+    explicit AddressBookDiscovery(DavSession &session, QObject *parent = nullptr);
+
+    void Start();
+    // Empty list: the account has no address book. The error is for the user.
+    [[nodiscard]] const Expected<QList<AddressBook>, QString> &Result() const { return m_result; }
+
+signals:
+    void Finished();
+
+private:
+    void TryNextContext();
+    void AskPrincipal(const QUrl &url, int redirects);
+    void AskHomeSet(const QUrl &principal);
+    void ListHome();
+    void Fail(const QString &message);
+    void Succeed();
+    // True when the reply ended discovery (refused credentials, certificate).
+    bool EndsDiscovery(const DavReply &reply);
+
+    DavSession &m_session;
+    QList<QUrl> m_contexts;
+    QList<QUrl> m_homes;
+    QList<AddressBook> m_books;
+    QString m_lastProblem;
+    Expected<QList<AddressBook>, QString> m_result{QString()};
+};

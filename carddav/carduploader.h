@@ -1,0 +1,80 @@
+#pragma once
+
+#include "carddav/cardupload.h"
+
+#include <QObject>
+#include <QUrl>
+
+#include <deque>
+#include <functional>
+#include <optional>
+
+class DavSession;
+struct DavReply;
+
+struct UploaderSettings {
+    // Replace a card already there (If-Match with its ETag) instead of
+    // leaving it alone.
+    bool bUpdate = false;
+    // Requests in flight at once, over the session's kept-alive connections.
+    int maxInFlight = 6;
+};
+
+// Sends cards to one address book, each as its own resource, never
+// overwriting a card unless asked to update. Pulls the next card from the
+// source whenever a request finishes, so only the cards in flight are held.
+// Runs on the session's event loop.
+class CardUploader final : public QObject {
+    Q_OBJECT
+public:
+    // Gives the next card, or nullopt when there are no more.
+    using CardSource = std::function<std::optional<OutgoingCard>()>;
+
+    CardUploader(DavSession &session, QUrl addressBook, CardSource source, UploaderSettings settings,
+                 QObject *parent = nullptr);
+
+    void Start();
+    // Sends nothing more; the requests in flight are finished and reported,
+    // then Finished() follows. Cards not taken from the source stay untouched.
+    void Stop();
+    [[nodiscard]] bool Stopped() const { return m_bStopped; }
+    [[nodiscard]] const UploadCounts &Counts() const { return m_counts; }
+
+signals:
+    void CardDone(const CardUploadResult &result);
+    void Finished();
+
+private:
+    void Pump();
+    void Put(const OutgoingCard &card, const QByteArray &ifMatch);
+    void OnPutReply(const OutgoingCard &card, bool bReplacing, const DavReply &reply);
+    void FetchETagAndReplace(const OutgoingCard &card);
+    void Flush();
+    void Report(const OutgoingCard &card, CardUploadResult::Outcome outcome, const QString &reason = {});
+    // A failure no later card can escape (refused credentials, no address
+    // book, server unreachable): the rest are reported with it, unsent.
+    void GiveUp(const QString &reason);
+    [[nodiscard]] QUrl ResourceUrl(const OutgoingCard &card) const;
+
+    DavSession &m_session;
+    QUrl m_addressBook;
+    CardSource m_source;
+    UploaderSettings m_settings;
+    UploadCounts m_counts;
+    // The cards taken from the source and not yet reported, in record order:
+    // results are reported in that order whatever order the server answers in.
+    struct Slot {
+        std::uint32_t record = 0;
+        std::optional<CardUploadResult> result;
+    };
+    std::deque<Slot> m_window;
+    int m_inFlight = 0;
+    int m_transportFailuresInRow = 0;
+    bool m_bPumping = false;
+    bool m_bProbing = false;
+    bool m_bStarted = false;
+    bool m_bSourceDone = false;
+    bool m_bStopped = false;
+    bool m_bFinished = false;
+    QString m_giveUpReason;
+};

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// XML of the WebDAV and CardDAV exchanges: the request bodies we send and
+// the multistatus answers we read. Element names are kept as
+// "namespace|local", so a server's choice of prefixes does not matter.
+namespace DavXml {
+inline constexpr char kDav[] = "DAV:";
+inline constexpr char kCardDav[] = "urn:ietf:params:xml:ns:carddav";
+
+[[nodiscard]] QString Name(const char *nameSpace, const char *local);
+
+// One element inside a property, with its attributes ("namespace|local" or
+// a bare local name for attributes without namespace).
+struct Element {
+    QString name;
+    QHash<QString, QString> attributes;
+};
+
+// A property's value: its own text (trimmed), the hrefs inside it, and every
+// element nested in it, in document order.
+struct Property {
+    QString text;
+    QStringList hrefs;
+    QList<Element> elements;
+
+    [[nodiscard]] bool Has(const QString &elementName) const;
+};
+
+// One <response> of a multistatus: its href (as sent, percent-encoded), the
+// status of a response without properties, and the properties a 2xx
+// propstat returned.
+struct Response {
+    QString href;
+    int status = 0;
+    QHash<QString, Property> properties;
+};
+
+// The responses, or an empty list with ok false when the body is not a
+// well-formed multistatus.
+struct Multistatus {
+    bool ok = false;
+    QList<Response> responses;
+};
+[[nodiscard]] Multistatus ParseMultistatus(const QByteArray &body);
+
+// The precondition a 403 or 409 names in its <DAV:error> body
+// ("no-uid-conflict", "valid-address-data", ...), or empty.
+[[nodiscard]] QString PreconditionOf(const QByteArray &body);
+
+// PROPFIND bodies: the named properties ("namespace|local").
+[[nodiscard]] QByteArray PropfindBody(const QStringList &properties);
+// addressbook-multiget for the hrefs, asking for the etag and the card.
+[[nodiscard]] QByteArray MultigetBody(const QStringList &hrefs);
+} // namespace DavXml

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "carddav/cardupload.h"
+#include "core/fieldmapping.h"
+#include "vcard/contactrecord.h"
+#include "vcard/vcardversion.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+class Workbook;
+
+// The records of a scanned sheet as cards to upload, one at a time, in
+// record order: each row assigned as a conversion assigns it, its UID
+// derived, the card composed. Rows whose mapped cells are all empty are
+// counted as blank and not sent: an empty card would only clutter an
+// address book.
+class WorkbookCards {
+public:
+    WorkbookCards(std::shared_ptr<const Workbook> workbook, std::uint32_t firstRecordRow, std::uint32_t recordCount,
+                  FieldMappingList mappings, VCardVersion version);
+
+    [[nodiscard]] std::optional<OutgoingCard> Next();
+
+    [[nodiscard]] std::uint32_t RecordCount() const { return m_recordCount; }
+    // Records walked so far, blank ones included.
+    [[nodiscard]] std::uint32_t Processed() const { return m_nextRecord - 1; }
+    [[nodiscard]] std::uint32_t Blank() const { return m_blank; }
+
+private:
+    std::shared_ptr<const Workbook> m_workbook;
+    std::uint32_t m_firstRecordRow;
+    std::uint32_t m_recordCount;
+    FieldMappingList m_mappings;
+    VCardVersion m_version;
+    std::uint32_t m_nextRecord = 1;
+    std::uint32_t m_blank = 0;
+    ContactRecord m_contact;
+};

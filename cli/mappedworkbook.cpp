@@ -1,0 +1,91 @@
+#include "cli/mappedworkbook.h"
+
+#include "cli/combinedmapping.h"
+#include "cli/commandline.h"
+#include "cli/encodingoption.h"
+#include "cli/mappingarguments.h"
+#include "core/fieldcatalogue.h"
+#include "mapping/mappingfile.h"
+
+#include <QFileInfo>
+
+namespace {
+// On standard error: the saved pairs that did not fit, and what --map auto paired.
+void ReportMappingSources(const CombinedMapping &mappings, bool bMatchByName, const QStringList &columns)
+{
+    for (const QString &line : mappings.notFitted)
+        ReportError(QStringLiteral("warning: --map-file: %1").arg(line));
+    if (!bMatchByName)
+        return;
+    QStringList pairs;
+    for (const FieldMapping &pair : mappings.matched)
+        pairs.append(columns.at(pair.nExcelField) + u'=' + FieldCatalogue::NameOf(pair.nVcardField));
+    ReportError(pairs.isEmpty() ? QStringLiteral("--map auto paired no column")
+                                : QStringLiteral("--map auto paired %1: %2").arg(pairs.size()).arg(pairs.join(", ")));
+}
+} // namespace
+
+QList<OptionSpec> MappingOptions()
+{
+    return {
+        {QStringLiteral("map"), QStringLiteral("COLUMN=FIELD"),
+         QStringLiteral("fill FIELD (a name from 'lumora-convert fields', any case) from\n"
+                        "COLUMN (a name from 'lumora-convert scan', or its number from 1);\n"
+                        "split at the last \"=\"; give once per column.\n"
+                        "'--map auto' pairs every column left free with the field its\n"
+                        "name stands for, as Match by Name does in the wizard; it pairs\n"
+                        "nothing when the names scanned lie above a preamble's end"),
+         true},
+        {QStringLiteral("map-file"), QStringLiteral("FILE"),
+         QStringLiteral("pair the columns as a mapping saved by the wizard says, by name;\n"
+                        "pairs given with --map come first, pairs that do not fit are\n"
+                        "reported and left out")},
+    };
+}
+
+std::variant<MappedWorkbook, int> OpenMappedWorkbook(const CommandSpec &syntax, const ParsedArguments &args,
+                                                     const SheetScanParams &layout, bool bQuiet)
+{
+    QStringList mapTexts = args.Values(QStringLiteral("map"));
+    const bool bMatchByName = mapTexts.removeAll(QStringLiteral("auto")) > 0;
+    if (mapTexts.isEmpty() && !bMatchByName && !args.IsSet(QStringLiteral("map-file")))
+        return UsageError(syntax, QStringLiteral("--map COLUMN=FIELD, --map auto or --map-file FILE is required"));
+    const Expected<QList<MappingText>, QString> mappingTexts = ParseMappingTexts(mapTexts);
+    if (!mappingTexts)
+        return UsageError(syntax, mappingTexts.Error());
+    std::optional<SavedMapping> savedMapping;
+    if (args.IsSet(QStringLiteral("map-file"))) {
+        Expected<SavedMapping, QString> read = ReadMappingFile(args.Value(QStringLiteral("map-file")));
+        if (!read) {
+            ReportError(QString(read.Error()).replace(u'\n', QStringLiteral(": ")));
+            return ExitStatus::kUnreadable;
+        }
+        savedMapping = std::move(read).Value();
+    }
+
+    MappedWorkbook mapped;
+    mapped.workbookPath = QFileInfo(args.Positionals().first()).absoluteFilePath();
+    const std::optional<WorkbookOpenOptions> openOptions = OpenOptionsFrom(syntax, args);
+    if (!openOptions)
+        return ExitStatus::kUsage;
+    std::optional<ScannedWorkbook> scanned = OpenAndScan(args.Positionals().first(), layout, *openOptions);
+    if (!scanned)
+        return ExitStatus::kUnreadable;
+    mapped.scanned = std::move(*scanned);
+    const QStringList &columns = mapped.scanned.scan.columns;
+    const Expected<FieldMappingList, QString> given = ResolveColumns(mappingTexts.Value(), columns);
+    if (!given)
+        return UsageError(syntax, given.Error());
+    // Pairing a preamble's lines by name would make every contact out of them.
+    const bool bPreamble = bMatchByName && mapped.scanned.ReadsPreamble();
+    if (bPreamble)
+        ReportError(QStringLiteral("--map auto paired no column: %1").arg(PreambleNote(mapped.scanned)));
+    const CombinedMapping mappings =
+        CombineMappings(given.Value(), savedMapping, bMatchByName && !bPreamble, columns);
+    if (!bQuiet)
+        ReportMappingSources(mappings, bMatchByName && !bPreamble, columns);
+    if (mappings.pairs.isEmpty())
+        return UsageError(syntax, QStringLiteral("no column is paired with a field"));
+    mapped.pairs = mappings.pairs;
+    return mapped;
+}

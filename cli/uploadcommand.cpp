@@ -1,0 +1,207 @@
+#include "cli/uploadcommand.h"
+
+#include "carddav/carduploader.h"
+#include "carddav/davsession.h"
+#include "carddav/uploadcard.h"
+#include "carddav/workbookcards.h"
+#include "cli/commandline.h"
+#include "cli/encodingoption.h"
+#include "cli/mappedworkbook.h"
+#include "cli/serveroptions.h"
+#include "cli/stopsignals.h"
+#include "cli/terminalprogress.h"
+#include "convert/conversionlog.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <unistd.h>
+
+namespace {
+const CommandSpec &Syntax()
+{
+    static const CommandSpec syntax{
+        QStringLiteral("upload"),
+        QStringLiteral("WORKBOOK --server URL --user NAME [--address-book HREF|NAME] [--update]\n"
+                       "       [--password-file FILE] [--ca-file FILE] --map COLUMN=FIELD [--map ...] [--map auto]\n"
+                       "       [--map-file FILE] [--advance COLUMNS [--names]] [--header-row N] [--encoding NAME]\n"
+                       "       [--vcard 3.0|4.0] [--log FILE] [--quiet]"),
+        QStringLiteral("Sends every record of the first sheet as a card to an address book on a\n"
+                       "CardDAV server, mapped as 'convert' maps it. A card already in the address\n"
+                       "book (the same UID) is left alone unless --update is given."),
+        ServerOptions() +
+            QList<OptionSpec>{
+                {QStringLiteral("address-book"), QStringLiteral("HREF|NAME"),
+                 QStringLiteral("the address book, by its address or path or by its name, as\n"
+                                "'lumora-convert address-books' lists them; may be left out when\n"
+                                "the account has only one")},
+                {QStringLiteral("update"),
+                 {},
+                 QStringLiteral("replace the cards already in the address book with the sheet's")},
+            } +
+            MappingOptions() + SheetLayoutOptions() +
+            QList<OptionSpec>{
+                EncodingOption(),
+                {QStringLiteral("vcard"), QStringLiteral("VERSION"),
+                 QStringLiteral("3.0 (the default), or 4.0 where the address book takes it")},
+                {QStringLiteral("log"), QStringLiteral("FILE"),
+                 QStringLiteral("write a line per contact (UTF-16) to FILE, appending when it exists")},
+                {QStringLiteral("quiet"), {}, QStringLiteral("print nothing but errors")},
+            },
+        PasswordHelp() +
+            QStringLiteral("Progress goes to standard error when it is a terminal, every contact that\n"
+                           "could not be uploaded with the server's reason, and a summary line to\n"
+                           "standard output at the end. Ctrl-C stops after the requests under way.\n"
+                           "\n"
+                           "Exit status: 0 when every record was uploaded, found already there or\n"
+                           "skipped as blank, 1 when some contact could not be uploaded or the server\n"
+                           "could not be used, 2 on wrong arguments, 3 when the workbook or the mapping\n"
+                           "file cannot be read, 130 or 143 when stopped by SIGINT or SIGTERM.\n"),
+        1,
+        1,
+    };
+    return syntax;
+}
+
+QString BookList(const QList<AddressBook> &books)
+{
+    QStringList names;
+    for (const AddressBook &book : books)
+        names.append(QStringLiteral("'%1' (%2)").arg(book.Label(), book.url.path()));
+    return names.isEmpty() ? QStringLiteral("none") : names.join(QStringLiteral(", "));
+}
+
+// The address book the options name, or the only one; else why not.
+Expected<AddressBook, QString> ChooseAddressBook(const QList<AddressBook> &books, const ParsedArguments &args)
+{
+    if (args.IsSet(QStringLiteral("address-book"))) {
+        const QString wanted = args.Value(QStringLiteral("address-book"));
+        if (const AddressBook *book = FindAddressBook(books, wanted))
+            return *book;
+        return QStringLiteral("no single address book '%1' on the server; it has %2").arg(wanted, BookList(books));
+    }
+    if (books.size() == 1)
+        return books.first();
+    if (books.isEmpty())
+        return QStringLiteral("the account has no address book");
+    return QStringLiteral("the account has several address books; choose one with --address-book: %1")
+        .arg(BookList(books));
+}
+
+QString Summary(std::uint32_t records, const UploadCounts &counts, std::uint32_t blank, qint64 elapsedMs)
+{
+    return QStringLiteral("%1 records: %2 uploaded, %3 already in the address book, %4 blank, %5 not uploaded, "
+                          "%6 s\n")
+        .arg(records)
+        .arg(counts.uploaded)
+        .arg(counts.alreadyThere)
+        .arg(blank)
+        .arg(counts.notUploaded)
+        .arg(double(elapsedMs) / 1000.0, 0, 'f', 1);
+}
+} // namespace
+
+int RunUploadCommand(const QStringList &arguments)
+{
+    const CommandSpec &syntax = Syntax();
+    const auto parsed = ParseCommandArguments(syntax, arguments);
+    if (const int *status = std::get_if<int>(&parsed))
+        return *status;
+    const ParsedArguments &args = std::get<ParsedArguments>(parsed);
+    const bool bQuiet = args.IsSet(QStringLiteral("quiet"));
+
+    const std::optional<SheetScanParams> layout = SheetLayoutFrom(syntax, args);
+    if (!layout)
+        return ExitStatus::kUsage;
+    const QString versionText = args.Value(QStringLiteral("vcard"));
+    if (!versionText.isEmpty() && versionText != QLatin1String("3.0") && versionText != QLatin1String("4.0"))
+        return UsageError(syntax, QStringLiteral("--vcard takes 3.0 or 4.0, not '%1'").arg(versionText));
+    if (!args.IsSet(QStringLiteral("server")))
+        return UsageError(syntax, QStringLiteral("--server URL is required"));
+    const auto opened = OpenMappedWorkbook(syntax, args, *layout, bQuiet);
+    if (const int *status = std::get_if<int>(&opened))
+        return *status;
+    const MappedWorkbook &mapped = std::get<MappedWorkbook>(opened);
+
+    ConversionLog log;
+    if (args.IsSet(QStringLiteral("log"))) {
+        const LogOpenResult logOpened = log.OpenFile(args.Value(QStringLiteral("log")));
+        if (!logOpened)
+            return UsageError(syntax, logOpened.Error().Message().replace(u'\n', u' '));
+    }
+
+    auto session = OpenSession(syntax, args);
+    if (const int *status = std::get_if<int>(&session))
+        return *status;
+    DavSession &dav = *std::get<std::unique_ptr<DavSession>>(session);
+    const Expected<QList<AddressBook>, QString> books = DiscoverAddressBooks(dav);
+    if (!books) {
+        ReportError(books.Error());
+        return ExitStatus::kFailure;
+    }
+    const Expected<AddressBook, QString> chosen = ChooseAddressBook(books.Value(), args);
+    if (!chosen) {
+        ReportError(chosen.Error());
+        return ExitStatus::kFailure;
+    }
+    const AddressBook &book = chosen.Value();
+    if (!book.bWritable) {
+        ReportError(QStringLiteral("the address book '%1' is read-only for %2").arg(book.Label(), dav.Account().user));
+        return ExitStatus::kFailure;
+    }
+
+    const VCardVersion version =
+        UploadVersion(versionText == QLatin1String("4.0") ? VCardVersion::V40 : VCardVersion::V30, book.bTakesV4);
+    const std::uint32_t recordCount = std::uint32_t(std::max(mapped.scanned.scan.recordCount, 0));
+    WorkbookCards cards(mapped.scanned.workbook, mapped.scanned.firstRecordRow, recordCount, mapped.pairs, version);
+    CardUploader uploader(dav, book.url, [&cards]() { return cards.Next(); },
+                          UploaderSettings{args.IsSet(QStringLiteral("update")), 6});
+
+    TerminalProgress progress(!bQuiet && ::isatty(STDERR_FILENO));
+    ConversionCounts shown;
+    shown.recordCount = recordCount;
+    progress.OnRecordsFound(recordCount);
+    QObject::connect(&uploader, &CardUploader::CardDone, [&](const CardUploadResult &result) {
+        if (log.IsOpen())
+            log.Write(UploadLogLine(result) + QStringLiteral("\r\n"));
+        if (result.outcome == CardUploadResult::Outcome::NotUploaded)
+            progress.Report(UploadLogLine(result));
+        shown.processed = result.record;
+        progress.OnRecordDone(shown);
+    });
+
+    // Ctrl-C or SIGTERM: nothing more is sent, the requests under way finish.
+    const StopSignals stopSignals;
+    QTimer stopWatch;
+    QObject::connect(&stopWatch, &QTimer::timeout, &uploader, [&]() {
+        if (!stopSignals.Requested().load() || uploader.Stopped())
+            return;
+        progress.Report(QStringLiteral("stopping after the requests under way"));
+        uploader.Stop();
+    });
+    stopWatch.start(100);
+    QEventLoop loop;
+    QObject::connect(&uploader, &CardUploader::Finished, &loop, &QEventLoop::quit);
+    QElapsedTimer clock;
+    clock.start();
+    uploader.Start();
+    loop.exec();
+    progress.OnFinished(ConversionOutcome{});
+
+    const UploadCounts &counts = uploader.Counts();
+    if (log.IsOpen()) {
+        log.Write(QStringLiteral("Contacts uploaded:\t%1\r\nAlready in the address book:\t%2\r\n"
+                                 "Contacts not uploaded:\t%3\r\n")
+                      .arg(counts.uploaded)
+                      .arg(counts.alreadyThere)
+                      .arg(counts.notUploaded));
+    }
+    if (!bQuiet)
+        WriteText(stdout, Summary(recordCount, counts, cards.Blank(), clock.elapsed()));
+    if (uploader.Stopped()) {
+        ReportError(QStringLiteral("stopped: records after %1 were not sent").arg(cards.Processed()));
+        return stopSignals.ExitStatus();
+    }
+    return counts.notUploaded == 0 ? ExitStatus::kOk : ExitStatus::kNotAllSaved;
+}

@@ -1,0 +1,459 @@
+// Uploads to real servers started on loopback: Radicale (with passwords,
+// once over TLS from a test CA) and Xandikos.
+#include "carddav/addressbook.h"
+#include "carddav/carduploader.h"
+#include "carddav/davsession.h"
+#include "carddav/workbookcards.h"
+#include "cardreadback.h"
+#include "commandrun.h"
+#include "core/fieldcatalogue.h"
+#include "davtestserver.h"
+#include "sheet/workbook.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+const QStringList kColumns = {QStringLiteral("First Name"), QStringLiteral("Last Name"),
+                              QStringLiteral("E-mail Address"), QStringLiteral("Mobile Phone"),
+                              QStringLiteral("Company"), QStringLiteral("Notes")};
+const QStringList kFields = {QStringLiteral("FirstName"), QStringLiteral("Last Name"),
+                             QStringLiteral("Email Address"), QStringLiteral("Mobile Number"),
+                             QStringLiteral("Company"), QStringLiteral("Notes")};
+
+struct Row {
+    QString first, last, email, phone, company, notes;
+};
+
+Row MakeRow(int r)
+{
+    static const QStringList first = {QStringLiteral("Renée"), QStringLiteral("José"), QStringLiteral("Mary"),
+                                      QStringLiteral("Zoë"), QStringLiteral("Li")};
+    Row row{first.at(r % first.size()),
+            QStringLiteral("Müller-%1").arg(r),
+            QStringLiteral("person%1@example.org").arg(r),
+            QStringLiteral("+1 555 01%1").arg(r, 4, 10, QLatin1Char('0')),
+            QStringLiteral("Company %1").arg(r % 7),
+            {}};
+    if (r % 5 == 0)
+        row.notes = QStringLiteral("Met at fair %1; likes tea, coffee\nsecond line").arg(r);
+    return row;
+}
+
+QString CsvField(const QString &text)
+{
+    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n'))
+        return text;
+    return u'"' + QString(text).replace(QLatin1String("\""), QLatin1String("\"\"")) + u'"';
+}
+
+void WriteCsv(const QString &path, const QList<Row> &rows)
+{
+    QString text = kColumns.join(u',') + QStringLiteral("\r\n");
+    for (const Row &row : rows) {
+        text += QStringList{CsvField(row.first), CsvField(row.last), CsvField(row.email), CsvField(row.phone),
+                            CsvField(row.company), CsvField(row.notes)}
+                    .join(u',') +
+                QStringLiteral("\r\n");
+    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text.toUtf8());
+}
+
+QList<Row> MakeRows(int count)
+{
+    QList<Row> rows;
+    for (int r = 1; r <= count; ++r)
+        rows.append(MakeRow(r));
+    return rows;
+}
+
+QStringList MapArguments()
+{
+    QStringList arguments;
+    for (qsizetype i = 0; i < kColumns.size(); ++i)
+        arguments << QStringLiteral("--map") << kColumns.at(i) + u'=' + kFields.at(i);
+    return arguments;
+}
+
+FieldMappingList Mappings()
+{
+    FieldMappingList mappings;
+    for (qsizetype i = 0; i < kFields.size(); ++i) {
+        for (int index = 0; index < FieldCatalogue::kFieldCount; ++index) {
+            if (FieldCatalogue::NameOf(index) == kFields.at(i))
+                mappings.append(FieldMapping{std::int32_t(i), index});
+        }
+    }
+    return mappings;
+}
+
+// The cards the engine makes of a CSV, in record order.
+QList<OutgoingCard> CardsOf(const QString &csvPath, std::uint32_t records, VCardVersion version = VCardVersion::V30)
+{
+    auto opened = Workbook::Open(csvPath, {});
+    if (!opened)
+        return {};
+    WorkbookCards cards(std::move(opened).Value(), 2, records, Mappings(), version);
+    QList<OutgoingCard> all;
+    while (std::optional<OutgoingCard> card = cards.Next())
+        all.append(*card);
+    return all;
+}
+
+QUrl BookUrl(const DavTestServer &server, const QString &path)
+{
+    return QUrl(server.Url() + path);
+}
+
+std::unique_ptr<DavSession> SessionFor(const DavTestServer &server, const QString &password = {})
+{
+    DavAccount account{QUrl(server.Url() + u'/'), server.User(), password.isEmpty() ? server.Password() : password,
+                       {}};
+    QList<QSslCertificate> cas;
+    if (server.Url().startsWith(QLatin1String("https")))
+        cas = DavSession::ReadCaFile(server.CaFile()).Value();
+    return std::make_unique<DavSession>(account, cas);
+}
+
+struct UploadRun {
+    QList<CardUploadResult> results;
+    UploadCounts counts;
+    bool bFinished = false;
+};
+
+// The engine's uploader over the cards; onResult may act on the run.
+UploadRun UploadCards(DavSession &session, const QUrl &book, const QList<OutgoingCard> &cards, bool bUpdate = false,
+                      const std::function<void(const UploadRun &)> &onResult = {})
+{
+    UploadRun run;
+    qsizetype next = 0;
+    CardUploader uploader(session, book, [&]() -> std::optional<OutgoingCard> {
+        if (next >= cards.size())
+            return std::nullopt;
+        return cards.at(next++);
+    }, UploaderSettings{bUpdate, 6});
+    QObject::connect(&uploader, &CardUploader::CardDone, [&](const CardUploadResult &result) {
+        run.results.append(result);
+        if (onResult)
+            onResult(run);
+    });
+    QSignalSpy finished(&uploader, &CardUploader::Finished);
+    uploader.Start();
+    run.bFinished = finished.wait(300000);
+    run.counts = uploader.Counts();
+    return run;
+}
+
+QStringList Lines(const QByteArray &bytes)
+{
+    return QString::fromUtf8(bytes).split(u'\n', Qt::SkipEmptyParts);
+}
+} // namespace
+
+class CardDavServersTest : public QObject {
+    Q_OBJECT
+
+private:
+    QString UploadProgram() const { return QStringLiteral(LUMORA_CONVERT); }
+
+    CommandRun Upload(const DavTestServer &server, const QString &csv, const QStringList &extra,
+                      const QString &password = {})
+    {
+        return RunConvertCommand(UploadProgram(),
+                                 QStringList{QStringLiteral("upload"), csv, QStringLiteral("--server"), server.Url(),
+                                             QStringLiteral("--user"), server.User()} +
+                                     MapArguments() + extra,
+                                 {QStringLiteral("LUMORA_PASSWORD=") +
+                                  (password.isEmpty() ? server.Password() : password)},
+                                 600000);
+    }
+
+    QTemporaryDir m_dir;
+
+private slots:
+    void radicaleTakesEveryContactOnceAndUpdatesOnlyWhenAsked()
+    {
+        QString whyNot;
+        const auto server = DavTestServer::StartRadicale({}, whyNot);
+        if (!server)
+            QSKIP(qPrintable(whyNot));
+        server->AddAddressBook(QStringLiteral("contacts"), QStringLiteral("Family & Friends"));
+        server->AddAddressBook(QStringLiteral("work"), QStringLiteral("Work"));
+        const QString csv = m_dir.filePath(QStringLiteral("radicale.csv"));
+        QList<Row> rows = MakeRows(240);
+        WriteCsv(csv, rows);
+
+        // The list, from the address the user types.
+        const CommandRun listed = RunConvertCommand(
+            UploadProgram(),
+            {QStringLiteral("address-books"), QStringLiteral("--server"), server->Url(), QStringLiteral("--user"),
+             server->User()},
+            {QStringLiteral("LUMORA_PASSWORD=") + server->Password()});
+        QCOMPARE(listed.exitCode, 0);
+        const QStringList books = Lines(listed.out);
+        QCOMPARE(books.size(), 2);
+        QVERIFY(books.contains(QStringLiteral("Family & Friends\t%1/alice/contacts/\t3.0").arg(server->Url())));
+        QVERIFY(books.contains(QStringLiteral("Work\t%1/alice/work/\t3.0").arg(server->Url())));
+
+        // Several address books: one must be chosen.
+        const CommandRun unchosen = Upload(*server, csv, {});
+        QCOMPARE(unchosen.exitCode, 1);
+        QVERIFY(unchosen.err.contains("choose one with --address-book"));
+
+        const QString log = m_dir.filePath(QStringLiteral("radicale-upload.log"));
+        const CommandRun first =
+            Upload(*server, csv, {QStringLiteral("--address-book"), QStringLiteral("family & friends"),
+                                  QStringLiteral("--log"), log});
+        QCOMPARE(first.exitCode, 0);
+        QVERIFY2(first.out.contains("240 records: 240 uploaded, 0 already in the address book, 0 blank, 0 not uploaded"),
+                 first.out.constData());
+        QFile logFile(log);
+        QVERIFY(logFile.open(QIODevice::ReadOnly));
+        const QByteArray logBytes = logFile.readAll();
+        const QString logText = QString::fromUtf16(reinterpret_cast<const char16_t *>(logBytes.constData()),
+                                                   logBytes.size() / 2);
+        QVERIFY(logText.contains(QStringLiteral("contact 1 uploaded\r\ncontact 2 uploaded\r\n")));
+        QVERIFY(logText.contains(QStringLiteral("contact 240 uploaded\r\n")));
+        // No secret in what the run printed or wrote.
+        const QByteArray password = server->Password().toUtf8();
+        QVERIFY(!first.out.contains(password) && !first.err.contains(password) && !logBytes.contains(password));
+        QVERIFY(!logText.contains(server->Password()));
+
+        // Read back value for value: what the server keeps is what was sent.
+        const QList<OutgoingCard> sent = CardsOf(csv, 240);
+        QCOMPARE(sent.size(), 240);
+        const auto session = SessionFor(*server);
+        const QUrl book = BookUrl(*server, QStringLiteral("/alice/contacts/"));
+        QStringList uids;
+        for (const OutgoingCard &card : sent)
+            uids.append(card.uid);
+        QCOMPARE(QSet<QString>(uids.cbegin(), uids.cend()).size(), 240);
+        const QHash<QString, QByteArray> kept = ReadBack(*session, book, uids);
+        QCOMPARE(kept.size(), 240);
+        for (qsizetype i = 0; i < sent.size(); ++i) {
+            const QByteArray card = kept.value(sent.at(i).uid);
+            QCOMPARE(CardProperties(card), CardProperties(sent.at(i).data));
+            QVERIFY(card.contains(rows.at(i).email.toUtf8()));
+            QVERIFY(card.contains(("UID:" + sent.at(i).uid).toUtf8()));
+        }
+        const QByteArray noted = kept.value(sent.at(4).uid);
+        QVERIFY2(noted.contains(":Met at fair 5\\; likes tea\\, coffee\\nsecond line"), noted.constData());
+
+        // A second run duplicates nothing.
+        const CommandRun again =
+            Upload(*server, csv, {QStringLiteral("--address-book"), QStringLiteral("/alice/contacts/")});
+        QCOMPARE(again.exitCode, 0);
+        QVERIFY2(again.out.contains("240 uploaded") == false &&
+                     again.out.contains("0 uploaded, 240 already in the address book"),
+                 again.out.constData());
+
+        // An edited note: left alone without --update, replaced with it. An
+        // edited e-mail address is another identity: a card of its own.
+        rows[6].notes = QStringLiteral("changed note");
+        rows[9].email = QStringLiteral("new.address@example.org");
+        WriteCsv(csv, rows);
+        const QList<OutgoingCard> edited = CardsOf(csv, 240);
+        const CommandRun kept2 = Upload(*server, csv, {QStringLiteral("--address-book"), QStringLiteral("contacts")});
+        QCOMPARE(kept2.exitCode, 0);
+        QVERIFY2(kept2.out.contains("1 uploaded, 239 already in the address book"), kept2.out.constData());
+        QVERIFY(!ReadBack(*session, book, {edited.at(6).uid}).value(edited.at(6).uid).contains("changed note"));
+
+        const CommandRun updated = Upload(
+            *server, csv, {QStringLiteral("--address-book"), QStringLiteral("contacts"), QStringLiteral("--update")});
+        QCOMPARE(updated.exitCode, 0);
+        QVERIFY2(updated.out.contains("240 uploaded, 0 already"), updated.out.constData());
+        const QHash<QString, QByteArray> after =
+            ReadBack(*session, book, {edited.at(6).uid, edited.at(9).uid, sent.at(9).uid});
+        QVERIFY(after.value(edited.at(6).uid).contains(":changed note"));
+        QVERIFY(after.value(edited.at(9).uid).contains("new.address@example.org"));
+        QVERIFY(after.value(sent.at(9).uid).contains(rows.at(9).last.toUtf8())); // the old card stays
+    }
+
+    void xandikosTakesEveryContactOnce()
+    {
+        QString whyNot;
+        const auto server = DavTestServer::StartXandikos(whyNot);
+        if (!server)
+            QSKIP(qPrintable(whyNot));
+        const QString csv = m_dir.filePath(QStringLiteral("xandikos.csv"));
+        WriteCsv(csv, MakeRows(200));
+        const CommandRun first = Upload(*server, csv, {});
+        QCOMPARE(first.exitCode, 0);
+        QVERIFY2(first.out.contains("200 records: 200 uploaded, 0 already"), first.out.constData() + first.err);
+
+        const QList<OutgoingCard> sent = CardsOf(csv, 200);
+        const auto session = SessionFor(*server);
+        QStringList uids;
+        for (const OutgoingCard &card : sent)
+            uids.append(card.uid);
+        const QHash<QString, QByteArray> kept =
+            ReadBack(*session, BookUrl(*server, QStringLiteral("/user/contacts/addressbook/")), uids);
+        QCOMPARE(kept.size(), 200);
+        for (const OutgoingCard &card : sent)
+            QCOMPARE(CardProperties(kept.value(card.uid)), CardProperties(card.data));
+
+        const CommandRun again = Upload(*server, csv, {});
+        QCOMPARE(again.exitCode, 0);
+        QVERIFY2(again.out.contains("0 uploaded, 200 already in the address book"), again.out.constData());
+    }
+
+    void wrongPasswordIsRefusedAndNeverShown()
+    {
+        QString whyNot;
+        const auto server = DavTestServer::StartRadicale({}, whyNot);
+        if (!server)
+            QSKIP(qPrintable(whyNot));
+        server->AddAddressBook(QStringLiteral("contacts"), QStringLiteral("Contacts"));
+        const QString csv = m_dir.filePath(QStringLiteral("password.csv"));
+        WriteCsv(csv, MakeRows(3));
+        const QString wrong = QStringLiteral("not-the-password-4711");
+        const CommandRun refused = Upload(*server, csv, {}, wrong);
+        QCOMPARE(refused.exitCode, 1);
+        QVERIFY2(refused.err.contains("refused the user name or password"), refused.err.constData());
+        QVERIFY(!refused.err.contains(wrong.toUtf8()) && !refused.out.contains(wrong.toUtf8()));
+
+        // The right one from a file.
+        const QString passwordFile = m_dir.filePath(QStringLiteral("password.txt"));
+        QFile file(passwordFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(server->Password().toUtf8() + "\n");
+        file.close();
+        const CommandRun accepted =
+            Upload(*server, csv, {QStringLiteral("--password-file"), passwordFile}, wrong /* ignored: the file wins */);
+        QCOMPARE(accepted.exitCode, 0);
+        QVERIFY(accepted.out.contains("3 uploaded"));
+
+        // The engine: every contact accounted for with the server's reason.
+        const auto session = SessionFor(*server, wrong);
+        const UploadRun run = UploadCards(*session, BookUrl(*server, QStringLiteral("/alice/contacts/")),
+                                          CardsOf(csv, 3));
+        QVERIFY(run.bFinished);
+        QCOMPARE(run.counts.notUploaded, 3u);
+        for (const CardUploadResult &result : run.results)
+            QVERIFY2(result.reason.contains(QLatin1String("401")), qPrintable(result.reason));
+    }
+
+    void readOnlyAndMissingAddressBooksTakeNothing()
+    {
+        QString whyNot;
+        DavTestServer::RadicaleOptions options;
+        options.rights = QStringLiteral("[readonly]\nuser: alice\ncollection: alice/readonly(/.*)?\npermissions: r\n"
+                                        "[own]\nuser: .+\ncollection: {user}(/.*)?\npermissions: RrWw\n"
+                                        "[root]\nuser: .+\ncollection:\npermissions: R\n");
+        const auto server = DavTestServer::StartRadicale(options, whyNot);
+        if (!server)
+            QSKIP(qPrintable(whyNot));
+        server->AddAddressBook(QStringLiteral("readonly"), QStringLiteral("Shared"));
+        server->AddAddressBook(QStringLiteral("contacts"), QStringLiteral("Contacts"));
+        const QString csv = m_dir.filePath(QStringLiteral("readonly.csv"));
+        WriteCsv(csv, MakeRows(4));
+
+        const CommandRun readOnly = Upload(*server, csv, {QStringLiteral("--address-book"), QStringLiteral("Shared")});
+        QCOMPARE(readOnly.exitCode, 1);
+        QVERIFY2(readOnly.err.contains("is read-only"), readOnly.err.constData());
+        const CommandRun missing = Upload(*server, csv, {QStringLiteral("--address-book"), QStringLiteral("nosuch")});
+        QCOMPARE(missing.exitCode, 1);
+        QVERIFY2(missing.err.contains("no single address book 'nosuch'"), missing.err.constData());
+
+        // Sent anyway, the server refuses each card and says why.
+        const auto session = SessionFor(*server);
+        const QList<OutgoingCard> cards = CardsOf(csv, 4);
+        const UploadRun refused = UploadCards(*session, BookUrl(*server, QStringLiteral("/alice/readonly/")), cards);
+        QVERIFY(refused.bFinished);
+        QCOMPARE(refused.counts.notUploaded, 4u);
+        QVERIFY2(refused.results.first().reason.contains(QLatin1String("403")), qPrintable(refused.results.first().reason));
+        const UploadRun nowhere = UploadCards(*session, BookUrl(*server, QStringLiteral("/alice/nosuch/")), cards);
+        QVERIFY(nowhere.bFinished);
+        QCOMPARE(nowhere.counts.notUploaded, 4u);
+        QCOMPARE(nowhere.results.size(), 4);
+        for (const CardUploadResult &result : nowhere.results)
+            QVERIFY2(!result.reason.isEmpty() && result.reason == nowhere.results.first().reason,
+                     qPrintable(result.reason));
+    }
+
+    void oneCardTooLargeTheRestGoThrough()
+    {
+        QString whyNot;
+        DavTestServer::RadicaleOptions options;
+        options.maxContentLength = 4000;
+        const auto server = DavTestServer::StartRadicale(options, whyNot);
+        if (!server)
+            QSKIP(qPrintable(whyNot));
+        server->AddAddressBook(QStringLiteral("contacts"), QStringLiteral("Contacts"));
+        QList<Row> rows = MakeRows(20);
+        rows[11].notes = QString(6000, u'x');
+        const QString csv = m_dir.filePath(QStringLiteral("large.csv"));
+        WriteCsv(csv, rows);
+        const CommandRun run = Upload(*server, csv, {});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.out.contains("20 records: 19 uploaded, 0 already in the address book, 0 blank, 1 not uploaded"),
+                 run.out.constData());
+        QVERIFY2(run.err.contains("contact 12 could not be uploaded: the card is too large for the server (413"),
+                 run.err.constData());
+    }
+
+    void serverStoppedMidRunAccountsForEveryContact()
+    {
+        QString whyNot;
+        const auto server = DavTestServer::StartRadicale({}, whyNot);
+        if (!server)
+            QSKIP(qPrintable(whyNot));
+        server->AddAddressBook(QStringLiteral("contacts"), QStringLiteral("Contacts"));
+        const QString csv = m_dir.filePath(QStringLiteral("stopped.csv"));
+        WriteCsv(csv, MakeRows(150));
+        const QList<OutgoingCard> cards = CardsOf(csv, 150);
+        const auto session = SessionFor(*server);
+        session->SetRetryPolicy(RetryPolicy{4, 2, 100, 1000});
+        bool bKilled = false;
+        const UploadRun run =
+            UploadCards(*session, BookUrl(*server, QStringLiteral("/alice/contacts/")), cards, false,
+                        [&](const UploadRun &sofar) {
+                            if (!bKilled && sofar.results.size() == 20) {
+                                server->Kill();
+                                bKilled = true;
+                            }
+                        });
+        QVERIFY(run.bFinished);
+        QCOMPARE(run.results.size(), 150);
+        QVERIFY(run.counts.uploaded >= 20);
+        QVERIFY(run.counts.notUploaded > 0);
+        QCOMPARE(run.counts.Done(), 150u);
+        for (qsizetype i = 0; i < run.results.size(); ++i) {
+            QCOMPARE(run.results.at(i).record, std::uint32_t(i + 1)); // in record order
+            if (run.results.at(i).outcome == CardUploadResult::Outcome::NotUploaded)
+                QVERIFY(!run.results.at(i).reason.isEmpty());
+        }
+    }
+
+    void unknownCertificateRefusedThenTrustedWithCaFile()
+    {
+        QString whyNot;
+        DavTestServer::RadicaleOptions options;
+        options.bTls = true;
+        const auto server = DavTestServer::StartRadicale(options, whyNot);
+        if (!server)
+            QSKIP(qPrintable(whyNot));
+        server->AddAddressBook(QStringLiteral("contacts"), QStringLiteral("Contacts"));
+        const QString csv = m_dir.filePath(QStringLiteral("tls.csv"));
+        WriteCsv(csv, MakeRows(10));
+        // The bare address means HTTPS.
+        const QStringList bare = {QStringLiteral("upload"), csv, QStringLiteral("--server"), server->HostAndPort(),
+                                  QStringLiteral("--user"), server->User()};
+        const QStringList environment = {QStringLiteral("LUMORA_PASSWORD=") + server->Password()};
+        const CommandRun refused = RunConvertCommand(UploadProgram(), bare + MapArguments(), environment);
+        QCOMPARE(refused.exitCode, 1);
+        QVERIFY2(refused.err.contains("SSL") || refused.err.contains("certificate"), refused.err.constData());
+        const CommandRun trusted = RunConvertCommand(
+            UploadProgram(), bare + MapArguments() + QStringList{QStringLiteral("--ca-file"), server->CaFile()},
+            environment, 300000);
+        QCOMPARE(trusted.exitCode, 0);
+        QVERIFY2(trusted.out.contains("10 records: 10 uploaded"), trusted.out.constData() + trusted.err);
+    }
+};
+
+QTEST_GUILESS_MAIN(CardDavServersTest)
+#include "tst_carddavservers.moc"
