@@ -15,6 +15,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+// A failed run's status comes with what it printed, which says why.
+#define COMPARE_EXIT(run, expected)                                                                                \
+    QVERIFY2((run).exitCode == (expected),                                                                          \
+             qPrintable(QStringLiteral("exit %1\n%2%3")                                                             \
+                            .arg((run).exitCode)                                                                    \
+                            .arg(QString::fromUtf8((run).out), QString::fromUtf8((run).err))))
+
 namespace {
 const QStringList kColumns = {QStringLiteral("First Name"), QStringLiteral("Last Name"),
                               QStringLiteral("E-mail Address"), QStringLiteral("Mobile Phone"),
@@ -193,7 +200,7 @@ private slots:
             {QStringLiteral("address-books"), QStringLiteral("--server"), server->Url(), QStringLiteral("--user"),
              server->User()},
             {QStringLiteral("LUMORA_PASSWORD=") + server->Password()});
-        QCOMPARE(listed.exitCode, 0);
+        COMPARE_EXIT(listed, 0);
         const QStringList books = Lines(listed.out);
         QCOMPARE(books.size(), 2);
         QVERIFY(books.contains(QStringLiteral("Family & Friends\t%1/alice/contacts/\t3.0").arg(server->Url())));
@@ -201,14 +208,14 @@ private slots:
 
         // Several address books: one must be chosen.
         const CommandRun unchosen = Upload(*server, csv, {});
-        QCOMPARE(unchosen.exitCode, 1);
+        COMPARE_EXIT(unchosen, 1);
         QVERIFY(unchosen.err.contains("choose one with --address-book"));
 
         const QString log = m_dir.filePath(QStringLiteral("radicale-upload.log"));
         const CommandRun first =
             Upload(*server, csv, {QStringLiteral("--address-book"), QStringLiteral("family & friends"),
                                   QStringLiteral("--log"), log});
-        QCOMPARE(first.exitCode, 0);
+        COMPARE_EXIT(first, 0);
         QVERIFY2(first.out.contains("240 records: 240 uploaded, 0 already in the address book, 0 blank, 0 not uploaded"),
                  first.out.constData());
         QFile logFile(log);
@@ -246,7 +253,7 @@ private slots:
         // A second run duplicates nothing.
         const CommandRun again =
             Upload(*server, csv, {QStringLiteral("--address-book"), QStringLiteral("/alice/contacts/")});
-        QCOMPARE(again.exitCode, 0);
+        COMPARE_EXIT(again, 0);
         QVERIFY2(again.out.contains("240 uploaded") == false &&
                      again.out.contains("0 uploaded, 240 already in the address book"),
                  again.out.constData());
@@ -258,13 +265,13 @@ private slots:
         WriteCsv(csv, rows);
         const QList<OutgoingCard> edited = CardsOf(csv, 240);
         const CommandRun kept2 = Upload(*server, csv, {QStringLiteral("--address-book"), QStringLiteral("contacts")});
-        QCOMPARE(kept2.exitCode, 0);
+        COMPARE_EXIT(kept2, 0);
         QVERIFY2(kept2.out.contains("1 uploaded, 239 already in the address book"), kept2.out.constData());
         QVERIFY(!ReadBack(*session, book, {edited.at(6).uid}).value(edited.at(6).uid).contains("changed note"));
 
         const CommandRun updated = Upload(
             *server, csv, {QStringLiteral("--address-book"), QStringLiteral("contacts"), QStringLiteral("--update")});
-        QCOMPARE(updated.exitCode, 0);
+        COMPARE_EXIT(updated, 0);
         QVERIFY2(updated.out.contains("240 uploaded, 0 already"), updated.out.constData());
         const QHash<QString, QByteArray> after =
             ReadBack(*session, book, {edited.at(6).uid, edited.at(9).uid, sent.at(9).uid});
@@ -282,7 +289,7 @@ private slots:
         const QString csv = m_dir.filePath(QStringLiteral("xandikos.csv"));
         WriteCsv(csv, MakeRows(200));
         const CommandRun first = Upload(*server, csv, {});
-        QCOMPARE(first.exitCode, 0);
+        COMPARE_EXIT(first, 0);
         QVERIFY2(first.out.contains("200 records: 200 uploaded, 0 already"), first.out.constData() + first.err);
 
         const QList<OutgoingCard> sent = CardsOf(csv, 200);
@@ -297,7 +304,7 @@ private slots:
             QCOMPARE(CardProperties(kept.value(card.uid)), CardProperties(card.data));
 
         const CommandRun again = Upload(*server, csv, {});
-        QCOMPARE(again.exitCode, 0);
+        COMPARE_EXIT(again, 0);
         QVERIFY2(again.out.contains("0 uploaded, 200 already in the address book"), again.out.constData());
     }
 
@@ -312,7 +319,7 @@ private slots:
         WriteCsv(csv, MakeRows(3));
         const QString wrong = QStringLiteral("not-the-password-4711");
         const CommandRun refused = Upload(*server, csv, {}, wrong);
-        QCOMPARE(refused.exitCode, 1);
+        COMPARE_EXIT(refused, 1);
         QVERIFY2(refused.err.contains("refused the user name or password"), refused.err.constData());
         QVERIFY(!refused.err.contains(wrong.toUtf8()) && !refused.out.contains(wrong.toUtf8()));
 
@@ -324,7 +331,7 @@ private slots:
         file.close();
         const CommandRun accepted =
             Upload(*server, csv, {QStringLiteral("--password-file"), passwordFile}, wrong /* ignored: the file wins */);
-        QCOMPARE(accepted.exitCode, 0);
+        COMPARE_EXIT(accepted, 0);
         QVERIFY(accepted.out.contains("3 uploaded"));
 
         // The engine: every contact accounted for with the server's reason.
@@ -353,10 +360,10 @@ private slots:
         WriteCsv(csv, MakeRows(4));
 
         const CommandRun readOnly = Upload(*server, csv, {QStringLiteral("--address-book"), QStringLiteral("Shared")});
-        QCOMPARE(readOnly.exitCode, 1);
+        COMPARE_EXIT(readOnly, 1);
         QVERIFY2(readOnly.err.contains("is read-only"), readOnly.err.constData());
         const CommandRun missing = Upload(*server, csv, {QStringLiteral("--address-book"), QStringLiteral("nosuch")});
-        QCOMPARE(missing.exitCode, 1);
+        COMPARE_EXIT(missing, 1);
         QVERIFY2(missing.err.contains("no single address book 'nosuch'"), missing.err.constData());
 
         // Sent anyway, the server refuses each card and says why.
@@ -389,7 +396,7 @@ private slots:
         const QString csv = m_dir.filePath(QStringLiteral("large.csv"));
         WriteCsv(csv, rows);
         const CommandRun run = Upload(*server, csv, {});
-        QCOMPARE(run.exitCode, 1);
+        COMPARE_EXIT(run, 1);
         QVERIFY2(run.out.contains("20 records: 19 uploaded, 0 already in the address book, 0 blank, 1 not uploaded"),
                  run.out.constData());
         QVERIFY2(run.err.contains("contact 12 could not be uploaded: the card is too large for the server (413"),
@@ -445,12 +452,12 @@ private slots:
                                   QStringLiteral("--user"), server->User()};
         const QStringList environment = {QStringLiteral("LUMORA_PASSWORD=") + server->Password()};
         const CommandRun refused = RunConvertCommand(UploadProgram(), bare + MapArguments(), environment);
-        QCOMPARE(refused.exitCode, 1);
+        COMPARE_EXIT(refused, 1);
         QVERIFY2(refused.err.contains("SSL") || refused.err.contains("certificate"), refused.err.constData());
         const CommandRun trusted = RunConvertCommand(
             UploadProgram(), bare + MapArguments() + QStringList{QStringLiteral("--ca-file"), server->CaFile()},
             environment, 300000);
-        QCOMPARE(trusted.exitCode, 0);
+        COMPARE_EXIT(trusted, 0);
         QVERIFY2(trusted.out.contains("10 records: 10 uploaded"), trusted.out.constData() + trusted.err);
     }
 };
