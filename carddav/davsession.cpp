@@ -1,6 +1,7 @@
 #include "carddav/davsession.h"
 
 #include "carddav/davxml.h"
+#include "carddav/serveraddress.h"
 
 #include <QAuthenticator>
 #include <QDateTime>
@@ -91,6 +92,19 @@ void DavSession::Send(const DavRequest &request, std::function<void(const DavRep
 
 void DavSession::Attempt(const DavRequest &request, int attempt, std::function<void(const DavReply &)> done)
 {
+    // The typed address is checked, but a server's answer (a redirect, a
+    // principal or home href) may point anywhere: neither the password nor a
+    // contact goes to another machine over plain HTTP.
+    if (request.url.scheme() != QLatin1String("https") && !IsLoopbackHost(request.url.host())) {
+        DavReply refused;
+        refused.transportError =
+            QStringLiteral("the server pointed to %1, an unprotected (http) address on another machine; "
+                           "nothing was sent there")
+                .arg(request.url.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery));
+        refused.attempts = attempt;
+        QTimer::singleShot(0, this, [refused, done = std::move(done)]() { done(refused); });
+        return;
+    }
     QNetworkRequest networkRequest(request.url);
     networkRequest.setTransferTimeout(kTransferTimeoutMs);
     if (request.url.scheme() == QLatin1String("https"))

@@ -1,6 +1,7 @@
 // Answers real servers seldom give on demand: busy (429, 503 with
 // Retry-After), a card refused with a precondition. A scripted responder on
 // loopback stands in for the server; the uploader and its HTTP are real.
+#include "carddav/addressbookdiscovery.h"
 #include "carddav/carduploader.h"
 #include "carddav/davsession.h"
 
@@ -161,6 +162,28 @@ private slots:
         QCOMPARE(results.size(), 3);
         for (const CardUploadResult &result : results)
             QCOMPARE(result.reason, QStringLiteral("the address book was not found (404 Not Found)"));
+    }
+
+    void answerPointingToPlainHttpElsewhereIsNotFollowed()
+    {
+        ScriptedServer server([](const QByteArray &, int, const QByteArray &) {
+            return Answer("207 Multi-Status", "Content-Type: application/xml\r\n",
+                          "<?xml version=\"1.0\"?><d:multistatus xmlns:d=\"DAV:\"><d:response><d:href>/</d:href>"
+                          "<d:propstat><d:prop><d:current-user-principal>"
+                          "<d:href>http://dav.example.invalid/principals/u/</d:href>"
+                          "</d:current-user-principal></d:prop><d:status>HTTP/1.1 200 OK</d:status></d:propstat>"
+                          "</d:response></d:multistatus>");
+        });
+        DavSession session(DavAccount{server.Url(QStringLiteral("/")), QStringLiteral("u"), QStringLiteral("p"), {}},
+                           {});
+        AddressBookDiscovery discovery(session);
+        QSignalSpy finished(&discovery, &AddressBookDiscovery::Finished);
+        discovery.Start();
+        QVERIFY(finished.wait(30000));
+        QVERIFY(!discovery.Result());
+        QVERIFY2(discovery.Result().Error().contains(QLatin1String("http://dav.example.invalid")) &&
+                     discovery.Result().Error().contains(QLatin1String("nothing was sent there")),
+                 qPrintable(discovery.Result().Error()));
     }
 
     void stopFinishesTheRequestsInFlightAndSendsNoMore()
