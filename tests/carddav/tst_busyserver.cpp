@@ -200,19 +200,25 @@ private slots:
             return Card(next, QByteArray("c" + QByteArray::number(next)).constData());
         }, UploaderSettings{false, 4});
         QList<CardUploadResult> results;
+        std::uint32_t takenAtStop = 0;
         connect(&uploader, &CardUploader::CardDone, this, [&](const CardUploadResult &result) {
             results.append(result);
-            if (results.size() == 10)
+            if (results.size() == 10) {
+                takenAtStop = next;
                 uploader.Stop();
+            }
         });
         QSignalSpy finished(&uploader, &CardUploader::Finished);
         uploader.Start();
         QVERIFY(finished.wait(30000));
         QVERIFY(uploader.Stopped());
-        // Every card taken was sent and reported; nothing after the stop.
+        // Nothing taken after the stop; every card taken was sent and
+        // reported, in record order.
+        QCOMPARE(next, takenAtStop);
         QCOMPARE(std::uint32_t(results.size()), next);
         QCOMPARE(puts, int(next));
-        QVERIFY(results.size() >= 10 && results.size() <= 14);
+        for (qsizetype i = 0; i < results.size(); ++i)
+            QCOMPARE(results.at(i).record, std::uint32_t(i + 1));
     }
 };
 
