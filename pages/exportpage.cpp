@@ -20,6 +20,7 @@
 #include "convert/conversionreporter.h"
 #include "core/appinfo.h"
 #include "core/wizardstate.h"
+#include "pages/addressbookbox.h"
 #include "pages/helpfile.h"
 #include "pages/homepage.h"
 #include "pages/pagecontrols.h"
@@ -164,8 +165,11 @@ void ExportPage::BuildControls()
     buttonRow->addWidget(m_btnConvert);
     buttonRow->addWidget(m_btnExit);
 
+    m_addressBook = new AddressBookBox(this);
+
     QVBoxLayout *body = BodyLayout();
     body->addWidget(output);
+    body->addWidget(m_addressBook);
     body->addStretch();
     body->addLayout(counters);
     body->addWidget(m_progress);
@@ -184,6 +188,8 @@ void ExportPage::BuildControls()
     connect(m_btnConvert, &QPushButton::clicked, this, &ExportPage::OnConvert);
     connect(m_btnExit, &QPushButton::clicked, this, &ExportPage::OnExit);
     connect(cancel, &QPushButton::clicked, this, &ExportPage::reject);
+    connect(m_addressBook, &AddressBookBox::cardDone, this, &ExportPage::OnCardUploaded);
+    connect(m_addressBook, &AddressBookBox::uploadEnded, this, &ExportPage::OnUploadEnded);
 }
 
 void ExportPage::OnInitDialog()
@@ -258,6 +264,12 @@ void ExportPage::OnConvert()
                              QStringLiteral("Please select valid folder path to continue the conversion process."));
         return;
     }
+    if (m_addressBook->Wanted()) {
+        if (const QString reason = m_addressBook->NotReadyReason(); !reason.isEmpty()) {
+            Prompts::ShowMessage(this, reason);
+            return;
+        }
+    }
     const LogOpenResult opened = g_testLogFolder.isEmpty() ? m_logFile.Open() : m_logFile.OpenInFolder(g_testLogFolder);
     if (!opened) {
         Prompts::ShowMessage(this, opened.Error().Message());
@@ -309,10 +321,43 @@ void ExportPage::OnRunFinished(const ConversionOutcome &outcome)
     // After a completed run the way on is Home or another Convert; after a
     // run that could not even read the workbook, Back stays open too.
     m_btnBack->setEnabled(outcome.status != ConversionOutcome::Status::Completed);
-    m_btnHome->setEnabled(true);
     m_progress->hide();
+    if (m_addressBook->Wanted() && outcome.status == ConversionOutcome::Status::Completed) {
+        // Still busy: the contacts go on to the address book.
+        m_convertedOutcome = outcome;
+        StartUpload();
+        return;
+    }
+    EndRun(outcome.strMessage);
+}
+
+void ExportPage::EndRun(const QString &message)
+{
+    m_btnHome->setEnabled(true);
     m_state.m_bBusy = 0;
-    Prompts::ShowMessage(this, outcome.strMessage);
+    Prompts::ShowMessage(this, message);
+}
+
+void ExportPage::StartUpload()
+{
+    UploadJob job;
+    job.strExcelPath = m_state.m_strExcelPath;
+    job.firstRecordRow = FirstRecordRow(m_state.m_bAdvanceMode != 0, m_state.m_bFirstRowHasNames != 0);
+    job.recordCount = std::uint32_t(std::max(m_state.m_nRecordCount, 0));
+    job.mappings = m_mappings;
+    m_addressBook->StartUpload(std::move(job), m_liveOptions.Current().version);
+}
+
+void ExportPage::OnCardUploaded(const CardUploadResult &result)
+{
+    m_logFile.Write(UploadLogLine(result) + QStringLiteral("\r\n"));
+}
+
+void ExportPage::OnUploadEnded(const UploadEnd &end)
+{
+    const QString summary = AddressBookBox::SummaryText(m_addressBook->ChosenLabel(), end);
+    m_logFile.Write(summary + QStringLiteral("\r\n"));
+    EndRun(m_convertedOutcome.strMessage + QStringLiteral("\n\n") + summary);
 }
 
 void ExportPage::OnBack()

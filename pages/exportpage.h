@@ -9,8 +9,11 @@
 #include "pages/convertthread.h"
 #include "pages/wizarddialog.h"
 
+class AddressBookBox;
 class Clock;
 class ConversionReporter;
+struct CardUploadResult;
+struct UploadEnd;
 
 class QCheckBox;
 class QLineEdit;
@@ -78,6 +81,11 @@ private:
     void OnRecordsFound(quint32 recordCount);
     void OnRecordDone(const ConversionCounts &counts);
     void OnRunFinished(const ConversionOutcome &outcome);
+    // The address-book upload that follows a completed conversion.
+    void StartUpload();
+    void OnCardUploaded(const CardUploadResult &result);
+    void OnUploadEnded(const UploadEnd &end);
+    void EndRun(const QString &message);
 
     WizardState &m_state;
     QCheckBox *m_checkSaveBlank = nullptr;    // 1016
@@ -95,6 +103,9 @@ private:
     QPushButton *m_btnBack = nullptr;         // 1000
     QPushButton *m_btnConvert = nullptr;      // 1002
     QPushButton *m_btnExit = nullptr;         // 1005
+    AddressBookBox *m_addressBook = nullptr;  // 1100
+    // The conversion's end, told once the upload after it has ended too.
+    ConversionOutcome m_convertedOutcome;
     LiveConversionOptions m_liveOptions;
     ConversionReporter *m_reporter = nullptr;
     ConvertHold m_runHold;
