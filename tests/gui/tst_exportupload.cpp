@@ -113,6 +113,8 @@ void tst_ExportUpload::Prepare()
     ControlOf<QPushButton>(mapping, "1000")->click();
     m_page = m_wizard->Export();
     QVERIFY(m_page);
+    // The page takes no input before it is drawn, as a user sees it first.
+    QVERIFY(WaitUntilDrawn(m_page));
     m_prompts->Clear();
     m_prompts->ChooseNextFolder(m_outDir->path());
     QTest::mouseClick(Control<QPushButton>("1006"), Qt::LeftButton);
