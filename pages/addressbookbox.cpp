@@ -4,16 +4,14 @@
 #include "carddav/davsession.h"
 #include "carddav/serveraddress.h"
 #include "carddav/uploadcard.h"
-#include "pages/keyring.h"
+#include "pages/userprompts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -35,95 +33,131 @@ QLabel *MakeLabel(QWidget *parent, const QString &text, QWidget *buddy)
     return label;
 }
 
+QString CountsText(const UploadCounts &counts)
+{
+    return QStringLiteral("%1 uploaded, %2 already there, %3 not uploaded")
+        .arg(counts.uploaded)
+        .arg(counts.alreadyThere)
+        .arg(counts.notUploaded);
+}
 } // namespace
 
-AddressBookBox::AddressBookBox(QWidget *parent) : QGroupBox(QStringLiteral("Also send to an address book"), parent)
+AddressBookBox::AddressBookBox(QWidget *parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("1100"));
-    setCheckable(true);
-    setChecked(false);
-    m_editServer = MakeEdit(this, "1101", QStringLiteral("dav.example.org"));
-    m_editUser = MakeEdit(this, "1102", QString());
-    m_editPassword = MakeEdit(this, "1103", QString());
+    m_checkWanted = new QCheckBox(QStringLiteral("Also send to an address book"), this);
+    m_checkWanted->setObjectName(QStringLiteral("1100"));
+    m_account = new QWidget(this);
+    m_account->setEnabled(false);
+    m_editServer = MakeEdit(m_account, "1101", QStringLiteral("dav.example.org"));
+    m_editUser = MakeEdit(m_account, "1102", QString());
+    m_editPassword = MakeEdit(m_account, "1103", QString());
     m_editPassword->setEchoMode(QLineEdit::Password);
-    m_btnFind = new QPushButton(QStringLiteral("Find Address Books"), this);
+    m_btnFind = new QPushButton(QStringLiteral("Find Address Books"), m_account);
     m_btnFind->setObjectName(QStringLiteral("1104"));
     m_btnFind->setAutoDefault(false);
-    m_comboBooks = new QComboBox(this);
+    m_comboBooks = new QComboBox(m_account);
     m_comboBooks->setObjectName(QStringLiteral("1105"));
     m_comboBooks->setEnabled(false);
-    m_checkRemember = new QCheckBox(QStringLiteral("Remember in the keyring"), this);
+    m_comboBooks->setMinimumContentsLength(14);
+    m_comboBooks->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_checkRemember = new QCheckBox(QStringLiteral("Remember in the keyring"), m_account);
     m_checkRemember->setObjectName(QStringLiteral("1106"));
-    m_labelStatus = new QLabel(this);
+    // A long text is cut at the box's edge; its tooltip shows it whole.
+    m_labelStatus = new QLabel(m_account);
     m_labelStatus->setObjectName(QStringLiteral("1107"));
-    m_progress = new QProgressBar(this);
+    m_labelStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_progress = new QProgressBar(m_account);
     m_progress->setObjectName(QStringLiteral("1108"));
     m_progress->setTextVisible(false);
-    m_progress->setFixedSize(120, 14);
+    m_progress->setFixedSize(90, 14);
     m_progress->hide();
 
-    auto *layout = new QGridLayout(this);
-    layout->setContentsMargins(12, 6, 12, 6);
-    layout->setHorizontalSpacing(8);
-    layout->setVerticalSpacing(6);
-    auto *account = new QHBoxLayout;
-    account->setSpacing(6);
-    account->addWidget(MakeLabel(this, QStringLiteral("Server:"), m_editServer));
-    account->addWidget(m_editServer, 3);
-    account->addSpacing(8);
-    account->addWidget(MakeLabel(this, QStringLiteral("User:"), m_editUser));
-    account->addWidget(m_editUser, 2);
-    account->addSpacing(8);
-    account->addWidget(MakeLabel(this, QStringLiteral("Password:"), m_editPassword));
-    account->addWidget(m_editPassword, 2);
-    layout->addLayout(account, 0, 0);
+    // Row 1: the tick and the account; row 2, under the account: the books
+    // and what the box is doing.
+    auto *serverLabel = MakeLabel(m_account, QStringLiteral("Server:"), m_editServer);
+    auto *userLabel = MakeLabel(m_account, QStringLiteral("User:"), m_editUser);
+    auto *passwordLabel = MakeLabel(m_account, QStringLiteral("Password:"), m_editPassword);
+    auto *accountLayout = new QGridLayout(m_account);
+    accountLayout->setContentsMargins(0, 0, 0, 0);
+    accountLayout->setHorizontalSpacing(6);
+    accountLayout->setVerticalSpacing(6);
+    auto *fields = new QHBoxLayout;
+    fields->setSpacing(6);
+    fields->addWidget(serverLabel);
+    fields->addWidget(m_editServer, 5);
+    fields->addSpacing(6);
+    fields->addWidget(userLabel);
+    fields->addWidget(m_editUser, 3);
+    fields->addSpacing(6);
+    fields->addWidget(passwordLabel);
+    fields->addWidget(m_editPassword, 3);
+    accountLayout->addLayout(fields, 0, 0);
     auto *choice = new QHBoxLayout;
     choice->setSpacing(6);
     choice->addWidget(m_btnFind);
     choice->addWidget(m_comboBooks, 1);
-    choice->addSpacing(8);
+    choice->addSpacing(6);
     choice->addWidget(m_checkRemember);
-    choice->addSpacing(8);
-    choice->addWidget(m_progress);
+    choice->addSpacing(6);
+    choice->addWidget(m_progress, 0, Qt::AlignVCenter);
     choice->addWidget(m_labelStatus, 1);
-    layout->addLayout(choice, 1, 0);
+    accountLayout->addLayout(choice, 1, 0);
 
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    layout->addWidget(m_checkWanted, 0, Qt::AlignTop);
+    layout->addWidget(m_account, 1);
+    // The tick's text lines up with the fields of the first row.
+    m_checkWanted->setMinimumHeight(m_editServer->sizeHint().height());
+
+    connect(m_checkWanted, &QCheckBox::toggled, this, &AddressBookBox::OnWantedToggled);
     connect(m_btnFind, &QPushButton::clicked, this, &AddressBookBox::OnFind);
     connect(m_checkRemember, &QCheckBox::toggled, this, &AddressBookBox::OnRememberToggled);
-    // The books found belong to the account they were found for.
-    for (QLineEdit *edit : {m_editServer, m_editUser, m_editPassword}) {
-        connect(edit, &QLineEdit::textEdited, this, [this]() {
-            m_books.clear();
-            m_comboBooks->clear();
-            m_comboBooks->setEnabled(false);
-        });
-    }
-    // The keyring is asked only once the user wants an address book.
-    connect(this, &QGroupBox::toggled, this, [this](bool bOn) {
-        if (bOn && !m_bRecalled) {
-            m_bRecalled = true;
-            RecallAccount();
-        }
-    });
+    for (QLineEdit *edit : {m_editServer, m_editUser, m_editPassword})
+        connect(edit, &QLineEdit::textEdited, this, &AddressBookBox::OnAccountEdited);
+    // The secret store is asked one call at a time, in the order of the user's clicks.
+    m_keyring.setMaxThreadCount(1);
 }
 
 AddressBookBox::~AddressBookBox()
 {
+    // Nothing may come back to a box that is going: the secret store's calls
+    // end first, then the upload (after the requests under way), and the
+    // discovery's session goes before the discovery itself.
+    m_keyring.waitForDone();
     if (m_upload) {
+        m_upload->disconnect(this);
         m_upload->Stop();
         m_upload->wait();
     }
+    m_findSession.reset();
+    delete m_discovery;
 }
 
 bool AddressBookBox::Wanted() const
 {
-    return isChecked();
+    return m_checkWanted->isChecked();
 }
 
-QString AddressBookBox::ChosenLabel() const
+void AddressBookBox::OnWantedToggled(bool bOn)
 {
-    const int index = m_comboBooks->currentIndex();
-    return index >= 0 && index < m_books.size() ? m_books.at(index).Label() : QString();
+    m_account->setEnabled(bOn);
+    // The secret store is asked only once the user wants an address book.
+    if (bOn && !m_bRecalled) {
+        m_bRecalled = true;
+        RecallAccount();
+    }
+}
+
+void AddressBookBox::OnAccountEdited()
+{
+    // The books found belong to the account they were found for.
+    m_books.clear();
+    m_comboBooks->clear();
+    m_comboBooks->setEnabled(false);
+    if (!m_discovery)
+        ShowStatus(QString());
 }
 
 QString AddressBookBox::NotReadyReason() const
@@ -138,10 +172,15 @@ QString AddressBookBox::NotReadyReason() const
     return {};
 }
 
+RememberedAccount AddressBookBox::TypedAccount() const
+{
+    return {m_editServer->text().trimmed(), m_editUser->text(), m_editPassword->text()};
+}
+
 DavAccount AddressBookBox::Account(QString &problem) const
 {
     DavAccount account;
-    const Expected<QUrl, QString> server = ParseServerAddress(m_editServer->text());
+    const Expected<QUrl, QString> server = ParseServerAddress(m_editServer->text().trimmed());
     if (!server) {
         problem = server.Error();
         return account;
@@ -154,17 +193,20 @@ DavAccount AddressBookBox::Account(QString &problem) const
 
 void AddressBookBox::OnFind()
 {
+    if (m_discovery)
+        return;
     QString problem;
     DavAccount account = Account(problem);
     if (!problem.isEmpty()) {
-        ShowStatus(problem);
+        ShowProblem(problem);
         return;
     }
     m_btnFind->setEnabled(false);
     ShowStatus(QStringLiteral("Looking for address books…"));
+    m_booksFor = TypedAccount();
     m_findSession = std::make_unique<DavSession>(std::move(account), m_extraCas);
     m_discovery = new AddressBookDiscovery(*m_findSession, this);
-    connect(m_discovery, &AddressBookDiscovery::Finished, this, &AddressBookBox::OnDiscovered);
+    connect(m_discovery, &AddressBookDiscovery::Finished, this, &AddressBookBox::OnDiscovered, Qt::QueuedConnection);
     m_discovery->Start();
 }
 
@@ -176,9 +218,15 @@ void AddressBookBox::OnDiscovered()
     m_discovery = nullptr;
     m_comboBooks->clear();
     m_books.clear();
+    if (m_booksFor != TypedAccount()) {
+        // The account was changed while its books were looked for.
+        ShowStatus(QString());
+        return;
+    }
     if (!result) {
         m_comboBooks->setEnabled(false);
-        ShowStatus(result.Error());
+        ShowStatus(QString());
+        ShowProblem(result.Error());
         return;
     }
     m_books = result.Value();
@@ -188,50 +236,69 @@ void AddressBookBox::OnDiscovered()
     ShowStatus(m_books.isEmpty() ? QStringLiteral("The account has no address book.")
                : m_books.size() == 1 ? QStringLiteral("1 address book found.")
                                      : QStringLiteral("%1 address books found.").arg(m_books.size()));
+    // An account is remembered once the server has taken it.
     if (m_checkRemember->isChecked())
-        OnRememberToggled(true);
+        RememberAccount();
 }
 
-template <typename Work, typename Done>
-void AddressBookBox::OffThread(Work work, Done done)
+template <typename Result>
+void AddressBookBox::AskKeyring(std::function<Result()> work, std::function<void(const Result &)> done)
 {
-    // The secret store answers over D-Bus: the call waits on a thread of its
-    // own and hands its result back to this thread, if the box is still there.
-    m_keyringCalls.emplace_back([guard = QPointer<AddressBookBox>(this), work = std::move(work),
-                                 done = std::move(done)]() mutable {
-        auto result = work();
+    // The secret store answers over D-Bus and may ask the user to unlock it:
+    // the page's thread never waits for it.
+    m_keyring.start([box = this, work = std::move(work), done = std::move(done)]() {
+        Result result = work();
+        // The box waits for this call before it goes, so it is still there;
+        // a result not delivered by then goes with it.
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [guard, result = std::move(result), done = std::move(done)]() mutable {
-                if (guard)
-                    done(std::move(result));
-            },
-            Qt::QueuedConnection);
+            box, [result = std::move(result), done]() { done(result); }, Qt::QueuedConnection);
     });
 }
 
 void AddressBookBox::OnRememberToggled(bool bChecked)
 {
-    const RememberedAccount account{m_editServer->text(), m_editUser->text(), m_editPassword->text()};
-    OffThread(
-        [bChecked, account]() {
+    if (bChecked) {
+        // Only an account the server has taken is worth keeping; otherwise it
+        // is kept once its books are found.
+        if (!m_books.isEmpty() && m_booksFor == TypedAccount())
+            RememberAccount();
+        return;
+    }
+    AskKeyring<QString>(
+        []() {
             QString problem;
-            if (bChecked)
-                (void)Keyring::Remember(account, problem);
-            else
-                (void)Keyring::Forget(problem);
+            (void)Keyring::Forget(problem);
             return problem;
         },
         [this](const QString &problem) {
             if (!problem.isEmpty())
-                ShowStatus(QStringLiteral("The keyring could not be used: %1").arg(problem));
+                ShowProblem(QStringLiteral("The keyring could not be used: %1").arg(problem));
+        });
+}
+
+void AddressBookBox::RememberAccount()
+{
+    AskKeyring<QString>(
+        [account = TypedAccount()]() {
+            QString problem;
+            (void)Keyring::Remember(account, problem);
+            return problem;
+        },
+        [this](const QString &problem) {
+            if (problem.isEmpty())
+                return;
+            const QSignalBlocker quiet(m_checkRemember);
+            m_checkRemember->setChecked(false);
+            ShowProblem(QStringLiteral("The account could not be remembered: the keyring could not be used: %1")
+                            .arg(problem));
         });
 }
 
 void AddressBookBox::RecallAccount()
 {
-    OffThread(
+    AskKeyring<std::optional<RememberedAccount>>(
         []() {
+            // Without a secret store there is simply nothing remembered.
             QString problem;
             return Keyring::Recall(problem);
         },
@@ -255,13 +322,16 @@ void AddressBookBox::StartUpload(UploadJob job, VCardVersion chosen)
     job.extraCas = m_extraCas;
     job.addressBook = book.url;
     job.version = UploadVersion(chosen, book.bTakesV4);
-    m_recordCount = job.recordCount;
+    m_uploadingTo = book.Label();
     m_shown = {};
+    m_commonReason.clear();
+    m_bMixedReasons = false;
     m_progress->setRange(0, int(std::min<std::uint32_t>(job.recordCount, INT_MAX)));
     m_progress->setValue(0);
     m_progress->show();
-    ShowStatus(QStringLiteral("Sending to \"%1\"…").arg(book.Label()));
-    setEnabled(false);
+    ShowStatus(QStringLiteral("Sending to \"%1\"…").arg(m_uploadingTo));
+    m_checkWanted->setEnabled(false);
+    m_account->setEnabled(false);
     m_upload = new UploadThread(std::move(job), this);
     connect(m_upload, &UploadThread::cardDone, this, &AddressBookBox::OnCardDone, Qt::QueuedConnection);
     connect(m_upload, &UploadThread::uploadEnded, this, &AddressBookBox::OnUploadEnded, Qt::QueuedConnection);
@@ -271,11 +341,14 @@ void AddressBookBox::StartUpload(UploadJob job, VCardVersion chosen)
 void AddressBookBox::OnCardDone(const CardUploadResult &result)
 {
     m_shown.Count(result);
+    if (result.outcome == CardUploadResult::Outcome::NotUploaded) {
+        if (m_shown.notUploaded == 1)
+            m_commonReason = result.reason;
+        else if (result.reason != m_commonReason)
+            m_bMixedReasons = true;
+    }
     m_progress->setValue(int(std::min<std::uint32_t>(result.record, INT_MAX)));
-    ShowStatus(QStringLiteral("%1 uploaded, %2 already there, %3 not uploaded")
-                   .arg(m_shown.uploaded)
-                   .arg(m_shown.alreadyThere)
-                   .arg(m_shown.notUploaded));
+    ShowStatus(CountsText(m_shown));
     emit cardDone(result);
 }
 
@@ -285,13 +358,10 @@ void AddressBookBox::OnUploadEnded(const UploadEnd &end)
     m_upload->deleteLater();
     m_upload = nullptr;
     m_progress->hide();
-    setEnabled(true);
-    ShowStatus(end.failure.isEmpty() ? QStringLiteral("%1 uploaded, %2 already there, %3 not uploaded")
-                                           .arg(end.counts.uploaded)
-                                           .arg(end.counts.alreadyThere)
-                                           .arg(end.counts.notUploaded)
-                                     : QStringLiteral("Nothing was sent."));
-    emit uploadEnded(end);
+    m_checkWanted->setEnabled(true);
+    m_account->setEnabled(true);
+    ShowStatus(end.failure.isEmpty() ? CountsText(end.counts) : QStringLiteral("Nothing was sent."));
+    emit uploadEnded(SummaryText(m_uploadingTo, end, m_bMixedReasons ? QString() : m_commonReason));
 }
 
 void AddressBookBox::ShowStatus(const QString &text)
@@ -300,17 +370,24 @@ void AddressBookBox::ShowStatus(const QString &text)
     m_labelStatus->setToolTip(text);
 }
 
-QString AddressBookBox::SummaryText(const QString &addressBook, const UploadEnd &end)
+void AddressBookBox::ShowProblem(const QString &text)
+{
+    Prompts::ShowMessage(this, text);
+}
+
+QString AddressBookBox::SummaryText(const QString &addressBook, const UploadEnd &end, const QString &commonReason)
 {
     if (!end.failure.isEmpty()) {
         return QStringLiteral("Nothing was sent to the address book \"%1\": the workbook could not be read: %2")
             .arg(addressBook, end.failure);
     }
+    // One arg() call each: a name or reason holding "%1" stays as it is.
     QString text = QStringLiteral("Address book \"%1\": %2 uploaded, %3 already in the address book")
-                       .arg(addressBook)
-                       .arg(end.counts.uploaded)
-                       .arg(end.counts.alreadyThere);
-    if (end.counts.notUploaded > 0)
-        text += QStringLiteral(", %1 could not be uploaded (see the log)").arg(end.counts.notUploaded);
-    return text + u'.';
+                       .arg(addressBook, QString::number(end.counts.uploaded), QString::number(end.counts.alreadyThere));
+    if (end.counts.notUploaded > 0) {
+        const QString notUploaded = QString::number(end.counts.notUploaded);
+        text += commonReason.isEmpty() ? QStringLiteral(", %1 could not be uploaded (see the log)").arg(notUploaded)
+                                       : QStringLiteral(", %1 could not be uploaded: %2").arg(notUploaded, commonReason);
+    }
+    return text.endsWith(u'.') ? text : text + u'.';
 }

@@ -2,14 +2,16 @@
 
 #include "carddav/addressbook.h"
 #include "carddav/cardupload.h"
+#include "pages/keyring.h"
 #include "pages/uploadthread.h"
 
-#include <QGroupBox>
 #include <QList>
+#include <QThreadPool>
+#include <QWidget>
 
+#include <functional>
 #include <memory>
-#include <thread>
-#include <vector>
+#include <optional>
 
 class AddressBookDiscovery;
 class DavSession;
@@ -22,9 +24,10 @@ class QPushButton;
 
 // "Also send to an address book" on the export page: the account, the
 // address books found for it, and the upload that follows a conversion with
-// its own progress and counts. Remembers the account in the desktop's
-// secret store only when its box is ticked.
-class AddressBookBox final : public QGroupBox {
+// its own progress and counts. Two rows, so that it fits in the room the
+// page had free above its counters. Remembers the account in the desktop's
+// secret store only while its box is ticked.
+class AddressBookBox final : public QWidget {
     Q_OBJECT
 public:
     explicit AddressBookBox(QWidget *parent);
@@ -35,31 +38,41 @@ public:
     // Why an upload cannot start (no address book chosen yet), or empty.
     [[nodiscard]] QString NotReadyReason() const;
     [[nodiscard]] bool Uploading() const { return m_upload != nullptr; }
-    [[nodiscard]] QString ChosenLabel() const;
 
     // Sends the records the conversion just wrote; the version chosen on the
     // page is sent where the address book takes it, else 3.0.
     void StartUpload(UploadJob job, VCardVersion chosen);
 
-    // The completion message's part about the upload.
-    [[nodiscard]] static QString SummaryText(const QString &addressBook, const UploadEnd &end);
+    // The completion message's part about the upload. commonReason: the
+    // reason every card not uploaded shares, or empty.
+    [[nodiscard]] static QString SummaryText(const QString &addressBook, const UploadEnd &end,
+                                             const QString &commonReason);
 
 signals:
     void cardDone(const CardUploadResult &result);
-    void uploadEnded(const UploadEnd &end);
+    // The upload has ended; summary is the completion message's part about it.
+    void uploadEnded(const QString &summary);
 
 private:
+    void OnWantedToggled(bool bOn);
+    void OnAccountEdited();
     void OnFind();
     void OnDiscovered();
     void OnRememberToggled(bool bChecked);
     void OnCardDone(const CardUploadResult &result);
     void OnUploadEnded(const UploadEnd &end);
     void ShowStatus(const QString &text);
+    void ShowProblem(const QString &text);
     void RecallAccount();
+    void RememberAccount();
+    [[nodiscard]] RememberedAccount TypedAccount() const;
     [[nodiscard]] DavAccount Account(QString &problem) const;
-    template <typename Work, typename Done>
-    void OffThread(Work work, Done done);
+    // Runs work on the secret store's thread (one call at a time, in order)
+    // and done with its result back on this thread, unless the box is gone.
+    template <typename Result>
+    void AskKeyring(std::function<Result()> work, std::function<void(const Result &)> done);
 
+    QCheckBox *m_checkWanted = nullptr;    // 1100
     QLineEdit *m_editServer = nullptr;     // 1101
     QLineEdit *m_editUser = nullptr;       // 1102
     QLineEdit *m_editPassword = nullptr;   // 1103
@@ -68,14 +81,18 @@ private:
     QCheckBox *m_checkRemember = nullptr;  // 1106
     QLabel *m_labelStatus = nullptr;       // 1107
     QProgressBar *m_progress = nullptr;    // 1108
+    QWidget *m_account = nullptr;          // everything the tick enables
     QList<AddressBook> m_books;
+    // The account the books were found for, or the one being asked.
+    std::optional<RememberedAccount> m_booksFor;
     QList<QSslCertificate> m_extraCas;
     std::unique_ptr<DavSession> m_findSession;
     AddressBookDiscovery *m_discovery = nullptr;
     UploadThread *m_upload = nullptr;
+    QString m_uploadingTo;
     UploadCounts m_shown;
-    std::uint32_t m_recordCount = 0;
+    QString m_commonReason;
+    bool m_bMixedReasons = false;
     bool m_bRecalled = false;
-    // Declared last, so joined first.
-    std::vector<std::jthread> m_keyringCalls;
+    QThreadPool m_keyring;
 };

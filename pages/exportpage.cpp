@@ -45,6 +45,20 @@ QRadioButton *MakeVersionChoice(QWidget *parent, const QString &id, const QStrin
     return choice;
 }
 
+// Takes as much height as another widget asks for, and grows like a stretch.
+class HeightTwin final : public QWidget {
+public:
+    HeightTwin(const QWidget *twin, QWidget *parent) : QWidget(parent), m_twin(twin)
+    {
+        setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Expanding);
+    }
+    [[nodiscard]] QSize sizeHint() const override { return {0, m_twin->sizeHint().height()}; }
+    [[nodiscard]] QSize minimumSizeHint() const override { return {0, 0}; }
+
+private:
+    const QWidget *m_twin;
+};
+
 QLabel *MakeCounterLabel(QWidget *parent, const QString &text, QLineEdit *box)
 {
     auto *label = new QLabel(text, parent);
@@ -165,15 +179,21 @@ void ExportPage::BuildControls()
     buttonRow->addWidget(m_btnConvert);
     buttonRow->addWidget(m_btnExit);
 
+    // The address-book box takes the top of the room above the counters; an
+    // empty twin of its height below the progress bar balances it, so the
+    // counters and the progress bar stay where they were before it came.
     m_addressBook = new AddressBookBox(this);
+    auto *above = new QVBoxLayout;
+    above->setContentsMargins(0, 0, 0, 0);
+    above->addWidget(m_addressBook);
+    above->addStretch();
 
     QVBoxLayout *body = BodyLayout();
     body->addWidget(output);
-    body->addWidget(m_addressBook);
-    body->addStretch();
+    body->addLayout(above);
     body->addLayout(counters);
     body->addWidget(m_progress);
-    body->addStretch();
+    body->addWidget(new HeightTwin(m_addressBook, this));
     body->addLayout(buttonRow);
 
     connect(m_radioV21, &QRadioButton::clicked, this, &ExportPage::OnVersion21);
@@ -278,9 +298,8 @@ void ExportPage::OnConvert()
 
     ConversionJob job;
     job.strExcelPath = m_state.m_strExcelPath;
-    job.firstRecordRow =
-        FirstRecordRow(m_state.m_bAdvanceMode != 0, m_state.m_bFirstRowHasNames != 0, m_state.m_nHeaderRow);
-    job.recordCount = std::uint32_t(std::max(m_state.m_nRecordCount, 0));
+    job.firstRecordRow = RunFirstRecordRow();
+    job.recordCount = RunRecordCount();
     job.mappings = m_mappings;
     job.clock = &RunClock();
     // Set here, not by the worker, so that a second press before the worker
@@ -338,12 +357,23 @@ void ExportPage::EndRun(const QString &message)
     Prompts::ShowMessage(this, message);
 }
 
+std::uint32_t ExportPage::RunFirstRecordRow() const
+{
+    return FirstRecordRow(m_state.m_bAdvanceMode != 0, m_state.m_bFirstRowHasNames != 0, m_state.m_nHeaderRow);
+}
+
+std::uint32_t ExportPage::RunRecordCount() const
+{
+    return std::uint32_t(std::max(m_state.m_nRecordCount, 0));
+}
+
 void ExportPage::StartUpload()
 {
+    // The same records the conversion just walked.
     UploadJob job;
     job.strExcelPath = m_state.m_strExcelPath;
-    job.firstRecordRow = FirstRecordRow(m_state.m_bAdvanceMode != 0, m_state.m_bFirstRowHasNames != 0);
-    job.recordCount = std::uint32_t(std::max(m_state.m_nRecordCount, 0));
+    job.firstRecordRow = RunFirstRecordRow();
+    job.recordCount = RunRecordCount();
     job.mappings = m_mappings;
     m_addressBook->StartUpload(std::move(job), m_liveOptions.Current().version);
 }
@@ -353,9 +383,8 @@ void ExportPage::OnCardUploaded(const CardUploadResult &result)
     m_logFile.Write(UploadLogLine(result) + QStringLiteral("\r\n"));
 }
 
-void ExportPage::OnUploadEnded(const UploadEnd &end)
+void ExportPage::OnUploadEnded(const QString &summary)
 {
-    const QString summary = AddressBookBox::SummaryText(m_addressBook->ChosenLabel(), end);
     m_logFile.Write(summary + QStringLiteral("\r\n"));
     EndRun(m_convertedOutcome.strMessage + QStringLiteral("\n\n") + summary);
 }

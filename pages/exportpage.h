@@ -13,7 +13,6 @@ class AddressBookBox;
 class Clock;
 class ConversionReporter;
 struct CardUploadResult;
-struct UploadEnd;
 
 class QCheckBox;
 class QLineEdit;
@@ -75,6 +74,9 @@ private:
     // Mirrors the controls into m_liveOptions; runs after every change of them.
     void UpdateLiveOptions();
     [[nodiscard]] bool RefuseWhileBusy();
+    // The records a Convert walks, and the upload after it.
+    [[nodiscard]] std::uint32_t RunFirstRecordRow() const;
+    [[nodiscard]] std::uint32_t RunRecordCount() const;
 
     // The run's reports, on this page's thread.
     void OnRunStarted();
@@ -84,7 +86,7 @@ private:
     // The address-book upload that follows a completed conversion.
     void StartUpload();
     void OnCardUploaded(const CardUploadResult &result);
-    void OnUploadEnded(const UploadEnd &end);
+    void OnUploadEnded(const QString &summary);
     void EndRun(const QString &message);
 
     WizardState &m_state;

@@ -12,6 +12,8 @@ struct RememberedAccount {
     QString server;
     QString user;
     QString password;
+
+    bool operator==(const RememberedAccount &) const = default;
 };
 
 namespace Keyring {

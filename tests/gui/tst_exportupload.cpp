@@ -8,12 +8,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 
+#include "carddav/davsession.h"
+#include "carddav/serveraddress.h"
+#include "cardreadback.h"
 #include "convert/clock.h"
 #include "davtestserver.h"
 #include "guitestmain.h"
@@ -26,6 +31,8 @@
 
 namespace {
 const QString kCompleted = QStringLiteral("Conversion process completed for the selected excel file.");
+const QString kChooseABook = QStringLiteral(
+    "Please press \"Find Address Books\" and choose an address book, or untick \"Also send to an address book\".");
 
 QString LogText(const QString &folder)
 {
@@ -38,16 +45,47 @@ QString LogText(const QString &folder)
     const QByteArray bytes = file.readAll();
     return QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData()), bytes.size() / 2);
 }
+
+// The values of one property ("EMAIL", "FN") in a set of cards, sorted.
+QStringList ValuesOf(const QList<QByteArray> &cards, const QString &property)
+{
+    const QRegularExpression line(QStringLiteral("^%1(;[^:\\r\\n]*)?:(.*?)\\r?$").arg(property),
+                                  QRegularExpression::MultilineOption);
+    QStringList values;
+    for (const QByteArray &card : cards) {
+        auto match = line.globalMatch(QString::fromUtf8(card));
+        while (match.hasNext())
+            values.append(match.next().captured(2).trimmed());
+    }
+    values.sort();
+    return values;
+}
+
+QList<QByteArray> FilesIn(const QString &folder)
+{
+    QList<QByteArray> contents;
+    for (const QString &name : QDir(folder).entryList({QStringLiteral("*.vcf")}, QDir::Files)) {
+        QFile file(QDir(folder).filePath(name));
+        if (file.open(QIODevice::ReadOnly))
+            contents.append(file.readAll());
+    }
+    return contents;
+}
 } // namespace
 
 class tst_ExportUpload : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void contactsGoToTheChosenAddressBookOnce();
     void convertWaitsForAnAddressBookAndAWrongPasswordIsTold();
+    void changingTheAccountDropsTheBooksFound();
+    void aServerGoneIsToldForFindAndForUpload();
+    void withoutASecretStoreRememberingIsRefusedPlainly();
+    void theBoxFitsBetweenTheOutputChoicesAndTheCounters();
 
 private:
     template <typename T>
@@ -57,7 +95,12 @@ private:
     }
     void Prepare();
     void EnterAccount(const QString &password);
+    [[nodiscard]] bool FindBooks();
     [[nodiscard]] bool ConvertAndWait();
+    [[nodiscard]] QString BookFolder(const QString &book) const
+    {
+        return m_server->Folder() + QStringLiteral("/collections/collection-root/alice/") + book;
+    }
 
     std::unique_ptr<DavTestServer> m_server;
     std::unique_ptr<WizardController> m_wizard;
@@ -67,6 +110,14 @@ private:
     std::unique_ptr<QTemporaryDir> m_outDir;
     QPointer<ExportPage> m_page;
 };
+
+void tst_ExportUpload::initTestCase()
+{
+    // No secret store is reachable from here: the test never touches the
+    // keyring of whoever runs it.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/lumora-test-bus");
+    qunsetenv("DISPLAY");
+}
 
 void tst_ExportUpload::init()
 {
@@ -122,10 +173,22 @@ void tst_ExportUpload::Prepare()
 
 void tst_ExportUpload::EnterAccount(const QString &password)
 {
-    Control<QGroupBox>("1100")->setChecked(true);
+    // The account's fields take nothing until the box is ticked.
+    QVERIFY(!Control<QLineEdit>("1101")->isEnabled());
+    QTest::mouseClick(Control<QCheckBox>("1100"), Qt::LeftButton);
+    QVERIFY(Control<QLineEdit>("1101")->isEnabled());
     QTest::keyClicks(Control<QLineEdit>("1101"), m_server->Url());
     QTest::keyClicks(Control<QLineEdit>("1102"), m_server->User());
     QTest::keyClicks(Control<QLineEdit>("1103"), password);
+}
+
+bool tst_ExportUpload::FindBooks()
+{
+    auto *find = Control<QPushButton>("1104");
+    const qsizetype before = m_prompts->Messages().size();
+    QTest::mouseClick(find, Qt::LeftButton);
+    return QTest::qWaitFor([&] { return find->isEnabled() || m_prompts->Messages().size() > before; }, 60000) &&
+           QTest::qWaitFor([&] { return find->isEnabled(); }, 5000);
 }
 
 bool tst_ExportUpload::ConvertAndWait()
@@ -142,8 +205,9 @@ void tst_ExportUpload::contactsGoToTheChosenAddressBookOnce()
         return;
     EnterAccount(m_server->Password());
     auto *books = Control<QComboBox>("1105");
-    QTest::mouseClick(Control<QPushButton>("1104"), Qt::LeftButton);
-    QVERIFY(QTest::qWaitFor([&] { return books->count() == 2; }, 60000));
+    QVERIFY(FindBooks());
+    QCOMPARE(m_prompts->MessageTexts(), QStringList());
+    QCOMPARE(books->count(), 2);
     QCOMPARE(Control<QLabel>("1107")->text(), QStringLiteral("2 address books found."));
     books->setCurrentIndex(books->findText(QStringLiteral("Work")));
 
@@ -151,15 +215,35 @@ void tst_ExportUpload::contactsGoToTheChosenAddressBookOnce()
     QCOMPARE(m_prompts->MessageTexts(),
              QStringList{kCompleted + QStringLiteral("\n\nAddress book \"Work\": 12 uploaded, 0 already in the "
                                                      "address book.")});
-    QCOMPARE(QDir(m_outDir->path()).entryList(QDir::Files).size(), 12); // the files as before
+    QCOMPARE(Control<QLabel>("1107")->text(), QStringLiteral("12 uploaded, 0 already there, 0 not uploaded"));
+    QVERIFY(Control<QProgressBar>("1108")->isHidden());
     QCOMPARE(m_wizard->State().m_bBusy.load(), 0);
     QVERIFY(Control<QPushButton>("1024")->isEnabled());
     const QString log = LogText(m_logDir->path());
     QVERIFY2(log.contains(QStringLiteral("contact 1 uploaded\r\ncontact 2 uploaded\r\n")), qPrintable(log));
     QVERIFY(log.contains(QStringLiteral("contact 12 uploaded\r\n")));
+    QVERIFY(log.contains(QStringLiteral("Address book \"Work\": 12 uploaded, 0 already in the address book.\r\n")));
     QVERIFY(!log.contains(m_server->Password()) && !log.contains(m_server->User()));
-    const QString folder = m_server->Folder() + QStringLiteral("/collections/collection-root/alice/work");
-    QCOMPARE(QDir(folder).entryList({QStringLiteral("*.vcf")}, QDir::Files).size(), 12);
+
+    // The server holds the contacts the files hold, and only in the book chosen.
+    const QStringList stored = QDir(BookFolder(QStringLiteral("work"))).entryList({QStringLiteral("*.vcf")});
+    QCOMPARE(stored.size(), 12);
+    QVERIFY(QDir(BookFolder(QStringLiteral("contacts"))).entryList({QStringLiteral("*.vcf")}).isEmpty());
+    QStringList uids;
+    for (const QString &name : stored)
+        uids.append(name.chopped(4));
+    DavSession reader(DavAccount{ParseServerAddress(m_server->Url()).Value(), m_server->User(), m_server->Password(),
+                                 {}},
+                      {});
+    const QHash<QString, QByteArray> cards =
+        ReadBack(reader, QUrl(m_server->Url() + QStringLiteral("/alice/work/")), uids);
+    QCOMPARE(cards.size(), 12);
+    const QList<QByteArray> files = FilesIn(m_outDir->path());
+    QCOMPARE(files.size(), 12); // the files as before
+    QCOMPARE(ValuesOf(cards.values(), QStringLiteral("EMAIL")), ValuesOf(files, QStringLiteral("EMAIL")));
+    QCOMPARE(ValuesOf(cards.values(), QStringLiteral("EMAIL")).size(), 12);
+    // The page shows 2.1, which no address book takes: the server gets 3.0.
+    QCOMPARE(ValuesOf(cards.values(), QStringLiteral("VERSION")), QStringList(12, QStringLiteral("3.0")));
 
     // Again: nothing is duplicated.
     m_prompts->Clear();
@@ -168,7 +252,7 @@ void tst_ExportUpload::contactsGoToTheChosenAddressBookOnce()
              QStringList{kCompleted + QStringLiteral("\n\nAddress book \"Work\": 0 uploaded, 12 already in the "
                                                      "address book.")});
     QVERIFY(LogText(m_logDir->path()).contains(QStringLiteral("contact 7 already in the address book\r\n")));
-    QCOMPARE(QDir(folder).entryList({QStringLiteral("*.vcf")}, QDir::Files).size(), 12);
+    QCOMPARE(QDir(BookFolder(QStringLiteral("work"))).entryList({QStringLiteral("*.vcf")}), stored);
 }
 
 void tst_ExportUpload::convertWaitsForAnAddressBookAndAWrongPasswordIsTold()
@@ -178,22 +262,136 @@ void tst_ExportUpload::convertWaitsForAnAddressBookAndAWrongPasswordIsTold()
         return;
     EnterAccount(QStringLiteral("wrong-password"));
     QVERIFY(ConvertAndWait());
-    QCOMPARE(m_prompts->MessageTexts(),
-             QStringList{QStringLiteral("Please press \"Find Address Books\" and choose an address book, or untick "
-                                        "\"Also send to an address book\".")});
+    QCOMPARE(m_prompts->MessageTexts(), QStringList{kChooseABook});
     QVERIFY(QDir(m_outDir->path()).entryList(QDir::Files).isEmpty());
+    QCOMPARE(m_wizard->State().m_bBusy.load(), 0);
 
-    QTest::mouseClick(Control<QPushButton>("1104"), Qt::LeftButton);
-    auto *status = Control<QLabel>("1107");
-    QVERIFY(QTest::qWaitFor([&] { return status->text().contains(QLatin1String("refused")); }, 60000));
-    QCOMPARE(status->text(), QStringLiteral("The server refused the user name or password."));
+    m_prompts->Clear();
+    QVERIFY(FindBooks());
+    QCOMPARE(m_prompts->MessageTexts(), QStringList{QStringLiteral("The server refused the user name or password.")});
     QCOMPARE(Control<QComboBox>("1105")->count(), 0);
+    QVERIFY(!Control<QComboBox>("1105")->isEnabled());
 
     // Unticked, Convert writes the files alone.
     m_prompts->Clear();
-    Control<QGroupBox>("1100")->setChecked(false);
+    QTest::mouseClick(Control<QCheckBox>("1100"), Qt::LeftButton);
     QVERIFY(ConvertAndWait());
     QCOMPARE(m_prompts->MessageTexts(), QStringList{kCompleted});
+    QCOMPARE(QDir(m_outDir->path()).entryList(QDir::Files).size(), 12);
+    QVERIFY(!LogText(m_logDir->path()).contains(QLatin1String("uploaded")));
+}
+
+void tst_ExportUpload::changingTheAccountDropsTheBooksFound()
+{
+    Prepare();
+    if (QTest::currentTestFailed())
+        return;
+    EnterAccount(m_server->Password());
+    QVERIFY(FindBooks());
+    QCOMPARE(Control<QComboBox>("1105")->count(), 2);
+
+    // Books found for one user are not offered for another.
+    QTest::keyClicks(Control<QLineEdit>("1102"), QStringLiteral("x"));
+    QCOMPARE(Control<QComboBox>("1105")->count(), 0);
+    QVERIFY(ConvertAndWait());
+    QCOMPARE(m_prompts->MessageTexts(), QStringList{kChooseABook});
+    QVERIFY(QDir(m_outDir->path()).entryList(QDir::Files).isEmpty());
+}
+
+void tst_ExportUpload::aServerGoneIsToldForFindAndForUpload()
+{
+    Prepare();
+    if (QTest::currentTestFailed())
+        return;
+    EnterAccount(m_server->Password());
+    QVERIFY(FindBooks());
+    auto *books = Control<QComboBox>("1105");
+    QCOMPARE(books->count(), 2);
+    books->setCurrentIndex(books->findText(QStringLiteral("Contacts")));
+
+    // The server goes away after the books were found: the files are still
+    // written, and every contact is told as not uploaded, with the reason.
+    m_server->Kill();
+    QVERIFY(ConvertAndWait());
+    const QStringList messages = m_prompts->MessageTexts();
+    QCOMPARE(messages.size(), 1);
+    const QString prefix =
+        kCompleted + QStringLiteral("\n\nAddress book \"Contacts\": 0 uploaded, 0 already in the address book, 12 "
+                                    "could not be uploaded: ");
+    QVERIFY2(messages.constFirst().startsWith(prefix), qPrintable(messages.constFirst()));
+    const QString reason = messages.constFirst().mid(prefix.size()).chopped(1);
+    QVERIFY2(reason.contains(QLatin1String("refused"), Qt::CaseInsensitive), qPrintable(reason));
+    QCOMPARE(QDir(m_outDir->path()).entryList(QDir::Files).size(), 12);
+    const QString log = LogText(m_logDir->path());
+    for (int record : {1, 12})
+        QVERIFY(log.contains(QStringLiteral("contact %1 could not be uploaded: %2\r\n").arg(record).arg(reason)));
+    QCOMPARE(m_wizard->State().m_bBusy.load(), 0);
+    QVERIFY(Control<QCheckBox>("1100")->isEnabled());
+
+    // Find tells the same, and the page stays usable.
+    m_prompts->Clear();
+    QVERIFY(FindBooks());
+    QCOMPARE(m_prompts->Messages().size(), 1);
+    QVERIFY2(m_prompts->MessageTexts().constFirst().contains(QLatin1String("refused"), Qt::CaseInsensitive),
+             qPrintable(m_prompts->MessageTexts().constFirst()));
+    QCOMPARE(Control<QComboBox>("1105")->count(), 0);
+}
+
+void tst_ExportUpload::withoutASecretStoreRememberingIsRefusedPlainly()
+{
+    Prepare();
+    if (QTest::currentTestFailed())
+        return;
+    // Ticking the box asks the store for a remembered account: there is
+    // none to be had, and nothing is said about it.
+    EnterAccount(m_server->Password());
+    QTest::qWait(200);
+    QCOMPARE(m_prompts->MessageTexts(), QStringList());
+    QCOMPARE(Control<QLineEdit>("1101")->text(), m_server->Url());
+
+    // Asked to remember before the account is known to work, it waits.
+    auto *remember = Control<QCheckBox>("1106");
+    QTest::mouseClick(remember, Qt::LeftButton);
+    QVERIFY(remember->isChecked());
+    QCOMPARE(m_prompts->MessageTexts(), QStringList());
+    // Once the books are found the account would be kept: the store cannot
+    // be reached, which the user is told, and the tick goes.
+    QVERIFY(FindBooks());
+    QCOMPARE(Control<QComboBox>("1105")->count(), 2);
+    QVERIFY(QTest::qWaitFor([&] { return !m_prompts->Messages().isEmpty(); }, 30000));
+    const QString told = m_prompts->MessageTexts().constFirst();
+    QVERIFY2(told.startsWith(QLatin1String("The account could not be remembered: the keyring could not be used: ")),
+             qPrintable(told));
+    QVERIFY(!told.contains(m_server->Password()));
+    QVERIFY(!remember->isChecked());
+    QVERIFY(remember->isEnabled());
+}
+
+void tst_ExportUpload::theBoxFitsBetweenTheOutputChoicesAndTheCounters()
+{
+    Prepare();
+    if (QTest::currentTestFailed())
+        return;
+    QTest::mouseClick(Control<QCheckBox>("1100"), Qt::LeftButton);
+    const QRect page = m_page->rect();
+    auto rectOf = [this](const QWidget *widget) { return QRect(widget->mapTo(m_page, QPoint(0, 0)), widget->size()); };
+    const QRect output = rectOf(Control<QLineEdit>("1008")->parentWidget());
+    const QRect counters = rectOf(Control<QLineEdit>("1009")).united(rectOf(Control<QLineEdit>("1010")));
+    const QList<const char *> boxControls{"1100", "1101", "1102", "1103", "1104", "1105", "1106", "1107"};
+    QList<QRect> placed;
+    for (const char *id : boxControls) {
+        const QRect rect = rectOf(m_page->findChild<QWidget *>(QLatin1String(id)));
+        QVERIFY2(page.contains(rect), id);
+        QVERIFY2(rect.top() > output.bottom() && rect.bottom() < counters.top(), id);
+        // Not squeezed below what it needs to be read.
+        QVERIFY2(rect.height() >= m_page->findChild<QWidget *>(QLatin1String(id))->minimumSizeHint().height(), id);
+        for (const QRect &other : std::as_const(placed))
+            QVERIFY2(!rect.intersects(other), id);
+        placed.append(rect);
+    }
+    // Each field is wide enough to show what it holds.
+    for (const char *id : {"1101", "1102", "1103", "1105"})
+        QVERIFY2(m_page->findChild<QWidget *>(QLatin1String(id))->width() >= 80, id);
 }
 
 LUMORA_GUI_TEST_MAIN(tst_ExportUpload)
