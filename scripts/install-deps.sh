@@ -11,6 +11,7 @@ PACKAGES="
   locales
   xvfb openbox xdotool x11-utils
   radicale xandikos openssl
+  gnome-keyring dbus-daemon
 "
 # Fuzzing and sanitizer builds only.
 if [ "${1:-}" = "--sanitize" ]; then
