@@ -35,10 +35,10 @@ QLabel *MakeLabel(QWidget *parent, const QString &text, QWidget *buddy)
 
 QString CountsText(const UploadCounts &counts)
 {
-    return QStringLiteral("%1 uploaded, %2 already there, %3 not uploaded")
-        .arg(counts.uploaded)
-        .arg(counts.alreadyThere)
-        .arg(counts.notUploaded);
+    QString text = QStringLiteral("%1 uploaded, %2 already there").arg(counts.uploaded).arg(counts.alreadyThere);
+    if (counts.notUploaded > 0)
+        text += QStringLiteral(", %1 not uploaded").arg(counts.notUploaded);
+    return text;
 }
 } // namespace
 
@@ -46,41 +46,36 @@ AddressBookBox::AddressBookBox(QWidget *parent) : QWidget(parent)
 {
     m_checkWanted = new QCheckBox(QStringLiteral("Also send to an address book"), this);
     m_checkWanted->setObjectName(QStringLiteral("1100"));
-    m_account = new QWidget(this);
-    m_account->setEnabled(false);
-    m_editServer = MakeEdit(m_account, "1101", QStringLiteral("dav.example.org"));
-    m_editUser = MakeEdit(m_account, "1102", QString());
-    m_editPassword = MakeEdit(m_account, "1103", QString());
+    m_editServer = MakeEdit(this, "1101", QStringLiteral("dav.example.org"));
+    m_editUser = MakeEdit(this, "1102", QString());
+    m_editPassword = MakeEdit(this, "1103", QString());
     m_editPassword->setEchoMode(QLineEdit::Password);
-    m_btnFind = new QPushButton(QStringLiteral("Find Address Books"), m_account);
+    m_btnFind = new QPushButton(QStringLiteral("Find Address Books"), this);
     m_btnFind->setObjectName(QStringLiteral("1104"));
     m_btnFind->setAutoDefault(false);
-    m_comboBooks = new QComboBox(m_account);
+    m_comboBooks = new QComboBox(this);
     m_comboBooks->setObjectName(QStringLiteral("1105"));
-    m_comboBooks->setEnabled(false);
     m_comboBooks->setMinimumContentsLength(14);
     m_comboBooks->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    m_checkRemember = new QCheckBox(QStringLiteral("Remember in the keyring"), m_account);
+    m_checkRemember = new QCheckBox(QStringLiteral("Remember in the keyring"), this);
     m_checkRemember->setObjectName(QStringLiteral("1106"));
     // A long text is cut at the box's edge; its tooltip shows it whole.
-    m_labelStatus = new QLabel(m_account);
+    m_labelStatus = new QLabel(this);
     m_labelStatus->setObjectName(QStringLiteral("1107"));
     m_labelStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_progress = new QProgressBar(m_account);
+    m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("1108"));
     m_progress->setTextVisible(false);
     m_progress->setFixedSize(90, 14);
     m_progress->hide();
+    auto *serverLabel = MakeLabel(this, QStringLiteral("Server:"), m_editServer);
+    auto *userLabel = MakeLabel(this, QStringLiteral("User:"), m_editUser);
+    auto *passwordLabel = MakeLabel(this, QStringLiteral("Password:"), m_editPassword);
+    m_accountControls = {serverLabel, m_editServer,  userLabel,       passwordLabel, m_editUser,
+                         m_editPassword, m_btnFind, m_checkRemember, m_labelStatus};
 
-    // Row 1: the tick and the account; row 2, under the account: the books
-    // and what the box is doing.
-    auto *serverLabel = MakeLabel(m_account, QStringLiteral("Server:"), m_editServer);
-    auto *userLabel = MakeLabel(m_account, QStringLiteral("User:"), m_editUser);
-    auto *passwordLabel = MakeLabel(m_account, QStringLiteral("Password:"), m_editPassword);
-    auto *accountLayout = new QGridLayout(m_account);
-    accountLayout->setContentsMargins(0, 0, 0, 0);
-    accountLayout->setHorizontalSpacing(6);
-    accountLayout->setVerticalSpacing(6);
+    // Row 1: the tick and the account. Row 2: remembering it, under the
+    // tick; the books and what the box is doing, under the account.
     auto *fields = new QHBoxLayout;
     fields->setSpacing(6);
     fields->addWidget(serverLabel);
@@ -91,25 +86,23 @@ AddressBookBox::AddressBookBox(QWidget *parent) : QWidget(parent)
     fields->addSpacing(6);
     fields->addWidget(passwordLabel);
     fields->addWidget(m_editPassword, 3);
-    accountLayout->addLayout(fields, 0, 0);
     auto *choice = new QHBoxLayout;
     choice->setSpacing(6);
     choice->addWidget(m_btnFind);
-    choice->addWidget(m_comboBooks, 1);
-    choice->addSpacing(6);
-    choice->addWidget(m_checkRemember);
+    choice->addWidget(m_comboBooks);
     choice->addSpacing(6);
     choice->addWidget(m_progress, 0, Qt::AlignVCenter);
     choice->addWidget(m_labelStatus, 1);
-    accountLayout->addLayout(choice, 1, 0);
-
-    auto *layout = new QHBoxLayout(this);
+    auto *layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
-    layout->addWidget(m_checkWanted, 0, Qt::AlignTop);
-    layout->addWidget(m_account, 1);
-    // The tick's text lines up with the fields of the first row.
-    m_checkWanted->setMinimumHeight(m_editServer->sizeHint().height());
+    layout->setHorizontalSpacing(12);
+    layout->setVerticalSpacing(6);
+    layout->addWidget(m_checkWanted, 0, 0);
+    layout->addLayout(fields, 0, 1);
+    layout->addWidget(m_checkRemember, 1, 0);
+    layout->addLayout(choice, 1, 1);
+    layout->setColumnStretch(1, 1);
+    SetAccountEnabled(false);
 
     connect(m_checkWanted, &QCheckBox::toggled, this, &AddressBookBox::OnWantedToggled);
     connect(m_btnFind, &QPushButton::clicked, this, &AddressBookBox::OnFind);
@@ -135,6 +128,13 @@ AddressBookBox::~AddressBookBox()
     delete m_discovery;
 }
 
+void AddressBookBox::SetAccountEnabled(bool bOn)
+{
+    for (QWidget *control : std::as_const(m_accountControls))
+        control->setEnabled(bOn);
+    m_comboBooks->setEnabled(bOn && !m_books.isEmpty());
+}
+
 bool AddressBookBox::Wanted() const
 {
     return m_checkWanted->isChecked();
@@ -142,7 +142,7 @@ bool AddressBookBox::Wanted() const
 
 void AddressBookBox::OnWantedToggled(bool bOn)
 {
-    m_account->setEnabled(bOn);
+    SetAccountEnabled(bOn);
     // The secret store is asked only once the user wants an address book.
     if (bOn && !m_bRecalled) {
         m_bRecalled = true;
@@ -272,7 +272,7 @@ void AddressBookBox::OnRememberToggled(bool bChecked)
         },
         [this](const QString &problem) {
             if (!problem.isEmpty())
-                ShowProblem(QStringLiteral("The keyring could not be used: %1").arg(problem));
+                ShowProblem(QStringLiteral("The account could not be forgotten: %1.").arg(problem));
         });
 }
 
@@ -289,8 +289,7 @@ void AddressBookBox::RememberAccount()
                 return;
             const QSignalBlocker quiet(m_checkRemember);
             m_checkRemember->setChecked(false);
-            ShowProblem(QStringLiteral("The account could not be remembered: the keyring could not be used: %1")
-                            .arg(problem));
+            ShowProblem(QStringLiteral("The account could not be remembered: %1.").arg(problem));
         });
 }
 
@@ -331,7 +330,7 @@ void AddressBookBox::StartUpload(UploadJob job, VCardVersion chosen)
     m_progress->show();
     ShowStatus(QStringLiteral("Sending to \"%1\"…").arg(m_uploadingTo));
     m_checkWanted->setEnabled(false);
-    m_account->setEnabled(false);
+    SetAccountEnabled(false);
     m_upload = new UploadThread(std::move(job), this);
     connect(m_upload, &UploadThread::cardDone, this, &AddressBookBox::OnCardDone, Qt::QueuedConnection);
     connect(m_upload, &UploadThread::uploadEnded, this, &AddressBookBox::OnUploadEnded, Qt::QueuedConnection);
@@ -348,7 +347,8 @@ void AddressBookBox::OnCardDone(const CardUploadResult &result)
             m_bMixedReasons = true;
     }
     m_progress->setValue(int(std::min<std::uint32_t>(result.record, INT_MAX)));
-    ShowStatus(CountsText(m_shown));
+    // Beside the bar there is room for the count only; the tooltip has the rest.
+    ShowStatus(QStringLiteral("%1 of %2").arg(m_shown.Done()).arg(m_progress->maximum()), CountsText(m_shown));
     emit cardDone(result);
 }
 
@@ -359,15 +359,15 @@ void AddressBookBox::OnUploadEnded(const UploadEnd &end)
     m_upload = nullptr;
     m_progress->hide();
     m_checkWanted->setEnabled(true);
-    m_account->setEnabled(true);
+    SetAccountEnabled(true);
     ShowStatus(end.failure.isEmpty() ? CountsText(end.counts) : QStringLiteral("Nothing was sent."));
     emit uploadEnded(SummaryText(m_uploadingTo, end, m_bMixedReasons ? QString() : m_commonReason));
 }
 
-void AddressBookBox::ShowStatus(const QString &text)
+void AddressBookBox::ShowStatus(const QString &text, const QString &toolTip)
 {
     m_labelStatus->setText(text);
-    m_labelStatus->setToolTip(text);
+    m_labelStatus->setToolTip(toolTip.isEmpty() ? text : toolTip);
 }
 
 void AddressBookBox::ShowProblem(const QString &text)

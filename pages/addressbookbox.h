@@ -55,13 +55,14 @@ signals:
 
 private:
     void OnWantedToggled(bool bOn);
+    void SetAccountEnabled(bool bOn);
     void OnAccountEdited();
     void OnFind();
     void OnDiscovered();
     void OnRememberToggled(bool bChecked);
     void OnCardDone(const CardUploadResult &result);
     void OnUploadEnded(const UploadEnd &end);
-    void ShowStatus(const QString &text);
+    void ShowStatus(const QString &text, const QString &toolTip = {});
     void ShowProblem(const QString &text);
     void RecallAccount();
     void RememberAccount();
@@ -81,7 +82,8 @@ private:
     QCheckBox *m_checkRemember = nullptr;  // 1106
     QLabel *m_labelStatus = nullptr;       // 1107
     QProgressBar *m_progress = nullptr;    // 1108
-    QWidget *m_account = nullptr;          // everything the tick enables
+    // Everything the tick enables (the list of books, once it has some).
+    QList<QWidget *> m_accountControls;
     QList<AddressBook> m_books;
     // The account the books were found for, or the one being asked.
     std::optional<RememberedAccount> m_booksFor;

@@ -5,6 +5,7 @@
 
 // libsecret's headers use "signals" as a name, which Qt's keywords take.
 #undef signals
+#include <gio/gio.h>
 #include <libsecret/secret.h>
 #define signals Q_SIGNALS
 
@@ -23,9 +24,16 @@ constexpr char kApplication[] = "tessmark-lumora";
 
 QString TakeError(GError *error)
 {
-    const QString message = error ? QString::fromUtf8(error->message) : QStringLiteral("the secret store refused");
-    if (error)
-        g_error_free(error);
+    if (!error)
+        return QStringLiteral("the keyring refused");
+    // No session bus, or nothing on it that keeps secrets: the library's own
+    // words ("Failed to execute child process dbus-launch") would not tell a
+    // user that.
+    const bool bNoStore = error->domain == G_DBUS_ERROR || error->domain == G_IO_ERROR ||
+                          error->domain == G_SPAWN_ERROR;
+    const QString message = bNoStore ? QStringLiteral("no keyring (secret service) is running on this desktop")
+                                     : QStringLiteral("the keyring refused: %1").arg(QString::fromUtf8(error->message));
+    g_error_free(error);
     return message;
 }
 } // namespace

@@ -97,6 +97,12 @@ private:
     void EnterAccount(const QString &password);
     [[nodiscard]] bool FindBooks();
     [[nodiscard]] bool ConvertAndWait();
+    // Whether the box's status line has room for all of its text.
+    [[nodiscard]] bool StatusShownWhole() const
+    {
+        const auto *status = Control<QLabel>("1107");
+        return status->isVisible() && status->contentsRect().width() >= status->fontMetrics().horizontalAdvance(status->text());
+    }
     [[nodiscard]] QString BookFolder(const QString &book) const
     {
         return m_server->Folder() + QStringLiteral("/collections/collection-root/alice/") + book;
@@ -209,13 +215,15 @@ void tst_ExportUpload::contactsGoToTheChosenAddressBookOnce()
     QCOMPARE(m_prompts->MessageTexts(), QStringList());
     QCOMPARE(books->count(), 2);
     QCOMPARE(Control<QLabel>("1107")->text(), QStringLiteral("2 address books found."));
+    QVERIFY(QTest::qWaitFor([&] { return StatusShownWhole(); }, 2000)); // once laid out
     books->setCurrentIndex(books->findText(QStringLiteral("Work")));
 
     QVERIFY(ConvertAndWait());
     QCOMPARE(m_prompts->MessageTexts(),
              QStringList{kCompleted + QStringLiteral("\n\nAddress book \"Work\": 12 uploaded, 0 already in the "
                                                      "address book.")});
-    QCOMPARE(Control<QLabel>("1107")->text(), QStringLiteral("12 uploaded, 0 already there, 0 not uploaded"));
+    QCOMPARE(Control<QLabel>("1107")->text(), QStringLiteral("12 uploaded, 0 already there"));
+    QVERIFY(QTest::qWaitFor([&] { return StatusShownWhole(); }, 2000)); // once laid out
     QVERIFY(Control<QProgressBar>("1108")->isHidden());
     QCOMPARE(m_wizard->State().m_bBusy.load(), 0);
     QVERIFY(Control<QPushButton>("1024")->isEnabled());
@@ -360,8 +368,8 @@ void tst_ExportUpload::withoutASecretStoreRememberingIsRefusedPlainly()
     QCOMPARE(Control<QComboBox>("1105")->count(), 2);
     QVERIFY(QTest::qWaitFor([&] { return !m_prompts->Messages().isEmpty(); }, 30000));
     const QString told = m_prompts->MessageTexts().constFirst();
-    QVERIFY2(told.startsWith(QLatin1String("The account could not be remembered: the keyring could not be used: ")),
-             qPrintable(told));
+    QCOMPARE(told, QStringLiteral("The account could not be remembered: no keyring (secret service) is running on "
+                                  "this desktop."));
     QVERIFY(!told.contains(m_server->Password()));
     QVERIFY(!remember->isChecked());
     QVERIFY(remember->isEnabled());

@@ -120,13 +120,16 @@ bool tst_Keyring::StartStore(QString &whyNot)
 void tst_Keyring::withoutAStoreNothingIsRecalledAndRememberingFails()
 {
     // Runs first: nothing on the bus provides a secret store yet.
+    const QString noStore = QStringLiteral("no keyring (secret service) is running on this desktop");
     QString problem;
     QVERIFY(!Keyring::Recall(problem).has_value());
-    QVERIFY(!problem.isEmpty());
+    QCOMPARE(problem, noStore);
     problem.clear();
     QVERIFY(!Keyring::Remember(kAccount, problem));
-    QVERIFY(!problem.isEmpty());
-    QVERIFY(!problem.contains(kAccount.password));
+    QCOMPARE(problem, noStore);
+    problem.clear();
+    QVERIFY(!Keyring::Forget(problem));
+    QCOMPARE(problem, noStore);
 }
 
 void tst_Keyring::anAccountRememberedIsRecalledAndForgotten()
