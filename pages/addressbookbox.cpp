@@ -204,7 +204,8 @@ void AddressBookBox::OnFind()
     m_btnFind->setEnabled(false);
     ShowStatus(QStringLiteral("Looking for address books…"));
     m_booksFor = TypedAccount();
-    m_findSession = std::make_unique<DavSession>(std::move(account), m_extraCas);
+    // Certificates are checked against the system's authorities only.
+    m_findSession = std::make_unique<DavSession>(std::move(account), QList<QSslCertificate>());
     m_discovery = new AddressBookDiscovery(*m_findSession, this);
     connect(m_discovery, &AddressBookDiscovery::Finished, this, &AddressBookBox::OnDiscovered, Qt::QueuedConnection);
     m_discovery->Start();
@@ -318,7 +319,6 @@ void AddressBookBox::StartUpload(UploadJob job, VCardVersion chosen)
     const AddressBook &book = m_books.at(m_comboBooks->currentIndex());
     QString problem;
     job.account = Account(problem);
-    job.extraCas = m_extraCas;
     job.addressBook = book.url;
     job.version = UploadVersion(chosen, book.bTakesV4);
     m_uploadingTo = book.Label();

@@ -37,7 +37,6 @@ public:
     [[nodiscard]] bool Wanted() const;
     // Why an upload cannot start (no address book chosen yet), or empty.
     [[nodiscard]] QString NotReadyReason() const;
-    [[nodiscard]] bool Uploading() const { return m_upload != nullptr; }
 
     // Sends the records the conversion just wrote; the version chosen on the
     // page is sent where the address book takes it, else 3.0.
@@ -87,7 +86,6 @@ private:
     QList<AddressBook> m_books;
     // The account the books were found for, or the one being asked.
     std::optional<RememberedAccount> m_booksFor;
-    QList<QSslCertificate> m_extraCas;
     std::unique_ptr<DavSession> m_findSession;
     AddressBookDiscovery *m_discovery = nullptr;
     UploadThread *m_upload = nullptr;

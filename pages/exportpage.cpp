@@ -305,6 +305,10 @@ void ExportPage::OnConvert()
     // Set here, not by the worker, so that a second press before the worker
     // has started is refused too.
     m_state.m_bBusy = 1;
+    // The account and the book chosen now are the ones the upload uses: the
+    // box stays as it is until the run and its upload have ended.
+    m_bUploadAfterRun = m_addressBook->Wanted();
+    m_addressBook->setEnabled(false);
     if (m_convertThread.joinable())
         m_convertThread.join();
     m_convertThread = std::jthread([job = std::move(job), options = &m_liveOptions, log = &m_logFile,
@@ -341,7 +345,7 @@ void ExportPage::OnRunFinished(const ConversionOutcome &outcome)
     // run that could not even read the workbook, Back stays open too.
     m_btnBack->setEnabled(outcome.status != ConversionOutcome::Status::Completed);
     m_progress->hide();
-    if (m_addressBook->Wanted() && outcome.status == ConversionOutcome::Status::Completed) {
+    if (m_bUploadAfterRun && outcome.status == ConversionOutcome::Status::Completed) {
         // Still busy: the contacts go on to the address book.
         m_convertedOutcome = outcome;
         StartUpload();
@@ -353,6 +357,7 @@ void ExportPage::OnRunFinished(const ConversionOutcome &outcome)
 void ExportPage::EndRun(const QString &message)
 {
     m_btnHome->setEnabled(true);
+    m_addressBook->setEnabled(true);
     m_state.m_bBusy = 0;
     Prompts::ShowMessage(this, message);
 }

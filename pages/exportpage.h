@@ -106,6 +106,8 @@ private:
     QPushButton *m_btnConvert = nullptr;      // 1002
     QPushButton *m_btnExit = nullptr;         // 1005
     AddressBookBox *m_addressBook = nullptr;  // 1100
+    // Whether the run under way goes on to the address book.
+    bool m_bUploadAfterRun = false;
     // The conversion's end, told once the upload after it has ended too.
     ConversionOutcome m_convertedOutcome;
     LiveConversionOptions m_liveOptions;

@@ -31,7 +31,8 @@ void UploadThread::run()
     }
     WorkbookCards cards(std::move(opened).Value(), m_job.firstRecordRow, m_job.recordCount, m_job.mappings,
                         m_job.version);
-    DavSession session(m_job.account, m_job.extraCas);
+    // Certificates are checked against the system's authorities only.
+    DavSession session(m_job.account, {});
     CardUploader uploader(session, m_job.addressBook, [&cards]() { return cards.Next(); }, UploaderSettings{});
     connect(&uploader, &CardUploader::CardDone, this, &UploadThread::cardDone, Qt::DirectConnection);
     QEventLoop loop;

@@ -7,7 +7,6 @@
 #include "vcard/vcardversion.h"
 
 #include <QMutex>
-#include <QSslCertificate>
 #include <QThread>
 #include <QUrl>
 
@@ -17,7 +16,6 @@ class CardUploader;
 // conversion read them, to the address book chosen on the export page.
 struct UploadJob {
     DavAccount account;
-    QList<QSslCertificate> extraCas;
     QUrl addressBook;
     VCardVersion version = VCardVersion::V30; // the version sent, settled already
     QString strExcelPath;

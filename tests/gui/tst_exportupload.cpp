@@ -11,6 +11,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -86,6 +87,7 @@ private slots:
     void aServerGoneIsToldForFindAndForUpload();
     void withoutASecretStoreRememberingIsRefusedPlainly();
     void theBoxFitsBetweenTheOutputChoicesAndTheCounters();
+    void theAccountStaysAsItIsWhileTheRunRuns();
 
 private:
     template <typename T>
@@ -400,6 +402,40 @@ void tst_ExportUpload::theBoxFitsBetweenTheOutputChoicesAndTheCounters()
     // Each field is wide enough to show what it holds.
     for (const char *id : {"1101", "1102", "1103", "1105"})
         QVERIFY2(m_page->findChild<QWidget *>(QLatin1String(id))->width() >= 80, id);
+}
+
+void tst_ExportUpload::theAccountStaysAsItIsWhileTheRunRuns()
+{
+    Prepare();
+    if (QTest::currentTestFailed())
+        return;
+    EnterAccount(m_server->Password());
+    QVERIFY(FindBooks());
+    auto *books = Control<QComboBox>("1105");
+    books->setCurrentIndex(books->findText(QStringLiteral("Contacts")));
+    auto held = std::make_shared<QSemaphore>();
+    auto release = std::make_shared<QSemaphore>();
+    // Whatever happens below, the run is let go, so the page can be joined.
+    const std::shared_ptr<void> letGo(nullptr, [release](void *) { release->release(1000); });
+    m_page->SetRunHoldForTesting({1, [held, release] {
+                                      held->release();
+                                      release->acquire();
+                                  }});
+    QTest::mouseClick(Control<QPushButton>("1002"), Qt::LeftButton);
+    QVERIFY(held->tryAcquire(1, 10000));
+    // Neither the tick nor the account nor the book can change under the run.
+    for (const char *id : {"1100", "1101", "1102", "1103", "1104", "1105", "1106"})
+        QVERIFY2(!m_page->findChild<QWidget *>(QLatin1String(id))->isEnabled(), id);
+    QTest::mouseClick(Control<QCheckBox>("1100"), Qt::LeftButton);
+    QVERIFY(Control<QCheckBox>("1100")->isChecked());
+    release->release();
+    QVERIFY(QTest::qWaitFor([&] { return !m_prompts->Messages().isEmpty(); }, 60000));
+    QCOMPARE(m_prompts->MessageTexts(),
+             QStringList{kCompleted + QStringLiteral("\n\nAddress book \"Contacts\": 12 uploaded, 0 already in the "
+                                                     "address book.")});
+    // Afterwards the box is as it was: the account and its books usable.
+    for (const char *id : {"1100", "1101", "1104", "1105"})
+        QVERIFY2(m_page->findChild<QWidget *>(QLatin1String(id))->isEnabled(), id);
 }
 
 LUMORA_GUI_TEST_MAIN(tst_ExportUpload)
