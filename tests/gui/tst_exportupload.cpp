@@ -88,6 +88,8 @@ private slots:
     void withoutASecretStoreRememberingIsRefusedPlainly();
     void theBoxFitsBetweenTheOutputChoicesAndTheCounters();
     void theAccountStaysAsItIsWhileTheRunRuns();
+    void theContactsSentAreTheRecordsConvertedBelowANote();
+    void aReadOnlyAddressBookIsMarkedAndRefused();
 
 private:
     template <typename T>
@@ -96,6 +98,9 @@ private:
         return ControlOf<T>(m_page, id);
     }
     void Prepare();
+    // Pairs (column, field) on the mapping page, then on to the export page
+    // with an output folder chosen.
+    void MapAndGoOn(MappingPage *mapping, const QList<QPair<int, int>> &pairs);
     void EnterAccount(const QString &password);
     [[nodiscard]] bool FindBooks();
     [[nodiscard]] bool ConvertAndWait();
@@ -158,10 +163,14 @@ void tst_ExportUpload::cleanup()
 
 void tst_ExportUpload::Prepare()
 {
-    MappingPage *mapping = OpenMappingPage(*m_wizard, *m_prompts, QStringLiteral("contacts.xlsx"));
-    QVERIFY(mapping);
     // First Name, Last Name, E-mail Address.
-    for (const auto &[column, field] : QList<QPair<int, int>>{{0, 0}, {1, 1}, {2, 8}}) {
+    MapAndGoOn(OpenMappingPage(*m_wizard, *m_prompts, QStringLiteral("contacts.xlsx")), {{0, 0}, {1, 1}, {2, 8}});
+}
+
+void tst_ExportUpload::MapAndGoOn(MappingPage *mapping, const QList<QPair<int, int>> &pairs)
+{
+    QVERIFY(mapping);
+    for (const auto &[column, field] : pairs) {
         auto *columns = ControlOf<QComboBox>(mapping, "1003");
         auto *fields = ControlOf<QComboBox>(mapping, "1004");
         columns->setCurrentIndex(columns->findData(column));
@@ -436,6 +445,76 @@ void tst_ExportUpload::theAccountStaysAsItIsWhileTheRunRuns()
     // Afterwards the box is as it was: the account and its books usable.
     for (const char *id : {"1100", "1101", "1104", "1105"})
         QVERIFY2(m_page->findChild<QWidget *>(QLatin1String(id))->isEnabled(), id);
+}
+
+void tst_ExportUpload::theContactsSentAreTheRecordsConvertedBelowANote()
+{
+    // A connections export: a note, a blank row, then the column names in row 4.
+    SourcePage *source = m_wizard->Source();
+    m_prompts->ChooseNextFile(QStringLiteral(LUMORA_SOURCE_DIR "/tests/mapping/exports/linkedin-en.csv"));
+    ControlOf<QPushButton>(source, "1000")->click();
+    ControlOf<QPushButton>(source, "1021")->click();
+    QVERIFY(QTest::qWaitFor([&] { return m_prompts->Messages().size() == 1 && !m_wizard->State().m_bBusy; }, 10000));
+    ControlOf<QPushButton>(source, "1032")->click(); // "Use Row 4 as Header"
+    QVERIFY(QTest::qWaitFor([&] { return m_prompts->Messages().size() == 2 && !m_wizard->State().m_bBusy; }, 10000));
+    QCOMPARE(m_wizard->State().m_nHeaderRow, 4u);
+    m_prompts->Clear();
+    ControlOf<QPushButton>(source, "1002")->click();
+    MappingPage *mapping = m_wizard->Mapping();
+    QVERIFY(mapping && WaitUntilDrawn(mapping));
+    MapAndGoOn(mapping, {{0, 0}, {1, 1}, {3, 8}});
+    if (QTest::currentTestFailed())
+        return;
+    EnterAccount(m_server->Password());
+    QVERIFY(FindBooks());
+    auto *books = Control<QComboBox>("1105");
+    books->setCurrentIndex(books->findText(QStringLiteral("Contacts")));
+    QVERIFY(ConvertAndWait());
+    QCOMPARE(m_prompts->MessageTexts(),
+             QStringList{kCompleted + QStringLiteral("\n\nAddress book \"Contacts\": 3 uploaded, 0 already in the "
+                                                     "address book.")});
+    QStringList cards;
+    for (const QString &name : QDir(BookFolder(QStringLiteral("contacts"))).entryList({QStringLiteral("*.vcf")})) {
+        QFile card(BookFolder(QStringLiteral("contacts")) + u'/' + name);
+        QVERIFY(card.open(QIODevice::ReadOnly));
+        cards.append(QString::fromUtf8(card.readAll()));
+    }
+    QList<QByteArray> sent;
+    for (const QString &card : std::as_const(cards))
+        sent.append(card.toUtf8());
+    QCOMPARE(ValuesOf(sent, QStringLiteral("EMAIL")),
+             (QStringList{"anna.berg@example.org", "l.ortega@example.com", "mei.chen@example.net"}));
+    QCOMPARE(ValuesOf(sent, QStringLiteral("EMAIL")), ValuesOf(FilesIn(m_outDir->path()), QStringLiteral("EMAIL")));
+}
+
+void tst_ExportUpload::aReadOnlyAddressBookIsMarkedAndRefused()
+{
+    QString whyNot;
+    DavTestServer::RadicaleOptions options;
+    options.rights = QStringLiteral("[readonly]\nuser: alice\ncollection: alice/readonly(/.*)?\npermissions: r\n"
+                                    "[own]\nuser: .+\ncollection: {user}(/.*)?\npermissions: RrWw\n"
+                                    "[root]\nuser: .+\ncollection:\npermissions: R\n");
+    m_server = DavTestServer::StartRadicale(options, whyNot);
+    if (!m_server)
+        QSKIP(qPrintable(whyNot));
+    m_server->AddAddressBook(QStringLiteral("readonly"), QStringLiteral("Shared"));
+    m_server->AddAddressBook(QStringLiteral("contacts"), QStringLiteral("Contacts"));
+    Prepare();
+    if (QTest::currentTestFailed())
+        return;
+    EnterAccount(m_server->Password());
+    QVERIFY(FindBooks());
+    auto *books = Control<QComboBox>("1105");
+    const int shared = books->findText(QStringLiteral("Shared (read-only)"));
+    QVERIFY(shared >= 0);
+    QVERIFY(books->findText(QStringLiteral("Contacts")) >= 0);
+    books->setCurrentIndex(shared);
+    QVERIFY(ConvertAndWait());
+    QCOMPARE(m_prompts->MessageTexts(),
+             QStringList{QStringLiteral("The address book \"Shared\" is read-only for this user; please choose "
+                                        "another.")});
+    QVERIFY(QDir(m_outDir->path()).entryList(QDir::Files).isEmpty());
+    QCOMPARE(m_wizard->State().m_bBusy.load(), 0);
 }
 
 LUMORA_GUI_TEST_MAIN(tst_ExportUpload)
