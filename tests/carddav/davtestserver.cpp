@@ -9,6 +9,9 @@
 #include <QThread>
 #include <QUuid>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 namespace {
 constexpr int kStartTimeoutMs = 30000;
 
@@ -83,6 +86,8 @@ QString TemporaryTemplate()
 DavTestServer::DavTestServer()
     : m_dir(TemporaryTemplate()), m_password(QUuid::createUuid().toString(QUuid::Id128))
 {
+    // A test that is killed or crashes takes its server with it.
+    m_process.setChildProcessModifier([]() { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
 }
 
 DavTestServer::~DavTestServer()
