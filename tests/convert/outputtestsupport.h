@@ -1,14 +1,10 @@
 #pragma once
 
-#include "core/posixfile.h"
+#include "failingwrite.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-
-// Lets `allowed` bytes through to the file, then fails every call with
-// `error`, as a disk that fills up does.
-[[nodiscard]] RawWrite FailingAfter(qsizetype allowed, int error);
 
 // Writes the file and dates it an hour back: a file an earlier run left.
 bool WriteEarlierFile(const QString &path, const QByteArray &bytes);

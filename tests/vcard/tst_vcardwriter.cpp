@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "failingwrite.h"
 #include "recordtext.h"
 #include "vcard/ansiencoder.h"
 #include "vcard/vcardcomposer.h"
@@ -61,22 +62,6 @@ bool WriteFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-// Lets `allowed` bytes through to the file, then fails every call with `error`.
-RawWrite FailingAfter(qsizetype allowed, int error)
-{
-    auto left = std::make_shared<qsizetype>(allowed);
-    return [left, error](int fd, const void *data, std::size_t size) -> ssize_t {
-        if (*left == 0) {
-            errno = error;
-            return -1;
-        }
-        const ssize_t written = ::write(fd, data, std::min<std::size_t>(size, static_cast<std::size_t>(*left)));
-        if (written > 0)
-            *left -= written;
-        return written;
-    };
 }
 } // namespace
 
