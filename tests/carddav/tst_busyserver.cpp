@@ -77,6 +77,13 @@ OutgoingCard Card(std::uint32_t record, const char *uid)
     return OutgoingCard{record, QString::fromLatin1(uid),
                         QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:x\r\nUID:") + uid + "\r\nEND:VCARD\r\n"};
 }
+// The cards one after the other, as the uploader takes them.
+CardUploader::CardSource Cards(const QList<OutgoingCard> &cards)
+{
+    return [cards, next = qsizetype(0)]() mutable -> std::optional<OutgoingCard> {
+        return next < cards.size() ? std::optional(cards.at(next++)) : std::nullopt;
+    };
+}
 } // namespace
 
 class BusyServerTest : public QObject {
@@ -110,10 +117,7 @@ private slots:
         session.SetRetryPolicy(RetryPolicy{3, 1, 10, 50});
         const QList<OutgoingCard> cards = {Card(1, "busy-once"), Card(2, "too-many"),  Card(3, "always-busy"),
                                            Card(4, "conflict"),  Card(5, "exists"),    Card(6, "plain")};
-        qsizetype next = 0;
-        CardUploader uploader(session, server.Url(QStringLiteral("/book")), [&]() -> std::optional<OutgoingCard> {
-            return next < cards.size() ? std::optional(cards.at(next++)) : std::nullopt;
-        }, UploaderSettings{false, 3});
+        CardUploader uploader(session, server.Url(QStringLiteral("/book")), Cards(cards), UploaderSettings{false, 3});
         QList<CardUploadResult> results;
         connect(&uploader, &CardUploader::CardDone, this,
                 [&](const CardUploadResult &result) { results.append(result); });
@@ -148,10 +152,7 @@ private slots:
         });
         DavSession session(DavAccount{server.Url(QStringLiteral("/")), {}, {}, {}}, {});
         const QList<OutgoingCard> cards = {Card(1, "a"), Card(2, "b"), Card(3, "c")};
-        qsizetype next = 0;
-        CardUploader uploader(session, server.Url(QStringLiteral("/gone/")), [&]() -> std::optional<OutgoingCard> {
-            return next < cards.size() ? std::optional(cards.at(next++)) : std::nullopt;
-        }, UploaderSettings{});
+        CardUploader uploader(session, server.Url(QStringLiteral("/gone/")), Cards(cards), UploaderSettings{});
         QList<CardUploadResult> results;
         connect(&uploader, &CardUploader::CardDone, this,
                 [&](const CardUploadResult &result) { results.append(result); });

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -23,6 +24,15 @@
 #include "pages/sourcepage.h"
 #include "pages/wizardcontroller.h"
 #include "pages/wizarddialog.h"
+
+void AddPair(const MappingPage *mapping, int column, int field)
+{
+    auto *columns = ControlOf<QComboBox>(mapping, "1003");
+    auto *fields = ControlOf<QComboBox>(mapping, "1004");
+    columns->setCurrentIndex(columns->findData(column));
+    fields->setCurrentIndex(fields->findData(field));
+    ControlOf<QPushButton>(mapping, "1005")->click();
+}
 
 QString FixturePath(const QString &name)
 {

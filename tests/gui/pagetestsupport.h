@@ -35,6 +35,10 @@ T *ControlOf(const QWidget *page, const char *id)
 // opens, or nullptr. The prompts seen on the way are cleared.
 [[nodiscard]] MappingPage *OpenMappingPage(WizardController &wizard, ScriptedPrompts &prompts, const QString &fixture);
 
+// Chooses the column and the field by their positions in the full lists and
+// presses Add, as a user pairs them on the mapping page.
+void AddPair(const MappingPage *mapping, int column, int field);
+
 // Waits until the wizard's page (a WizardDialog) has been drawn and so
 // takes clicks and keys, as a user waits to see it; false after five seconds.
 [[nodiscard]] bool WaitUntilDrawn(QWidget *page);

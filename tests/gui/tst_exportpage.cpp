@@ -140,11 +140,7 @@ void tst_ExportPage::SendClick(QWidget *target, ulong time, bool secondOfDouble)
 
 void tst_ExportPage::Map(int column, int field)
 {
-    auto *columns = ControlOf<QComboBox>(m_mapping, "1003");
-    auto *fields = ControlOf<QComboBox>(m_mapping, "1004");
-    columns->setCurrentIndex(columns->findData(column));
-    fields->setCurrentIndex(fields->findData(field));
-    ControlOf<QPushButton>(m_mapping, "1005")->click();
+    AddPair(m_mapping, column, field);
 }
 
 void tst_ExportPage::OpenExportPage()

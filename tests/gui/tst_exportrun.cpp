@@ -124,13 +124,8 @@ void tst_ExportRun::Prepare(const QString &workbook, const QList<QPair<int, int>
 {
     MappingPage *mapping = OpenMappingPage(*m_wizard, *m_prompts, workbook);
     QVERIFY(mapping);
-    for (const auto &[column, field] : pairs) {
-        auto *columns = ControlOf<QComboBox>(mapping, "1003");
-        auto *fields = ControlOf<QComboBox>(mapping, "1004");
-        columns->setCurrentIndex(columns->findData(column));
-        fields->setCurrentIndex(fields->findData(field));
-        ControlOf<QPushButton>(mapping, "1005")->click();
-    }
+    for (const auto &[column, field] : pairs)
+        AddPair(mapping, column, field);
     m_prompts->AnswerNext(Prompts::Answer::Yes);
     ControlOf<QPushButton>(mapping, "1000")->click();
     m_page = m_wizard->Export();

@@ -102,6 +102,9 @@ private:
     // with an output folder chosen.
     void MapAndGoOn(MappingPage *mapping, const QList<QPair<int, int>> &pairs);
     void EnterAccount(const QString &password);
+    // Ticks the box, enters the right account, finds the books and chooses
+    // the one named; false when that is not offered.
+    [[nodiscard]] bool SignInAndChoose(const QString &book);
     [[nodiscard]] bool FindBooks();
     [[nodiscard]] bool ConvertAndWait();
     // Whether the box's status line has room for all of its text.
@@ -170,13 +173,8 @@ void tst_ExportUpload::Prepare()
 void tst_ExportUpload::MapAndGoOn(MappingPage *mapping, const QList<QPair<int, int>> &pairs)
 {
     QVERIFY(mapping);
-    for (const auto &[column, field] : pairs) {
-        auto *columns = ControlOf<QComboBox>(mapping, "1003");
-        auto *fields = ControlOf<QComboBox>(mapping, "1004");
-        columns->setCurrentIndex(columns->findData(column));
-        fields->setCurrentIndex(fields->findData(field));
-        ControlOf<QPushButton>(mapping, "1005")->click();
-    }
+    for (const auto &[column, field] : pairs)
+        AddPair(mapping, column, field);
     m_prompts->AnswerNext(Prompts::Answer::Yes);
     ControlOf<QPushButton>(mapping, "1000")->click();
     m_page = m_wizard->Export();
@@ -197,6 +195,16 @@ void tst_ExportUpload::EnterAccount(const QString &password)
     QTest::keyClicks(Control<QLineEdit>("1101"), m_server->Url());
     QTest::keyClicks(Control<QLineEdit>("1102"), m_server->User());
     QTest::keyClicks(Control<QLineEdit>("1103"), password);
+}
+
+bool tst_ExportUpload::SignInAndChoose(const QString &book)
+{
+    EnterAccount(m_server->Password());
+    if (QTest::currentTestFailed() || !FindBooks())
+        return false;
+    auto *books = Control<QComboBox>("1105");
+    books->setCurrentIndex(books->findText(book));
+    return books->currentIndex() >= 0;
 }
 
 bool tst_ExportUpload::FindBooks()
@@ -322,11 +330,8 @@ void tst_ExportUpload::aServerGoneIsToldForFindAndForUpload()
     Prepare();
     if (QTest::currentTestFailed())
         return;
-    EnterAccount(m_server->Password());
-    QVERIFY(FindBooks());
-    auto *books = Control<QComboBox>("1105");
-    QCOMPARE(books->count(), 2);
-    books->setCurrentIndex(books->findText(QStringLiteral("Contacts")));
+    QVERIFY(SignInAndChoose(QStringLiteral("Contacts")));
+    QCOMPARE(Control<QComboBox>("1105")->count(), 2);
 
     // The server goes away after the books were found: the files are still
     // written, and every contact is told as not uploaded, with the reason.
@@ -418,10 +423,7 @@ void tst_ExportUpload::theAccountStaysAsItIsWhileTheRunRuns()
     Prepare();
     if (QTest::currentTestFailed())
         return;
-    EnterAccount(m_server->Password());
-    QVERIFY(FindBooks());
-    auto *books = Control<QComboBox>("1105");
-    books->setCurrentIndex(books->findText(QStringLiteral("Contacts")));
+    QVERIFY(SignInAndChoose(QStringLiteral("Contacts")));
     auto held = std::make_shared<QSemaphore>();
     auto release = std::make_shared<QSemaphore>();
     // Whatever happens below, the run is let go, so the page can be joined.
@@ -465,10 +467,7 @@ void tst_ExportUpload::theContactsSentAreTheRecordsConvertedBelowANote()
     MapAndGoOn(mapping, {{0, 0}, {1, 1}, {3, 8}});
     if (QTest::currentTestFailed())
         return;
-    EnterAccount(m_server->Password());
-    QVERIFY(FindBooks());
-    auto *books = Control<QComboBox>("1105");
-    books->setCurrentIndex(books->findText(QStringLiteral("Contacts")));
+    QVERIFY(SignInAndChoose(QStringLiteral("Contacts")));
     QVERIFY(ConvertAndWait());
     QCOMPARE(m_prompts->MessageTexts(),
              QStringList{kCompleted + QStringLiteral("\n\nAddress book \"Contacts\": 3 uploaded, 0 already in the "
