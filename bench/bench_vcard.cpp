@@ -3,9 +3,9 @@
 // Usage: bench_vcard [CONTACTS]
 #include "benchstats.h"
 
-#include "core/fieldcatalogue.h"
+#include "contact/contactrecord.h"
+#include "contact/fieldcatalogue.h"
 #include "vcard/ansiencoder.h"
-#include "vcard/contactrecord.h"
 #include "vcard/vcardcomposer.h"
 #include "vcard/vcardwriter.h"
 

@@ -1,7 +1,7 @@
 #include "carddav/contactuid.h"
 
-#include "core/fieldcatalogue.h"
-#include "vcard/contactrecord.h"
+#include "contact/contactrecord.h"
+#include "contact/fieldcatalogue.h"
 
 #include <QStringList>
 #include <QUuid>

@@ -2,7 +2,7 @@
 
 #include "carddav/contactuid.h"
 #include "carddav/uploadcard.h"
-#include "convert/rowassignment.h"
+#include "contact/rowassignment.h"
 #include "sheet/workbook.h"
 
 WorkbookCards::WorkbookCards(std::shared_ptr<const Workbook> workbook, std::uint32_t firstRecordRow,

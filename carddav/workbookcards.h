@@ -1,8 +1,8 @@
 #pragma once
 
 #include "carddav/cardupload.h"
-#include "core/fieldmapping.h"
-#include "vcard/contactrecord.h"
+#include "contact/contactrecord.h"
+#include "contact/fieldmapping.h"
 #include "vcard/vcardversion.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "cli/combinedmapping.h"
 
-#include "core/fieldcatalogue.h"
+#include "contact/fieldcatalogue.h"
 #include "mapping/mappingfit.h"
 #include "mapping/namematcher.h"
 

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "core/fieldmapping.h"
+#include "contact/fieldmapping.h"
 #include "mapping/mappingfile.h"
 
 #include <optional>

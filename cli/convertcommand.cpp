@@ -8,9 +8,9 @@
 #include "cli/sheetoptions.h"
 #include "cli/stopsignals.h"
 #include "cli/terminalprogress.h"
+#include "contact/fieldcatalogue.h"
 #include "convert/conversionlog.h"
 #include "convert/conversionrun.h"
-#include "core/fieldcatalogue.h"
 #include "core/nativepath.h"
 #include "mapping/mappingfile.h"
 

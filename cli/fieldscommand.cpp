@@ -2,7 +2,7 @@
 
 #include "cli/commandarguments.h"
 #include "cli/commandline.h"
-#include "core/fieldcatalogue.h"
+#include "contact/fieldcatalogue.h"
 
 namespace {
 const CommandSpec &Syntax()

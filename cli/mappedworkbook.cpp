@@ -4,7 +4,7 @@
 #include "cli/commandline.h"
 #include "cli/encodingoption.h"
 #include "cli/mappingarguments.h"
-#include "core/fieldcatalogue.h"
+#include "contact/fieldcatalogue.h"
 #include "mapping/mappingfile.h"
 
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 
 #include "cli/commandarguments.h"
 #include "cli/sheetoptions.h"
-#include "core/fieldmapping.h"
+#include "contact/fieldmapping.h"
 
 #include <QString>
 

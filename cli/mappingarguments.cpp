@@ -1,6 +1,6 @@
 #include "cli/mappingarguments.h"
 
-#include "core/fieldcatalogue.h"
+#include "contact/fieldcatalogue.h"
 
 namespace {
 // The last catalogue index of a name field ("FirstName" to "Suffix").

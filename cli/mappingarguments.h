@@ -1,7 +1,7 @@
 #pragma once
 
+#include "contact/fieldmapping.h"
 #include "core/expected.h"
-#include "core/fieldmapping.h"
 
 #include <QStringList>
 

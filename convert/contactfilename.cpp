@@ -1,6 +1,6 @@
 #include "convert/contactfilename.h"
 
-#include "vcard/contactrecord.h"
+#include "contact/contactrecord.h"
 
 #include <QList>
 

@@ -1,5 +1,7 @@
 #include "convert/conversionrun.h"
 
+#include "contact/contactrecord.h"
+#include "contact/rowassignment.h"
 #include "convert/clock.h"
 #include "convert/contactfilename.h"
 #include "convert/contactfilewriter.h"
@@ -8,11 +10,9 @@
 #include "convert/conversionmessages.h"
 #include "convert/orderedwork.h"
 #include "convert/outputfolder.h"
-#include "convert/rowassignment.h"
 #include "convert/singlefileoutput.h"
 #include "sheet/workbook.h"
 #include "vcard/ansiencoder.h"
-#include "vcard/contactrecord.h"
 #include "vcard/vcardcomposer.h"
 #include "vcard/vcardlines.h"
 

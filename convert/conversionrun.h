@@ -1,8 +1,8 @@
 #pragma once
 
+#include "contact/fieldmapping.h"
 #include "convert/conversionoptions.h"
 #include "convert/conversionsink.h"
-#include "core/fieldmapping.h"
 #include "core/posixfile.h"
 #include "sheet/workbook.h"
 

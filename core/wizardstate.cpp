@@ -1,6 +1,6 @@
 #include "core/wizardstate.h"
 
-#include "core/fieldcatalogue.h"
+#include "contact/fieldcatalogue.h"
 
 void WizardState::ResetToStart()
 {

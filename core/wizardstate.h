@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/fieldentry.h"
+#include "contact/fieldentry.h"
 
 #include <atomic>
 #include <cstdint>

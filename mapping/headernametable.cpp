@@ -6,7 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
-#include "core/fieldcatalogue.h"
+#include "contact/fieldcatalogue.h"
 #include "mapping/headerkey.h"
 
 namespace {

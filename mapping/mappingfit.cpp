@@ -1,6 +1,6 @@
 #include "mapping/mappingfit.h"
 
-#include "core/fieldcatalogue.h"
+#include "contact/fieldcatalogue.h"
 #include "mapping/headerkey.h"
 
 #include <QHash>

@@ -2,8 +2,8 @@
 
 #include <QStringList>
 
-#include "core/fieldentry.h"
-#include "core/fieldmapping.h"
+#include "contact/fieldentry.h"
+#include "contact/fieldmapping.h"
 #include "mapping/mappingfile.h"
 
 // What of a saved mapping fits the current sheet.

@@ -5,7 +5,7 @@
 #include <QHash>
 #include <QStringList>
 
-#include "core/fieldcatalogue.h"
+#include "contact/fieldcatalogue.h"
 #include "mapping/headerkey.h"
 #include "mapping/headernametable.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/fieldentry.h"
-#include "core/fieldmapping.h"
+#include "contact/fieldentry.h"
+#include "contact/fieldmapping.h"
 
 class HeaderNameTable;
 

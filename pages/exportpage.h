@@ -2,10 +2,10 @@
 
 #include <thread>
 
+#include "contact/fieldmapping.h"
 #include "convert/conversionlog.h"
 #include "convert/conversionoptions.h"
 #include "convert/conversionsink.h"
-#include "core/fieldmapping.h"
 #include "pages/convertthread.h"
 #include "pages/wizarddialog.h"
 

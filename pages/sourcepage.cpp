@@ -21,8 +21,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "contact/fieldcatalogue.h"
 #include "core/appinfo.h"
-#include "core/fieldcatalogue.h"
 #include "core/wizardstate.h"
 #include "pages/aboutbox.h"
 #include "pages/cutofftipdelegate.h"

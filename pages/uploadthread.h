@@ -2,7 +2,7 @@
 
 #include "carddav/cardupload.h"
 #include "carddav/davaccount.h"
-#include "core/fieldmapping.h"
+#include "contact/fieldmapping.h"
 #include "sheet/workbook.h"
 #include "vcard/vcardversion.h"
 

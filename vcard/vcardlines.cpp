@@ -4,7 +4,7 @@
 
 #include <QRegularExpression>
 
-#include "vcard/contactrecord.h"
+#include "contact/contactrecord.h"
 #include "vcard/dateconversion.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "carddav/davxml.h"
 #include "carddav/serveraddress.h"
 #include "carddav/uploadcard.h"
+#include "contact/contactrecord.h"
 #include "vcard/ansiencoder.h"
-#include "vcard/contactrecord.h"
 #include "vcard/vcardcomposer.h"
 
 #include <QTest>

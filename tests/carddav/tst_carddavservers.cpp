@@ -6,7 +6,7 @@
 #include "carddav/workbookcards.h"
 #include "cardreadback.h"
 #include "commandrun.h"
-#include "core/fieldcatalogue.h"
+#include "contact/fieldcatalogue.h"
 #include "davtestserver.h"
 #include "sheet/workbook.h"
 

@@ -1,7 +1,7 @@
 // The fields, scan and convert commands as a user runs them.
+#include "contact/fieldcatalogue.h"
 #include "convert/conversionlogtext.h"
 #include "converttestsupport.h"
-#include "core/fieldcatalogue.h"
 
 #include "commandrun.h"
 

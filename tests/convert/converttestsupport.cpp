@@ -1,6 +1,6 @@
 #include "converttestsupport.h"
 
-#include "core/fieldcatalogue.h"
+#include "contact/fieldcatalogue.h"
 #include "sheet/workbook.h"
 
 #include <QDir>

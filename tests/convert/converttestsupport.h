@@ -1,9 +1,9 @@
 #pragma once
 
+#include "contact/fieldmapping.h"
 #include "convert/conversionoptions.h"
 #include "convert/conversionrun.h"
 #include "convert/conversionsink.h"
-#include "core/fieldmapping.h"
 #include "sheet/sheetscan.h"
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
 // Naming a contact's own file: the base name and the length limit.
+#include "contact/contactrecord.h"
 #include "convert/contactfilename.h"
-#include "vcard/contactrecord.h"
 
 #include <QFile>
 #include <QTest>

@@ -1,5 +1,5 @@
+#include "contact/fieldcatalogue.h"
 #include "core/appinfo.h"
-#include "core/fieldcatalogue.h"
 #include "core/singleinstanceguard.h"
 #include "core/wizardstate.h"
 

@@ -19,8 +19,8 @@
 #include <memory>
 #include <thread>
 
+#include "contact/fieldcatalogue.h"
 #include "core/appinfo.h"
-#include "core/fieldcatalogue.h"
 #include "guitestmain.h"
 #include "pages/exportpage.h"
 #include "pages/helpfile.h"

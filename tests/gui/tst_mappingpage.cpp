@@ -15,8 +15,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "contact/fieldcatalogue.h"
 #include "core/appinfo.h"
-#include "core/fieldcatalogue.h"
 #include "guitestmain.h"
 #include "pages/exportpage.h"
 #include "pages/helpfile.h"

@@ -15,8 +15,8 @@
 
 #include <memory>
 
+#include "contact/fieldcatalogue.h"
 #include "core/appinfo.h"
-#include "core/fieldcatalogue.h"
 #include "guitestmain.h"
 #include "pages/aboutbox.h"
 #include "pages/elidingheaderview.h"

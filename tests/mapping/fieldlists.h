@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/fieldcatalogue.h"
-#include "core/fieldentry.h"
+#include "contact/fieldcatalogue.h"
+#include "contact/fieldentry.h"
 
 #include <QStringList>
 

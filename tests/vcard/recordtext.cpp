@@ -2,7 +2,7 @@
 
 #include <QSet>
 
-#include "core/fieldcatalogue.h"
+#include "contact/fieldcatalogue.h"
 
 namespace {
 int CatalogueIndex(const QString &key)

@@ -2,8 +2,8 @@
 
 #include <QString>
 
+#include "contact/contactrecord.h"
 #include "core/expected.h"
-#include "vcard/contactrecord.h"
 
 // A contact record written as text, the form of the golden records and of
 // table cases: one field per line, "<catalogue index or name><TAB><value>",

@@ -1,8 +1,8 @@
 #include <QSet>
 #include <QTest>
 
-#include "core/fieldcatalogue.h"
-#include "vcard/contactrecord.h"
+#include "contact/contactrecord.h"
+#include "contact/fieldcatalogue.h"
 
 class TestContactRecord : public QObject {
     Q_OBJECT

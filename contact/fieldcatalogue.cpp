@@ -1,4 +1,4 @@
-#include "core/fieldcatalogue.h"
+#include "contact/fieldcatalogue.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/fieldmapping.h"
+#include "contact/fieldmapping.h"
 
 #include <cstdint>
 

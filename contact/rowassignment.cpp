@@ -1,7 +1,7 @@
-#include "convert/rowassignment.h"
+#include "contact/rowassignment.h"
 
+#include "contact/contactrecord.h"
 #include "sheet/workbook.h"
-#include "vcard/contactrecord.h"
 
 std::uint32_t AssignRow(const Workbook &sheet, std::uint32_t row, const FieldMappingList &mappings,
                         ContactRecord &contact)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/fieldentry.h"
+#include "contact/fieldentry.h"
 
 // The fixed, ordered catalogue of contact fields; an entry's position is its
 // catalogue index, the key of a contact field everywhere.

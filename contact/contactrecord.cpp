@@ -1,8 +1,8 @@
-#include "vcard/contactrecord.h"
+#include "contact/contactrecord.h"
 
 #include <array>
 
-#include "core/fieldcatalogue.h"
+#include "contact/fieldcatalogue.h"
 
 namespace {
 using Member = QString ContactRecord::*;
