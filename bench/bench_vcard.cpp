@@ -1,13 +1,13 @@
 // Writing contacts: composing one full entry (every field set) per version,
-// and appending entries to one shared file as a single-file conversion does.
+// and composing and appending entries to the single file as a conversion does.
 // Usage: bench_vcard [CONTACTS]
 #include "benchstats.h"
 
 #include "contact/contactrecord.h"
-#include "contact/fieldcatalogue.h"
+#include "convert/outputfolder.h"
+#include "convert/singlefileoutput.h"
 #include "vcard/ansiencoder.h"
 #include "vcard/vcardcomposer.h"
-#include "vcard/vcardwriter.h"
 
 #include <QTemporaryDir>
 
@@ -18,11 +18,11 @@ namespace {
 ContactRecord FullRecord()
 {
     ContactRecord record;
-    for (int i = 0; i < FieldCatalogue::kFieldCount; ++i)
-        *record.FieldForIndex(i) = FieldCatalogue::NameOf(i) + QStringLiteral(" of Renée, Ünal; \"x\"=1");
-    record.m_strHomeStreet = QStringLiteral("12 Main St\nApt 4");
-    record.m_strNotes = QStringLiteral("first line\r\nsecond line");
-    record.m_strBirthday = QStringLiteral("3/14/1985");
+    for (const FieldInfo &info : kFieldTable)
+        record.setValue(info.field, QString::fromUtf8(info.name) + QStringLiteral(" of Renée, Ünal; \"x\"=1"));
+    record.setValue(Field::HomeStreet, QStringLiteral("12 Main St\nApt 4"));
+    record.setValue(Field::Notes, QStringLiteral("first line\r\nsecond line"));
+    record.setValue(Field::Birthday, QStringLiteral("3/14/1985"));
     return record;
 }
 } // namespace
@@ -49,18 +49,19 @@ int main(int argc, char **argv)
     }
 
     QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("All Contacts.vcf"));
     bool failed = false;
     const double seconds = BestSeconds(3, [&] {
-        (void)WriteVCardEntry(path, false, QByteArray());
+        QString reason;
+        SingleFileOutput single(OutputFolder::Open(folder.path(), reason), reason);
         for (int i = 0; i < contacts && !failed; ++i)
-            failed = !WriteVCard(path, true, record, VCardVersion::V30, ansi).Written();
+            failed = !single.Append(ComposeVCard(record, VCardVersion::V30, ansi)).Written();
+        failed = !single.Finish().Written() || failed;
     });
     if (failed) {
-        std::fprintf(stderr, "writing %s failed\n", qPrintable(path));
+        std::fprintf(stderr, "writing the single file into %s failed\n", qPrintable(folder.path()));
         return 1;
     }
-    std::printf("  append to one file (open, write, close per contact): %.2f us per contact\n",
+    std::printf("  compose and append to the single file, as a conversion does: %.2f us per contact\n",
                 seconds * 1e6 / contacts);
     std::printf("  peak memory: %.1f MiB\n", PeakResidentMiB());
     return 0;

@@ -1,7 +1,6 @@
 #include "carddav/contactuid.h"
 
 #include "contact/contactrecord.h"
-#include "contact/fieldcatalogue.h"
 
 #include <QStringList>
 #include <QUuid>
@@ -10,31 +9,15 @@
 #include <array>
 
 namespace {
-using Member = QString ContactRecord::*;
-
 // Fixed for this product: the same identity gives the same UID on every
 // machine and in every version of the program.
 const QUuid kNamespace(QStringLiteral("{6f3c2a41-8d0e-5b7a-9c1f-2e4d5a6b7c80}"));
 
-constexpr std::array<Member, 6> kNameMembers = {
-    &ContactRecord::m_strPrefix,   &ContactRecord::m_strFirstName, &ContactRecord::m_strMiddleName,
-    &ContactRecord::m_strLastName, &ContactRecord::m_strSuffix,    &ContactRecord::m_strFullName,
-};
-
-constexpr std::array<Member, 3> kEmailMembers = {
-    &ContactRecord::m_strEmail1,
-    &ContactRecord::m_strEmail2,
-    &ContactRecord::m_strEmail3,
-};
-
-constexpr std::array<Member, 19> kPhoneMembers = {
-    &ContactRecord::m_strAssistantPhone, &ContactRecord::m_strBusinessFax,  &ContactRecord::m_strBusinessPhone,
-    &ContactRecord::m_strBusinessPhone2, &ContactRecord::m_strCallbackPhone, &ContactRecord::m_strCarPhone,
-    &ContactRecord::m_strCompanyPhone,   &ContactRecord::m_strHomeFax,       &ContactRecord::m_strHomePhone,
-    &ContactRecord::m_strHomePhone2,     &ContactRecord::m_strIsdn,          &ContactRecord::m_strMobilePhone,
-    &ContactRecord::m_strOtherPhone,     &ContactRecord::m_strOtherFax,      &ContactRecord::m_strPager,
-    &ContactRecord::m_strPrimaryPhone,   &ContactRecord::m_strRadioPhone,    &ContactRecord::m_strTtyTddPhone,
-    &ContactRecord::m_strTelex,
+// Reading order, then the full name; the UID of every card uploaded so far
+// depends on this order.
+constexpr std::array kIdentityNames = {
+    NameField(FieldPart::Prefix), NameField(FieldPart::Given),  NameField(FieldPart::Additional),
+    NameField(FieldPart::Family), NameField(FieldPart::Suffix), NameField(FieldPart::Full),
 };
 
 QString Folded(const QString &text)
@@ -56,12 +39,12 @@ QString PhoneDigits(const QString &text)
 
 // The sorted, de-duplicated non-empty values, so their column order does not matter.
 template <std::size_t N>
-QString SortedValues(const ContactRecord &contact, const std::array<Member, N> &members,
+QString SortedValues(const ContactRecord &contact, const std::array<Field, N> &fields,
                      QString (*normalise)(const QString &))
 {
     QStringList values;
-    for (const Member member : members) {
-        const QString value = normalise(contact.*member);
+    for (const Field field : fields) {
+        const QString value = normalise(contact.value(field));
         if (!value.isEmpty())
             values.append(value);
     }
@@ -73,16 +56,16 @@ QString SortedValues(const ContactRecord &contact, const std::array<Member, N> &
 QString IdentityText(const ContactRecord &contact)
 {
     QStringList names;
-    for (const Member member : kNameMembers)
-        names.append(Folded(contact.*member));
-    QString identity = names.join(u'\x1f') + u'\x1e' + SortedValues(contact, kEmailMembers, Folded) + u'\x1e' +
-                       SortedValues(contact, kPhoneMembers, PhoneDigits);
+    for (const Field field : kIdentityNames)
+        names.append(Folded(contact.value(field)));
+    QString identity = names.join(u'\x1f') + u'\x1e' + SortedValues(contact, kFieldsOf<FieldGroup::Email>, Folded) +
+                       u'\x1e' + SortedValues(contact, kFieldsOf<FieldGroup::Phone>, PhoneDigits);
     if (std::any_of(identity.cbegin(), identity.cend(), [](QChar c) { return c.unicode() >= 0x20; }))
         return identity;
     // Nothing identifies the person: the whole contact does, field by field.
     QStringList fields;
-    for (int index = 0; index < FieldCatalogue::kFieldCount; ++index)
-        fields.append(Folded(*contact.FieldForIndex(index)));
+    for (const FieldInfo &info : kFieldTable)
+        fields.append(Folded(contact.value(info.field)));
     return QStringLiteral("all\x1e") + fields.join(u'\x1f');
 }
 } // namespace

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-struct ContactRecord;
+class ContactRecord;
 
 // The UID an uploaded card carries, and the name of its resource on the
 // server. A name-based UUID (version 5) over what identifies the person: the

@@ -5,7 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
-struct ContactRecord;
+class ContactRecord;
 
 // The vCard version an upload sends: address books take 3.0 everywhere and
 // 4.0 only where the server says so; 2.1 is not a CardDAV format.

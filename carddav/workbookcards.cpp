@@ -16,7 +16,7 @@ std::optional<OutgoingCard> WorkbookCards::Next()
 {
     while (m_nextRecord <= m_recordCount) {
         const std::uint32_t record = m_nextRecord++;
-        m_contact.Reset();
+        m_contact.reset();
         const std::uint32_t emptyCells = AssignRow(*m_workbook, m_firstRecordRow + record - 1, m_mappings, m_contact);
         if (emptyCells == std::uint32_t(m_mappings.size())) {
             ++m_blank;

@@ -8,8 +8,8 @@ namespace {
 void Take(const FieldMappingList &pairs, FieldList &columns, FieldList &fields, FieldMappingList &into)
 {
     for (const FieldMapping &pair : pairs) {
-        columns[pair.nExcelField].bMapped = 1;
-        fields[pair.nVcardField].bMapped = 1;
+        columns[pair.nExcelField].bMapped = true;
+        fields[pair.nVcardField].bMapped = true;
         into.append(pair);
     }
 }
@@ -20,7 +20,7 @@ CombinedMapping CombineMappings(const FieldMappingList &given, const std::option
 {
     FieldList columnEntries;
     for (const QString &name : columns)
-        columnEntries.append(FieldEntry{name, 0});
+        columnEntries.append(FieldEntry{name, false});
     FieldList fieldEntries;
     FillCatalogue(fieldEntries);
 

@@ -8,7 +8,7 @@
 #include "cli/sheetoptions.h"
 #include "cli/stopsignals.h"
 #include "cli/terminalprogress.h"
-#include "contact/fieldcatalogue.h"
+#include "contact/fieldtable.h"
 #include "convert/conversionlog.h"
 #include "convert/conversionrun.h"
 #include "core/nativepath.h"
@@ -130,8 +130,13 @@ int RunConvertCommand(const QStringList &arguments)
     const QString &workbookPath = mapped.workbookPath;
     const ScannedWorkbook *scanned = &mapped.scanned;
     if (!bQuiet && !MapsNameField(mapped.pairs)) {
-        ReportError(QStringLiteral("warning: no name field (FirstName, Last Name, Middle Name, Full Name, Prefix, "
-                                   "Suffix) is mapped; files are named by record number"));
+        QStringList names;
+        for (const FieldInfo &info : kFieldTable) {
+            if (IsNameField(info.field))
+                names.append(QString::fromUtf8(info.name));
+        }
+        ReportError(QStringLiteral("warning: no name field (%1) is mapped; files are named by record number")
+                        .arg(names.join(QStringLiteral(", "))));
     }
 
     // From here on an interruption finishes the work instead of losing it.

@@ -3,9 +3,6 @@
 #include "contact/fieldcatalogue.h"
 
 namespace {
-// The last catalogue index of a name field ("FirstName" to "Suffix").
-constexpr int kLastNameField = 5;
-
 // The column's position from 0, or an error message.
 Expected<int, QString> ColumnIndexOf(const QString &column, const QStringList &columns)
 {
@@ -75,6 +72,8 @@ Expected<FieldMappingList, QString> ResolveColumns(const QList<MappingText> &tex
 
 bool MapsNameField(const FieldMappingList &mappings)
 {
-    return std::any_of(mappings.begin(), mappings.end(),
-                       [](const FieldMapping &mapping) { return mapping.nVcardField <= kLastNameField; });
+    return std::any_of(mappings.begin(), mappings.end(), [](const FieldMapping &mapping) {
+        const std::optional<Field> field = FieldAt(mapping.nVcardField);
+        return field && IsNameField(*field);
+    });
 }

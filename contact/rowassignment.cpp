@@ -13,8 +13,8 @@ std::uint32_t AssignRow(const Workbook &sheet, std::uint32_t row, const FieldMap
             mapping.nExcelField >= 0 ? sheet.CellText(row, std::uint32_t(mapping.nExcelField) + 1) : QString();
         if (text.isEmpty())
             ++emptyCells;
-        if (QString *field = contact.FieldForIndex(mapping.nVcardField))
-            *field = std::move(text);
+        if (const std::optional<Field> field = FieldAt(mapping.nVcardField))
+            contact.setValue(*field, std::move(text));
     }
     return emptyCells;
 }

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 class Workbook;
-struct ContactRecord;
+class ContactRecord;
 
 // Stores the mapped cells of one sheet row (counted from 1) in the record,
 // exactly as the text rule gives them, and returns how many of those cells

@@ -45,9 +45,9 @@ qsizetype Utf8Bytes(QStringView text)
 
 QString ContactBaseName(const ContactRecord &contact, std::uint32_t record)
 {
-    QString base = contact.m_strFullName;
+    QString base = contact.value(Field::FullName);
     if (base.isEmpty()) {
-        base = contact.m_strFirstName + contact.m_strMiddleName + contact.m_strLastName;
+        base = contact.value(Field::FirstName) + contact.value(Field::MiddleName) + contact.value(Field::LastName);
         qsizetype end = base.size();
         while (end > 0 && base[end - 1].isSpace())
             --end;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-struct ContactRecord;
+class ContactRecord;
 
 // Longest file name the file system takes, in bytes.
 inline constexpr qsizetype kMaxFileNameBytes = 255;

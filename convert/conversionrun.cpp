@@ -85,7 +85,7 @@ private:
     // rows before it are written on the writing thread.
     void ReadAndCompose(const Workbook &workbook, std::uint32_t record)
     {
-        m_contact.Reset();
+        m_contact.reset();
         ReadRecord read;
         read.record = record;
         read.blank = AssignRow(workbook, m_job.firstRecordRow + record - 1, m_job.mappings, m_contact) ==

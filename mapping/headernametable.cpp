@@ -10,29 +10,21 @@
 #include "mapping/headerkey.h"
 
 namespace {
-int CatalogueIndexOf(const QString &displayName)
-{
-    for (int i = 0; i < FieldCatalogue::kFieldCount; ++i) {
-        if (FieldCatalogue::NameOf(i) == displayName)
-            return i;
-    }
-    return HeaderNameTable::kFree;
-}
-
-// The catalogue's three addresses, by the display names of their parts.
+// The catalogue's three addresses, by the name the table file gives each.
 struct Place {
-    const char *kind; // as the table file names it
-    const char *street;
-    const char *whole;
-    const char *city;
-    const char *state;
-    const char *postalCode;
+    const char *kind;
+    FieldKind fieldKind;
 };
 constexpr Place kPlaces[] = {
-    {"Home", "Home Street", "Home Address", "Home City", "Home State", "Home Postal Code"},
-    {"Business", "Business Street", "Business Address", "Business City", "Business State", "Business Postal Code"},
-    {"Other", "Other Street", "Other Address", "Other City", "Other State", "Other Postal Code"},
+    {"Home", FieldKind::Home},
+    {"Business", FieldKind::Work},
+    {"Other", FieldKind::Other},
 };
+
+int AddressField(const Place &place, FieldPart part)
+{
+    return CatalogueIndexOf(FindField(FieldGroup::Address, place.fieldKind, part).value());
+}
 
 // "Ville#2" -> ("ville", 2); "Ville" -> ("ville", 0).
 std::pair<QString, int> KeyAndOccurrence(const QString &header)
@@ -70,10 +62,9 @@ HeaderNameTable HeaderNameTable::FromJson(const QByteArray &json)
     for (int i = 0; i < FieldCatalogue::kFieldCount; ++i)
         table.m_plain.insert(HeaderKey(FieldCatalogue::NameOf(i)), i);
     for (const Place &place : kPlaces) {
-        const int state = CatalogueIndexOf(QLatin1String(place.state));
-        table.m_companions.insert(state, {CatalogueIndexOf(QLatin1String(place.street)),
-                                          CatalogueIndexOf(QLatin1String(place.city)),
-                                          CatalogueIndexOf(QLatin1String(place.postalCode))});
+        table.m_companions.insert(AddressField(place, FieldPart::Region),
+                                  {AddressField(place, FieldPart::Street), AddressField(place, FieldPart::Locality),
+                                   AddressField(place, FieldPart::PostalCode)});
     }
 
     QJsonParseError error;
@@ -102,8 +93,8 @@ HeaderNameTable HeaderNameTable::FromJson(const QByteArray &json)
 
 int HeaderNameTable::FieldNamed(const QString &displayName, const QString &where)
 {
-    const int index = CatalogueIndexOf(displayName);
-    if (index == kFree)
+    const int index = FieldCatalogue::IndexOf(displayName);
+    if (index < 0)
         m_problems.append(QStringLiteral("%1: \"%2\" is not a contact field").arg(where, displayName));
     return index;
 }
@@ -145,19 +136,19 @@ void HeaderNameTable::ReadNameWords(const QJsonObject &words)
             m_nameWords.insert(key, word);
         }
     };
-    read("surname", CatalogueIndexOf(QStringLiteral("Last Name")));
-    read("givenName", CatalogueIndexOf(QStringLiteral("FirstName")));
+    read("surname", CatalogueIndexOf(Field::LastName));
+    read("givenName", CatalogueIndexOf(Field::FirstName));
 }
 
 void HeaderNameTable::ReadAddressWords(const QJsonObject &words)
 {
     for (const Place &place : kPlaces) {
         AddressWord address;
-        address.street = CatalogueIndexOf(QLatin1String(place.street));
-        address.whole = CatalogueIndexOf(QLatin1String(place.whole));
+        address.street = AddressField(place, FieldPart::Street);
+        address.whole = AddressField(place, FieldPart::Label);
         // A postal code alone does not make it a street line: "Address, Postcode"
         // sheets write the town into the address.
-        address.companions = {CatalogueIndexOf(QLatin1String(place.city)), CatalogueIndexOf(QLatin1String(place.state))};
+        address.companions = {AddressField(place, FieldPart::Locality), AddressField(place, FieldPart::Region)};
         m_addressWords.append(address);
         for (const QJsonValue &header : words.value(QLatin1String(place.kind)).toArray()) {
             const QString key = HeaderKey(header.toString());

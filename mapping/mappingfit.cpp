@@ -16,7 +16,7 @@ public:
     {
         for (qsizetype i = 0; i < entries.size(); ++i) {
             const QString &name = entries.at(i).strName;
-            m_taken[i] = entries.at(i).bMapped != 0;
+            m_taken[i] = entries.at(i).bMapped;
             m_byName[name].positions.append(i);
             if (const QString key = HeaderKey(name); !key.isEmpty())
                 m_byKey[key].positions.append(i);

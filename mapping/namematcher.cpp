@@ -12,15 +12,6 @@
 namespace {
 using Table = HeaderNameTable;
 
-int IndexOf(const char *displayName)
-{
-    for (int i = 0; i < FieldCatalogue::kFieldCount; ++i) {
-        if (FieldCatalogue::NameOf(i) == QLatin1String(displayName))
-            return i;
-    }
-    return Table::kFree;
-}
-
 // One Match by Name over one sheet: the columns' keys, which fields are in
 // use (by earlier rows or by pairs made here) and the pairs made so far.
 class Matching {
@@ -39,9 +30,9 @@ public:
         }
         m_styles = table.StylesOf(rowHeaders);
         for (qsizetype i = 0; i < fields.size(); ++i)
-            m_fieldTaken[i] = fields.at(i).bMapped != 0;
+            m_fieldTaken[i] = fields.at(i).bMapped;
         for (qsizetype i = 0; i < columns.size(); ++i)
-            m_decided[i] = columns.at(i).bMapped != 0 || m_keys.at(i).isEmpty();
+            m_decided[i] = columns.at(i).bMapped || m_keys.at(i).isEmpty();
     }
 
     // Headers that mean one field here, on their own or by the sheet's style.
@@ -70,8 +61,8 @@ public:
     // the pairs made directly.
     void PairByContext()
     {
-        const int firstName = IndexOf("FirstName");
-        const int lastName = IndexOf("Last Name");
+        const int firstName = CatalogueIndexOf(Field::FirstName);
+        const int lastName = CatalogueIndexOf(Field::LastName);
         const bool hasGiven = m_fieldTaken.value(firstName);
         const bool hasSurname = m_fieldTaken.value(lastName);
         QList<int> contextual(m_columns.size(), Table::kFree);
@@ -121,7 +112,7 @@ private:
     int NameField(const Table::NameWord &name, bool hasGiven, bool hasSurname) const
     {
         if (hasGiven == hasSurname)
-            return IndexOf("Full Name");
+            return CatalogueIndexOf(Field::FullName);
         const bool hasPartner = std::any_of(m_keys.cbegin(), m_keys.cend(),
                                             [&name](const QString &key) { return name.partnerKeys.contains(key); });
         return hasPartner ? name.part : Table::kFree;

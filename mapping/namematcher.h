@@ -5,7 +5,7 @@
 
 class HeaderNameTable;
 
-// Match by Name: every column that is still free (bMapped 0) is paired with
+// Match by Name: every column that is still free (bMapped false) is paired with
 // the free catalogue field its name stands for in this sheet. The whole
 // header row decides: the kind of export it comes from (a style) settles
 // headers that mean different things in different exports, and a name or

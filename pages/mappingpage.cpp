@@ -15,6 +15,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "contact/fieldtable.h"
 #include "core/appinfo.h"
 #include "core/wizardstate.h"
 #include "mapping/mappingfile.h"
@@ -30,13 +31,11 @@
 
 namespace {
 constexpr int kListColumnWidth = 200;
-// Catalogue entries 0 to 5: FirstName, Last Name, Middle Name, Full Name, Prefix, Suffix.
-constexpr int kNameFieldCount = 6;
 
 void ClearMarks(FieldList &fields)
 {
     for (FieldEntry &field : fields)
-        field.bMapped = 0;
+        field.bMapped = false;
 }
 
 // The entries not in use, in list order, each remembering its position.
@@ -233,8 +232,8 @@ void MappingPage::AppendRow(const FieldMapping &pair)
     m_listMap->insertRow(row);
     m_listMap->setItem(row, 0, MakeCell(column.strName, pair.nExcelField));
     m_listMap->setItem(row, 1, MakeCell(field.strName, pair.nVcardField));
-    column.bMapped = 1;
-    field.bMapped = 1;
+    column.bMapped = true;
+    field.bMapped = true;
 }
 
 void MappingPage::AddRows(const FieldMappingList &pairs)
@@ -257,7 +256,7 @@ void MappingPage::OnMatchByName()
     if (!pairs.isEmpty())
         AddRows(pairs);
     const auto stillFree = std::count_if(m_state.m_excelFields.cbegin(), m_state.m_excelFields.cend(),
-                                         [](const FieldEntry &column) { return column.bMapped == 0; });
+                                         [](const FieldEntry &column) { return !column.bMapped; });
     Prompts::ShowMessage(this, MatchByNameMessage(int(pairs.size()), int(stillFree)));
 }
 
@@ -306,8 +305,8 @@ int MappingPage::RemoveSelectedRows()
     for (const int row : rows) {
         const FieldMapping pair{m_listMap->item(row, 0)->data(Qt::UserRole).toInt(),
                                 m_listMap->item(row, 1)->data(Qt::UserRole).toInt()};
-        m_state.m_excelFields[pair.nExcelField].bMapped = 0;
-        m_state.m_vcardFields[pair.nVcardField].bMapped = 0;
+        m_state.m_excelFields[pair.nExcelField].bMapped = false;
+        m_state.m_vcardFields[pair.nVcardField].bMapped = false;
         m_listMap->removeRow(row);
     }
     m_listMap->clearSelection();
@@ -328,8 +327,11 @@ void MappingPage::OnDeleteKey()
 void MappingPage::OnNext()
 {
     const FieldList &vcardFields = m_state.m_vcardFields;
-    const bool nameMapped = std::any_of(vcardFields.cbegin(), vcardFields.cbegin() + kNameFieldCount,
-                                        [](const FieldEntry &field) { return field.bMapped != 0; });
+    bool nameMapped = false;
+    for (qsizetype i = 0; i < vcardFields.size(); ++i) {
+        const std::optional<Field> field = FieldAt(int(i));
+        nameMapped = nameMapped || (vcardFields[i].bMapped && field && IsNameField(*field));
+    }
     if (!nameMapped &&
         Prompts::ShowMessage(this, QStringLiteral("you didn't map the Name Fields.Do you want to proceed?"),
                              Prompts::Icon::Information, Prompts::Buttons::YesNo) != Prompts::Answer::Yes)

@@ -485,7 +485,7 @@ void SourcePage::OnScanColumns(const QStringList &names)
     m_preview->SetColumns(names);
     FieldList &excelFields = m_state.m_excelFields;
     for (const QString &name : names)
-        excelFields.append(FieldEntry{name, 0});
+        excelFields.append(FieldEntry{name, false});
 }
 
 void SourcePage::OnScanRows(const PreviewBatch &rows, int rowsReadSoFar)

@@ -6,9 +6,9 @@
 #include "vcard/vcardversion.h"
 
 class AnsiEncoder;
-struct ContactRecord;
+class ContactRecord;
 
 // One complete entry, "BEGIN:VCARD" through "END:VCARD", as file bytes; with
-// a UID line only when strUid is given.
+// a UID line only when uid is given.
 [[nodiscard]] QByteArray ComposeVCard(const ContactRecord &contact, VCardVersion version, const AnsiEncoder &ansi,
-                                      const QString &strUid = {});
+                                      const QString &uid = {});

@@ -77,7 +77,7 @@ bool HasLineBreak(QStringView text)
 // 2.1 only: whether the value must be written quoted-printable.
 bool NeedsQuotedPrintable(const VCardLine &line)
 {
-    if (line.bDeclaresQuotedPrintable)
+    if (line.declaresQuotedPrintable)
         return true;
     for (const QString &component : line.components) {
         switch (line.kind) {
@@ -173,7 +173,7 @@ void AppendLine(QByteArray &out, const VCardLine &line, VCardVersion version, co
     }
 
     out += line.prefix;
-    if (bQuotedPrintable && !line.bDeclaresQuotedPrintable)
+    if (bQuotedPrintable && !line.declaresQuotedPrintable)
         out += kQuotedPrintable;
     if (!line.components.isEmpty())
         out += ':';

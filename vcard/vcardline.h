@@ -24,6 +24,6 @@ struct VCardLine {
     ValueCharset charset = ValueCharset::Utf8;
     // 2.1 lines whose prefix always declares ENCODING=QUOTED-PRINTABLE;
     // other 2.1 lines declare it only when their value needs it.
-    bool bDeclaresQuotedPrintable = false;
+    bool declaresQuotedPrintable = false;
     QVarLengthArray<QString, 7> components;
 };

@@ -8,8 +8,6 @@
 #include "vcard/dateconversion.h"
 
 namespace {
-using Member = QString ContactRecord::*;
-
 // Prefixes are static text: lines point at them instead of copying.
 QByteArray Prefix(const char *text)
 {
@@ -21,54 +19,68 @@ QByteArray Prefix(const char *text)
 // Company Main...) and that every other reader accepts. 2.1 repeats TYPE=
 // for each value, since Android takes "cell,voice" there as one custom label
 // and bare values (TEL;CELL;VOICE, EMAIL;TLX) make 3.0 parsers refuse the
-// card; 2.1 allows both forms.
+// card; 2.1 allows both forms. Numbers are written in this order.
 struct TelephoneLine {
+    FieldKind kind;
+    FieldPart part;
     const char *prefix21;
     const char *prefix; // 3.0 and 4.0
-    Member member;
 };
 
-constexpr std::array<TelephoneLine, 19> kTelephoneLines = {{
-    {"TEL;TYPE=work;TYPE=fax", "TEL;TYPE=work,fax", &ContactRecord::m_strBusinessFax},
-    {"TEL;TYPE=work;TYPE=voice", "TEL;TYPE=work,voice", &ContactRecord::m_strBusinessPhone},
-    {"TEL;TYPE=work;TYPE=voice", "TEL;TYPE=work,voice", &ContactRecord::m_strBusinessPhone2},
-    {"TEL;TYPE=car;TYPE=voice", "TEL;TYPE=car,voice", &ContactRecord::m_strCarPhone},
-    {"TEL;TYPE=home;TYPE=fax", "TEL;TYPE=home,fax", &ContactRecord::m_strHomeFax},
-    {"TEL;TYPE=home;TYPE=voice", "TEL;TYPE=home,voice", &ContactRecord::m_strHomePhone},
-    {"TEL;TYPE=home;TYPE=voice", "TEL;TYPE=home,voice", &ContactRecord::m_strHomePhone2},
-    {"TEL;TYPE=isdn", "TEL;TYPE=isdn", &ContactRecord::m_strIsdn},
-    {"TEL;TYPE=cell;TYPE=voice", "TEL;TYPE=cell,voice", &ContactRecord::m_strMobilePhone},
+constexpr std::array kTelephoneLines = {
+    TelephoneLine{FieldKind::Work, FieldPart::Fax, "TEL;TYPE=work;TYPE=fax", "TEL;TYPE=work,fax"},
+    TelephoneLine{FieldKind::Work, FieldPart::Number, "TEL;TYPE=work;TYPE=voice", "TEL;TYPE=work,voice"},
+    TelephoneLine{FieldKind::Car, FieldPart::Number, "TEL;TYPE=car;TYPE=voice", "TEL;TYPE=car,voice"},
+    TelephoneLine{FieldKind::Home, FieldPart::Fax, "TEL;TYPE=home;TYPE=fax", "TEL;TYPE=home,fax"},
+    TelephoneLine{FieldKind::Home, FieldPart::Number, "TEL;TYPE=home;TYPE=voice", "TEL;TYPE=home,voice"},
+    TelephoneLine{FieldKind::Isdn, FieldPart::Number, "TEL;TYPE=isdn", "TEL;TYPE=isdn"},
+    TelephoneLine{FieldKind::Mobile, FieldPart::Number, "TEL;TYPE=cell;TYPE=voice", "TEL;TYPE=cell,voice"},
     // "voice" makes it Other on Android; "msg" alone became a custom label.
-    {"TEL;TYPE=msg;TYPE=voice", "TEL;TYPE=msg,voice", &ContactRecord::m_strOtherPhone},
-    {"TEL;TYPE=pager", "TEL;TYPE=pager", &ContactRecord::m_strPager},
+    TelephoneLine{FieldKind::Other, FieldPart::Number, "TEL;TYPE=msg;TYPE=voice", "TEL;TYPE=msg,voice"},
+    TelephoneLine{FieldKind::Pager, FieldPart::Number, "TEL;TYPE=pager", "TEL;TYPE=pager"},
     // "pref" beside "fax" made Android file it as the main number.
-    {"TEL;TYPE=fax", "TEL;TYPE=fax", &ContactRecord::m_strOtherFax},
-    {"TEL;TYPE=pref", "TEL;TYPE=pref", &ContactRecord::m_strPrimaryPhone},
-    {"TEL;TYPE=voice;TYPE=radio", "TEL;TYPE=voice,radio", &ContactRecord::m_strRadioPhone},
+    TelephoneLine{FieldKind::Other, FieldPart::Fax, "TEL;TYPE=fax", "TEL;TYPE=fax"},
+    TelephoneLine{FieldKind::Primary, FieldPart::Number, "TEL;TYPE=pref", "TEL;TYPE=pref"},
+    TelephoneLine{FieldKind::Radio, FieldPart::Number, "TEL;TYPE=voice;TYPE=radio", "TEL;TYPE=voice,radio"},
     // 2.1 has telex as a kind of e-mail; Android's kind comes from its own row.
-    {"EMAIL;TYPE=tlx", "EMAIL;TYPE=tlx", &ContactRecord::m_strTelex},
-    {"TEL;TYPE=tty-tdd", "TEL;TYPE=tty-tdd", &ContactRecord::m_strTtyTddPhone},
-    {"TEL;TYPE=voice;TYPE=callback", "TEL;TYPE=voice,callback", &ContactRecord::m_strCallbackPhone},
-    {"TEL;TYPE=voice;TYPE=company-main", "TEL;TYPE=voice,company-main", &ContactRecord::m_strCompanyPhone},
-    {"TEL;TYPE=voice;TYPE=assistant", "TEL;TYPE=voice,assistant", &ContactRecord::m_strAssistantPhone},
-}};
-
-struct TextLine {
-    const char *prefix;
-    Member member;
+    TelephoneLine{FieldKind::Telex, FieldPart::Number, "EMAIL;TYPE=tlx", "EMAIL;TYPE=tlx"},
+    TelephoneLine{FieldKind::TtyTdd, FieldPart::Number, "TEL;TYPE=tty-tdd", "TEL;TYPE=tty-tdd"},
+    TelephoneLine{FieldKind::Callback, FieldPart::Number, "TEL;TYPE=voice;TYPE=callback", "TEL;TYPE=voice,callback"},
+    TelephoneLine{FieldKind::Company, FieldPart::Number, "TEL;TYPE=voice;TYPE=company-main",
+                  "TEL;TYPE=voice,company-main"},
+    TelephoneLine{FieldKind::Assistant, FieldPart::Number, "TEL;TYPE=voice;TYPE=assistant", "TEL;TYPE=voice,assistant"},
 };
 
-constexpr std::array<TextLine, 4> kLeadingTextLines = {{
-    {"NICKNAME;CHARSET=utf-8", &ContactRecord::m_strNickName},
-    {"EMAIL;CHARSET=utf-8", &ContactRecord::m_strEmail1},
-    {"EMAIL;CHARSET=utf-8", &ContactRecord::m_strEmail2},
-    {"EMAIL;CHARSET=utf-8", &ContactRecord::m_strEmail3},
-}};
+// Each telephone field with its line, in the order above; fields of one
+// kind in catalogue order. A telephone field without a line does not compile.
+struct TelephoneField {
+    Field field;
+    const TelephoneLine *line;
+};
 
-constexpr std::array<TextLine, 2> kTitleLines = {{
-    {"TITLE;CHARSET=utf-8", &ContactRecord::m_strJobTitle},
-    {"ROLE;CHARSET=utf-8", &ContactRecord::m_strProfession},
-}};
+constexpr auto kTelephoneFields = [] {
+    std::array<TelephoneField, kFieldsOf<FieldGroup::Phone>.size()> fields{};
+    std::size_t n = 0;
+    for (const TelephoneLine &line : kTelephoneLines) {
+        for (const Field field : kFieldsOf<FieldGroup::Phone>) {
+            if (InfoOf(field).kind == line.kind && InfoOf(field).part == line.part)
+                fields.at(n++) = {field, &line};
+        }
+    }
+    if (n != fields.size())
+        throw "a telephone field has no line";
+    return fields;
+}();
+
+struct TitleLine {
+    const char *prefix;
+    Field field;
+};
+
+constexpr std::array kTitleLines = {
+    TitleLine{"TITLE;CHARSET=utf-8", FindField(FieldGroup::Title, FieldKind::Job).value()},
+    TitleLine{"ROLE;CHARSET=utf-8", FindField(FieldGroup::Title, FieldKind::Profession).value()},
+};
 
 // The names Outlook reads, each with its twins: Android's own relation row
 // and, in 4.0, the standard RELATED.
@@ -76,16 +88,20 @@ struct RelationLine {
     const char *prefix;
     const char *related40;
     const char *androidType; // ContactsContract Relation.TYPE
-    Member member;
+    Field field;
 };
 
-constexpr std::array<RelationLine, 3> kRelationLines = {{
-    {"X-MS-ASSISTANT;CHARSET=utf-8", "RELATED;TYPE=x-assistant;VALUE=text;CHARSET=utf-8", "1",
-     &ContactRecord::m_strAssistantName},
-    {"X-MS-MANAGER;CHARSET=utf-8", "RELATED;TYPE=x-manager;VALUE=text;CHARSET=utf-8", "7",
-     &ContactRecord::m_strManagerName},
-    {"X-MS-SPOUSE;CHARSET=utf-8", "RELATED;TYPE=spouse;VALUE=text;CHARSET=utf-8", "14", &ContactRecord::m_strSpouse},
-}};
+constexpr RelationLine Relation(FieldKind kind, const char *prefix, const char *related40, const char *androidType)
+{
+    return {prefix, related40, androidType, FindField(FieldGroup::Relation, kind).value()};
+}
+
+constexpr std::array kRelationLines = {
+    Relation(FieldKind::Assistant, "X-MS-ASSISTANT;CHARSET=utf-8", "RELATED;TYPE=x-assistant;VALUE=text;CHARSET=utf-8",
+             "1"),
+    Relation(FieldKind::Manager, "X-MS-MANAGER;CHARSET=utf-8", "RELATED;TYPE=x-manager;VALUE=text;CHARSET=utf-8", "7"),
+    Relation(FieldKind::Spouse, "X-MS-SPOUSE;CHARSET=utf-8", "RELATED;TYPE=spouse;VALUE=text;CHARSET=utf-8", "14"),
+};
 
 // Quoted-printable is a 2.1 encoding: 3.0 and 4.0 do not allow it, and
 // readers that honour it there join an address's lines.
@@ -94,30 +110,45 @@ struct PostalLines {
     const char *adrPrefix;
     const char *labelPrefix21;
     const char *labelPrefix;
-    Member extended; // nullptr: always empty
-    Member street;
-    Member locality;
-    Member region;
-    Member postalCode;
-    Member country;
-    Member label;
+    // The ADR components after the empty post office box; none: always empty.
+    std::array<std::optional<Field>, 6> components;
+    Field label;
 };
 
-constexpr std::array<PostalLines, 3> kPostalLines = {{
-    {"ADR;TYPE=home;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8", "ADR;TYPE=home;CHARSET=utf-8",
-     "LABEL;TYPE=home;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8", "LABEL;TYPE=home;CHARSET=utf-8", nullptr,
-     &ContactRecord::m_strHomeStreet, &ContactRecord::m_strHomeCity, &ContactRecord::m_strHomeState,
-     &ContactRecord::m_strHomePostalCode, &ContactRecord::m_strHomeCountry, &ContactRecord::m_strHomeAddress},
-    {"ADR;TYPE=work;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8", "ADR;TYPE=work;CHARSET=utf-8",
-     "LABEL;TYPE=work;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8", "LABEL;TYPE=work;CHARSET=utf-8",
-     &ContactRecord::m_strOfficeAddress, &ContactRecord::m_strBusinessStreet, &ContactRecord::m_strBusinessCity,
-     &ContactRecord::m_strBusinessState, &ContactRecord::m_strBusinessPostalCode, &ContactRecord::m_strBusinessCountry,
-     &ContactRecord::m_strBusinessAddress},
-    {"ADR;TYPE=postal;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8", "ADR;TYPE=postal;CHARSET=utf-8",
-     "LABEL;TYPE=postal;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8", "LABEL;TYPE=postal;CHARSET=utf-8", nullptr,
-     &ContactRecord::m_strOtherStreet, &ContactRecord::m_strOtherCity, &ContactRecord::m_strOtherState,
-     &ContactRecord::m_strOtherPostalCode, &ContactRecord::m_strOtherCountry, &ContactRecord::m_strOtherAddress},
-}};
+constexpr PostalLines Postal(FieldKind kind, const char *adrPrefix21, const char *adrPrefix, const char *labelPrefix21,
+                             const char *labelPrefix)
+{
+    const auto part = [kind](FieldPart part) { return FindField(FieldGroup::Address, kind, part); };
+    return {adrPrefix21,
+            adrPrefix,
+            labelPrefix21,
+            labelPrefix,
+            {part(FieldPart::Extended), part(FieldPart::Street).value(), part(FieldPart::Locality).value(),
+             part(FieldPart::Region).value(), part(FieldPart::PostalCode).value(), part(FieldPart::Country).value()},
+            part(FieldPart::Label).value()};
+}
+
+constexpr std::array kPostalLines = {
+    Postal(FieldKind::Home, "ADR;TYPE=home;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8", "ADR;TYPE=home;CHARSET=utf-8",
+           "LABEL;TYPE=home;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8", "LABEL;TYPE=home;CHARSET=utf-8"),
+    Postal(FieldKind::Work, "ADR;TYPE=work;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8", "ADR;TYPE=work;CHARSET=utf-8",
+           "LABEL;TYPE=work;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8", "LABEL;TYPE=work;CHARSET=utf-8"),
+    Postal(FieldKind::Other, "ADR;TYPE=postal;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8", "ADR;TYPE=postal;CHARSET=utf-8",
+           "LABEL;TYPE=postal;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8", "LABEL;TYPE=postal;CHARSET=utf-8"),
+};
+
+// N's components, and the order FN joins them in when no full name is given.
+constexpr std::array kStructuredName = {NameField(FieldPart::Family), NameField(FieldPart::Given),
+                                        NameField(FieldPart::Additional), NameField(FieldPart::Prefix),
+                                        NameField(FieldPart::Suffix)};
+constexpr std::array kReadingOrder = {NameField(FieldPart::Prefix), NameField(FieldPart::Given),
+                                      NameField(FieldPart::Additional), NameField(FieldPart::Family),
+                                      NameField(FieldPart::Suffix)};
+constexpr Field kFullName = NameField(FieldPart::Full);
+constexpr Field kOrganisationName =
+    FindField(FieldGroup::Organisation, FieldKind::None, FieldPart::OrganisationName).value();
+constexpr Field kOrganisationUnit =
+    FindField(FieldGroup::Organisation, FieldKind::None, FieldPart::OrganisationUnit).value();
 
 VCardLine Line(const char *prefix, ValueKind kind = ValueKind::Text, ValueCharset charset = ValueCharset::Utf8)
 {
@@ -149,44 +180,40 @@ VCardLine AndroidRow(const char *mimeType, std::initializer_list<QString> data)
     return line;
 }
 
-template <std::size_t N>
-void AddTextLines(const ContactRecord &contact, const std::array<TextLine, N> &table, QList<VCardLine> &lines)
+void AddTextLine(const ContactRecord &contact, const char *prefix, Field field, QList<VCardLine> &lines)
 {
-    for (const TextLine &text : table) {
-        const QString &value = contact.*text.member;
-        if (!value.isEmpty())
-            lines.append(SingleValueLine(text.prefix, value));
-    }
+    const QString &value = contact.value(field);
+    if (!value.isEmpty())
+        lines.append(SingleValueLine(prefix, value));
 }
 
 void AddNameLines(const ContactRecord &contact, QList<VCardLine> &lines)
 {
-    const QString *const parts[] = {&contact.m_strLastName, &contact.m_strFirstName, &contact.m_strMiddleName,
-                                    &contact.m_strPrefix, &contact.m_strSuffix};
-    const bool bHasParts = std::any_of(std::begin(parts), std::end(parts),
-                                       [](const QString *part) { return !part->isEmpty(); });
-    if (!bHasParts && contact.m_strFullName.isEmpty())
+    const QString &fullName = contact.value(kFullName);
+    const bool hasParts = std::any_of(kStructuredName.begin(), kStructuredName.end(),
+                                      [&](Field part) { return !contact.value(part).isEmpty(); });
+    if (!hasParts && fullName.isEmpty())
         return;
 
     VCardLine n = Line("N;CHARSET=utf-8", ValueKind::Structured);
-    if (bHasParts) {
-        for (const QString *part : parts)
-            n.components.append(*part);
+    if (hasParts) {
+        for (const Field part : kStructuredName)
+            n.components.append(contact.value(part));
     } else {
         // A full name alone stands as the family name, which every reader
         // displays on its own.
-        n.components = {contact.m_strFullName, QString(), QString(), QString(), QString()};
+        n.components = {fullName, QString(), QString(), QString(), QString()};
     }
 
-    QString fn = contact.m_strFullName;
+    QString fn = fullName;
     if (fn.isEmpty()) {
-        for (const QString *part : {&contact.m_strPrefix, &contact.m_strFirstName, &contact.m_strMiddleName,
-                                    &contact.m_strLastName, &contact.m_strSuffix}) {
-            if (part->isEmpty())
+        for (const Field part : kReadingOrder) {
+            const QString &text = contact.value(part);
+            if (text.isEmpty())
                 continue;
             if (!fn.isEmpty())
                 fn += u' ';
-            fn += *part;
+            fn += text;
         }
     }
     lines.append(std::move(n));
@@ -195,24 +222,19 @@ void AddNameLines(const ContactRecord &contact, QList<VCardLine> &lines)
 
 void AddPostalLines(const ContactRecord &contact, VCardVersion version, QList<VCardLine> &lines)
 {
-    const bool b21 = version == VCardVersion::V21;
+    const bool v21 = version == VCardVersion::V21;
     for (const PostalLines &postal : kPostalLines) {
-        VCardLine adr = Line(b21 ? postal.adrPrefix21 : postal.adrPrefix, ValueKind::Structured);
-        adr.bDeclaresQuotedPrintable = b21;
-        adr.components = {
-            QString(),
-            postal.extended ? contact.*postal.extended : QString(),
-            contact.*postal.street,
-            contact.*postal.locality,
-            contact.*postal.region,
-            contact.*postal.postalCode,
-            contact.*postal.country,
-        };
+        VCardLine adr = Line(v21 ? postal.adrPrefix21 : postal.adrPrefix, ValueKind::Structured);
+        adr.declaresQuotedPrintable = v21;
+        adr.components.reserve(1 + qsizetype(postal.components.size()));
+        adr.components.append(QString());
+        for (const std::optional<Field> &component : postal.components)
+            adr.components.append(component ? contact.value(*component) : QString());
         lines.append(std::move(adr));
-        const QString &label = contact.*postal.label;
+        const QString &label = contact.value(postal.label);
         if (!label.isEmpty()) {
-            VCardLine labelLine = SingleValueLine(b21 ? postal.labelPrefix21 : postal.labelPrefix, label);
-            labelLine.bDeclaresQuotedPrintable = b21;
+            VCardLine labelLine = SingleValueLine(v21 ? postal.labelPrefix21 : postal.labelPrefix, label);
+            labelLine.declaresQuotedPrintable = v21;
             lines.append(std::move(labelLine));
         }
     }
@@ -230,21 +252,21 @@ bool IsUri(const QString &value)
 
 void AddTelephoneLines(const ContactRecord &contact, VCardVersion version, QList<VCardLine> &lines)
 {
-    for (const TelephoneLine &telephone : kTelephoneLines) {
-        const QString &value = contact.*telephone.member;
+    for (const auto &[field, telephone] : kTelephoneFields) {
+        const QString &value = contact.value(field);
         if (value.isEmpty())
             continue;
         if (version == VCardVersion::V21) {
-            lines.append(SingleValueLine(telephone.prefix21, value, ValueKind::Text, ValueCharset::Locale));
+            lines.append(SingleValueLine(telephone->prefix21, value, ValueKind::Text, ValueCharset::Locale));
         } else if (version == VCardVersion::V40 && IsUri(value)) {
             // 4.0 numbers are URIs when they are one; text otherwise.
-            VCardLine line = SingleValueLine(telephone.prefix, value, ValueKind::Verbatim, ValueCharset::Locale);
+            VCardLine line = SingleValueLine(telephone->prefix, value, ValueKind::Verbatim, ValueCharset::Locale);
             line.prefix = line.prefix + ";VALUE=uri";
             lines.append(std::move(line));
         } else {
-            lines.append(SingleValueLine(telephone.prefix, value, ValueKind::Text, ValueCharset::Locale));
+            lines.append(SingleValueLine(telephone->prefix, value, ValueKind::Text, ValueCharset::Locale));
         }
-        if (telephone.member == &ContactRecord::m_strTelex) {
+        if (InfoOf(field).kind == FieldKind::Telex) {
             static const QString kTelexType = QStringLiteral("15"); // Phone.TYPE_TELEX
             lines.append(AndroidRow("vnd.android.cursor.item/phone_v2", {value, kTelexType}));
         }
@@ -254,45 +276,49 @@ void AddTelephoneLines(const ContactRecord &contact, VCardVersion version, QList
 void AddRelationLines(const ContactRecord &contact, VCardVersion version, QList<VCardLine> &lines)
 {
     for (const RelationLine &relation : kRelationLines) {
-        const QString &value = contact.*relation.member;
+        const QString &value = contact.value(relation.field);
         if (value.isEmpty())
             continue;
         lines.append(SingleValueLine(relation.prefix, value));
         if (version == VCardVersion::V40)
             lines.append(SingleValueLine(relation.related40, value));
-        lines.append(AndroidRow("vnd.android.cursor.item/relation", {value, QString::fromLatin1(relation.androidType)}));
+        lines.append(
+            AndroidRow("vnd.android.cursor.item/relation", {value, QString::fromLatin1(relation.androidType)}));
     }
 }
 
 void AddInstantMessagingLines(const ContactRecord &contact, QList<VCardLine> &lines)
 {
-    if (contact.m_strIMAddress.isEmpty())
+    const QString &address = contact.value(Field::IMAddress);
+    if (address.isEmpty())
         return;
-    lines.append(SingleValueLine("X-MS-IMADDRESS;CHARSET=utf-8", contact.m_strIMAddress));
+    lines.append(SingleValueLine("X-MS-IMADDRESS;CHARSET=utf-8", address));
     // Im.TYPE_OTHER; the protocol is not known, so Im.PROTOCOL_CUSTOM.
     lines.append(AndroidRow("vnd.android.cursor.item/im",
-                            {contact.m_strIMAddress, QStringLiteral("3"), QString(), QString(), QStringLiteral("-1")}));
+                            {address, QStringLiteral("3"), QString(), QString(), QStringLiteral("-1")}));
 }
 
 void AddBirthdayLine(const ContactRecord &contact, VCardVersion version, QList<VCardLine> &lines)
 {
-    if (contact.m_strBirthday.isEmpty())
+    const QString &birthday = contact.value(Field::Birthday);
+    if (birthday.isEmpty())
         return;
-    const QString digits = ConvertDate(contact.m_strBirthday);
+    const QString digits = ConvertDate(birthday);
     if (!digits.isEmpty())
         lines.append(SingleValueLine("BDAY", digits, ValueKind::Verbatim, ValueCharset::Locale));
     else if (version == VCardVersion::V40)
-        lines.append(SingleValueLine("BDAY;VALUE=text", contact.m_strBirthday));
+        lines.append(SingleValueLine("BDAY;VALUE=text", birthday));
 }
 
 void AddAnniversaryLines(const ContactRecord &contact, VCardVersion version, QList<VCardLine> &lines)
 {
-    if (contact.m_strAnniversary.isEmpty())
+    const QString &anniversary = contact.value(Field::Anniversary);
+    if (anniversary.isEmpty())
         return;
-    const QString digits = ConvertDate(contact.m_strAnniversary);
+    const QString digits = ConvertDate(anniversary);
     if (digits.isEmpty()) {
         if (version == VCardVersion::V40)
-            lines.append(SingleValueLine("ANNIVERSARY;VALUE=text", contact.m_strAnniversary));
+            lines.append(SingleValueLine("ANNIVERSARY;VALUE=text", anniversary));
         return;
     }
     lines.append(SingleValueLine("X-MS-ANNIVERSARY", digits, ValueKind::Verbatim, ValueCharset::Locale));
@@ -306,7 +332,7 @@ void AddAnniversaryLines(const ContactRecord &contact, VCardVersion version, QLi
 }
 } // namespace
 
-QList<VCardLine> ComposeLines(const ContactRecord &contact, VCardVersion version, const QString &strUid)
+QList<VCardLine> ComposeLines(const ContactRecord &contact, VCardVersion version, const QString &uid)
 {
     QList<VCardLine> lines;
     lines.reserve(56);
@@ -322,30 +348,34 @@ QList<VCardLine> ComposeLines(const ContactRecord &contact, VCardVersion version
         lines.append(Line("VERSION:4.0"));
         break;
     }
-    if (!strUid.isEmpty())
-        lines.append(SingleValueLine("UID", strUid));
+    if (!uid.isEmpty())
+        lines.append(SingleValueLine("UID", uid));
 
     AddNameLines(contact, lines);
-    if (!contact.m_strCompany.isEmpty() || !contact.m_strDepartment.isEmpty()) {
+    const QString &company = contact.value(kOrganisationName);
+    const QString &unit = contact.value(kOrganisationUnit);
+    if (!company.isEmpty() || !unit.isEmpty()) {
         VCardLine org = Line("ORG;CHARSET=utf-8", ValueKind::Structured);
-        org.components = {contact.m_strCompany, contact.m_strDepartment};
+        org.components = {company, unit};
         lines.append(std::move(org));
     }
-    AddTextLines(contact, kLeadingTextLines, lines);
+    AddTextLine(contact, "NICKNAME;CHARSET=utf-8", Field::NickName, lines);
+    for (const Field email : kFieldsOf<FieldGroup::Email>)
+        AddTextLine(contact, "EMAIL;CHARSET=utf-8", email, lines);
     AddPostalLines(contact, version, lines);
     AddTelephoneLines(contact, version, lines);
-    AddTextLines(contact, kTitleLines, lines);
-    if (!contact.m_strWebPage.isEmpty())
-        lines.append(SingleValueLine("URL;TYPE=work;CHARSET=utf-8", contact.m_strWebPage));
+    for (const TitleLine &title : kTitleLines)
+        AddTextLine(contact, title.prefix, title.field, lines);
+    AddTextLine(contact, "URL;TYPE=work;CHARSET=utf-8", Field::WebPage, lines);
     AddRelationLines(contact, version, lines);
     AddInstantMessagingLines(contact, lines);
     AddBirthdayLine(contact, version, lines);
     AddAnniversaryLines(contact, version, lines);
-    if (!contact.m_strNotes.isEmpty()) {
+    if (const QString &notes = contact.value(Field::Notes); !notes.isEmpty()) {
         VCardLine note = SingleValueLine(version == VCardVersion::V21 ? "NOTE;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE"
                                                                       : "NOTE;CHARSET=utf-8",
-                                         contact.m_strNotes);
-        note.bDeclaresQuotedPrintable = version == VCardVersion::V21;
+                                         notes);
+        note.declaresQuotedPrintable = version == VCardVersion::V21;
         lines.append(std::move(note));
     }
     lines.append(Line("END:VCARD"));
@@ -357,11 +387,11 @@ QStringList DatesNotWritten(const ContactRecord &contact, VCardVersion version)
     QStringList notes;
     if (version == VCardVersion::V40)
         return notes; // written as text
-    const std::pair<const char *, const QString *> dates[] = {{"birthday", &contact.m_strBirthday},
-                                                              {"anniversary", &contact.m_strAnniversary}};
-    for (const auto &[what, value] : dates) {
-        if (!value->isEmpty() && ConvertDate(*value).isEmpty())
-            notes.append(QStringLiteral("%1 \"%2\" is not a date and was not written").arg(QLatin1String(what), *value));
+    const std::pair<const char *, Field> dates[] = {{"birthday", Field::Birthday}, {"anniversary", Field::Anniversary}};
+    for (const auto &[what, field] : dates) {
+        const QString &value = contact.value(field);
+        if (!value.isEmpty() && ConvertDate(value).isEmpty())
+            notes.append(QStringLiteral("%1 \"%2\" is not a date and was not written").arg(QLatin1String(what), value));
     }
     return notes;
 }

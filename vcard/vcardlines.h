@@ -6,13 +6,13 @@
 #include "vcard/vcardline.h"
 #include "vcard/vcardversion.h"
 
-struct ContactRecord;
+class ContactRecord;
 
 // The property lines of one entry, in the order they are written. A UID is
 // written only when given (a card sent to an address-book server needs one;
 // the files of a conversion carry none).
 [[nodiscard]] QList<VCardLine> ComposeLines(const ContactRecord &contact, VCardVersion version,
-                                            const QString &strUid = {});
+                                            const QString &uid = {});
 
 // For the log: each date the entry leaves out because it is not a date, as
 // "birthday "…" is not a date and was not written". 4.0 writes such a value

@@ -51,43 +51,44 @@ private slots:
     void uidStaysForTheSamePersonAndChangesForAnother()
     {
         ContactRecord base;
-        base.m_strFirstName = QStringLiteral("Renée");
-        base.m_strLastName = QStringLiteral("Müller");
-        base.m_strEmail1 = QStringLiteral("renee@example.org");
-        base.m_strEmail2 = QStringLiteral("rm@example.com");
-        base.m_strMobilePhone = QStringLiteral("+49 (30) 123-456");
-        base.m_strNotes = QStringLiteral("a note");
+        base.setValue(Field::FirstName, QStringLiteral("Renée"));
+        base.setValue(Field::LastName, QStringLiteral("Müller"));
+        base.setValue(Field::Email1, QStringLiteral("renee@example.org"));
+        base.setValue(Field::Email2, QStringLiteral("rm@example.com"));
+        base.setValue(Field::MobilePhone, QStringLiteral("+49 (30) 123-456"));
+        base.setValue(Field::Notes, QStringLiteral("a note"));
         const QString uid = ContactUid(base);
         QVERIFY(QUuid::fromString(uid).version() == QUuid::Sha1);
         QCOMPARE(uid, ContactUid(base)); // the same on every run
 
         ContactRecord same = base;
-        same.m_strFirstName = QStringLiteral("  RENÉE ");
-        same.m_strEmail1 = QStringLiteral("rm@example.com"); // the e-mails swapped round
-        same.m_strEmail2 = QStringLiteral("Renee@Example.org");
-        same.m_strMobilePhone.clear();
-        same.m_strHomePhone = QStringLiteral("+4930123456"); // the number in another column
-        same.m_strNotes = QStringLiteral("another note");   // not part of the identity
-        same.m_strCompany = QStringLiteral("Tessmark");
+        same.setValue(Field::FirstName, QStringLiteral("  RENÉE "));
+        same.setValue(Field::Email1, QStringLiteral("rm@example.com")); // the e-mails swapped round
+        same.setValue(Field::Email2, QStringLiteral("Renee@Example.org"));
+        same.setValue(Field::MobilePhone, {});
+        same.setValue(Field::HomePhone, QStringLiteral("+4930123456")); // the number in another column
+        same.setValue(Field::Notes, QStringLiteral("another note"));    // not part of the identity
+        same.setValue(Field::Company, QStringLiteral("Tessmark"));
         QCOMPARE(ContactUid(same), uid);
 
         ContactRecord otherMail = base;
-        otherMail.m_strEmail2 = QStringLiteral("new@example.com");
+        otherMail.setValue(Field::Email2, QStringLiteral("new@example.com"));
         QVERIFY(ContactUid(otherMail) != uid);
         ContactRecord otherName = base;
-        otherName.m_strMiddleName = QStringLiteral("Anna");
+        otherName.setValue(Field::MiddleName, QStringLiteral("Anna"));
         QVERIFY(ContactUid(otherName) != uid);
         // First and last name are not interchangeable.
         ContactRecord swapped = base;
-        std::swap(swapped.m_strFirstName, swapped.m_strLastName);
+        swapped.setValue(Field::FirstName, base.value(Field::LastName));
+        swapped.setValue(Field::LastName, base.value(Field::FirstName));
         QVERIFY(ContactUid(swapped) != uid);
 
         // Nothing that names a person: every field counts, so two companies
         // are two cards, not one.
         ContactRecord companyA;
-        companyA.m_strCompany = QStringLiteral("Alpha Ltd");
+        companyA.setValue(Field::Company, QStringLiteral("Alpha Ltd"));
         ContactRecord companyB;
-        companyB.m_strCompany = QStringLiteral("Beta Ltd");
+        companyB.setValue(Field::Company, QStringLiteral("Beta Ltd"));
         QVERIFY(ContactUid(companyA) != ContactUid(companyB));
         QCOMPARE(ContactUid(companyA), ContactUid(companyA));
     }
@@ -102,9 +103,9 @@ private slots:
     {
         QFETCH(int, version);
         ContactRecord contact;
-        contact.m_strFirstName = QStringLiteral("José");
-        contact.m_strLastName = QStringLiteral("Núñez");
-        contact.m_strHomePhone = QStringLiteral("+34 600 000 000");
+        contact.setValue(Field::FirstName, QStringLiteral("José"));
+        contact.setValue(Field::LastName, QStringLiteral("Núñez"));
+        contact.setValue(Field::HomePhone, QStringLiteral("+34 600 000 000"));
         const QByteArray entry = ComposeVCard(contact, VCardVersion(version), AnsiEncoder::Utf8());
         const QByteArray card = ComposeUploadCard(contact, VCardVersion(version), QStringLiteral("the-uid"));
         QVERIFY(card.endsWith("UID:the-uid\r\nEND:VCARD\r\n"));

@@ -19,10 +19,10 @@ namespace {
 ContactRecord Names(const QString &full, const QString &first, const QString &middle, const QString &last)
 {
     ContactRecord contact;
-    contact.m_strFullName = full;
-    contact.m_strFirstName = first;
-    contact.m_strMiddleName = middle;
-    contact.m_strLastName = last;
+    contact.setValue(Field::FullName, full);
+    contact.setValue(Field::FirstName, first);
+    contact.setValue(Field::MiddleName, middle);
+    contact.setValue(Field::LastName, last);
     return contact;
 }
 

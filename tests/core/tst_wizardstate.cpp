@@ -55,14 +55,14 @@ void TestWizardState::catalogueFillReplacesAndClearsMarks()
 {
     FieldList fields;
     FillCatalogue(fields);
-    fields[7].bMapped = 1;
-    fields.append(FieldEntry{QStringLiteral("stray"), 1});
+    fields[7].bMapped = true;
+    fields.append(FieldEntry{QStringLiteral("stray"), true});
     for (int i = 0; i < 3; ++i)
         FillCatalogue(fields);
     QCOMPARE(fields.size(), 60);
     QSet<QString> names;
     for (const FieldEntry &entry : fields) {
-        QCOMPARE(entry.bMapped, 0);
+        QCOMPARE(entry.bMapped, false);
         names.insert(entry.strName);
     }
     QCOMPARE(names.size(), 60); // no name twice
@@ -94,9 +94,9 @@ void TestWizardState::resetToStartRestoresStartValues()
     state.m_bAdvanceMode = 1;
     state.m_bFirstRowHasNames = 1;
     state.m_nColumnCount = 12;
-    state.m_excelFields.append(FieldEntry{QStringLiteral("Name"), 1});
+    state.m_excelFields.append(FieldEntry{QStringLiteral("Name"), true});
     FillCatalogue(state.m_vcardFields);
-    state.m_vcardFields[0].bMapped = 1;
+    state.m_vcardFields[0].bMapped = true;
     state.m_nRecordCount = 40;
 
     state.ResetToStart();

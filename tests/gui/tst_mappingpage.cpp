@@ -183,11 +183,11 @@ QString tst_MappingPage::InvariantsBroken() const
         fields.append(field);
     }
     for (int i = 0; i < m_state->m_excelFields.size(); ++i) {
-        if ((m_state->m_excelFields[i].bMapped != 0) != columns.contains(i))
+        if (m_state->m_excelFields[i].bMapped != columns.contains(i))
             return QStringLiteral("column mark %1 is wrong").arg(i);
     }
     for (int i = 0; i < m_state->m_vcardFields.size(); ++i) {
-        if ((m_state->m_vcardFields[i].bMapped != 0) != fields.contains(i))
+        if (m_state->m_vcardFields[i].bMapped != fields.contains(i))
             return QStringLiteral("field mark %1 is wrong").arg(i);
     }
     if (Control<QPushButton>("1000")->isEnabled() != !pairs.isEmpty())
@@ -270,7 +270,7 @@ void tst_MappingPage::openingShouldClearMarksLeftByAnEarlierPage()
     Map(3, 39);
     Click("1002");
     // Marks stay behind the closed page until the next one opens.
-    QCOMPARE(m_state->m_vcardFields[39].bMapped, 1);
+    QCOMPARE(m_state->m_vcardFields[39].bMapped, true);
     QVERIFY(WaitUntilDrawn(m_source));
     QTest::mouseClick(ControlOf<QPushButton>(m_source, "1002"), Qt::LeftButton);
     FlushDeletes();

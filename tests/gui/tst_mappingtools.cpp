@@ -130,14 +130,14 @@ QString tst_MappingTools::InvariantsBroken() const
     }
     QStringList freeColumns;
     for (int i = 0; i < m_state->m_excelFields.size(); ++i) {
-        if ((m_state->m_excelFields[i].bMapped != 0) != columns.contains(i))
+        if (m_state->m_excelFields[i].bMapped != columns.contains(i))
             return QStringLiteral("column mark %1 is wrong").arg(i);
         if (!m_state->m_excelFields[i].bMapped)
             freeColumns.append(m_state->m_excelFields[i].strName);
     }
     QStringList freeFields;
     for (int i = 0; i < m_state->m_vcardFields.size(); ++i) {
-        if ((m_state->m_vcardFields[i].bMapped != 0) != fields.contains(i))
+        if (m_state->m_vcardFields[i].bMapped != fields.contains(i))
             return QStringLiteral("field mark %1 is wrong").arg(i);
         if (!m_state->m_vcardFields[i].bMapped)
             freeFields.append(m_state->m_vcardFields[i].strName);

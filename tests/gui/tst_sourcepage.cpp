@@ -730,7 +730,7 @@ void tst_SourcePage::enterAndEscapeShouldDoNothing()
 {
     QFETCH(int, key);
     QFETCH(QByteArray, focus);
-    m_state->m_vcardFields[0].bMapped = 1;
+    m_state->m_vcardFields[0].bMapped = true;
     QWidget *target = Control<QWidget>(focus.constData());
     target->setFocus();
     QTest::keyClick(target, Qt::Key(key));
@@ -739,17 +739,17 @@ void tst_SourcePage::enterAndEscapeShouldDoNothing()
     QVERIFY(m_prompts->Messages().isEmpty());
     QVERIFY(m_prompts->FileFilters().isEmpty());
     // The cancel command did not run either: it would have refilled the catalogue.
-    QCOMPARE(m_state->m_vcardFields[0].bMapped, 1);
+    QCOMPARE(m_state->m_vcardFields[0].bMapped, true);
 }
 
 void tst_SourcePage::closeRequestShouldKeepThePageAndRefillTheCatalogue()
 {
     for (int i = 0; i < 3; ++i) {
-        m_state->m_vcardFields[5].bMapped = 1;
+        m_state->m_vcardFields[5].bMapped = true;
         QVERIFY(!m_page->close());
         QVERIFY(m_page->isVisible());
         QCOMPARE(m_state->m_vcardFields.size(), FieldCatalogue::kFieldCount);
-        QCOMPARE(m_state->m_vcardFields[5].bMapped, 0);
+        QCOMPARE(m_state->m_vcardFields[5].bMapped, false);
     }
     QVERIFY(m_prompts->Messages().isEmpty());
 }

@@ -10,7 +10,7 @@ inline FieldList ColumnsOf(const QStringList &headers)
 {
     FieldList columns;
     for (const QString &header : headers)
-        columns.append(FieldEntry{header, 0});
+        columns.append(FieldEntry{header, false});
     return columns;
 }
 

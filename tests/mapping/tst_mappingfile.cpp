@@ -114,9 +114,9 @@ void TestMappingFile::shouldSayWhatDidNotFit()
     QFETCH(FieldMappingList, pairs);
     QFETCH(QStringList, notFitted);
     FieldList columns = ColumnsOf({"Name", "Email", "Email", "Notes"});
-    columns[3].bMapped = 1;
+    columns[3].bMapped = true;
     FieldList fields = Catalogue();
-    fields[57].bMapped = 1;
+    fields[57].bMapped = true;
     const MappingFit fit = FitMapping(saved, columns, fields);
     QCOMPARE(fit.pairs, pairs);
     QCOMPARE(fit.notFitted, notFitted);

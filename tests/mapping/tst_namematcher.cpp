@@ -315,15 +315,15 @@ void TestNameMatcher::shouldPairOnlyFreeColumnsWithFreeFields()
 {
     FieldList columns = ColumnsOf(Split("First Name,Email,Mobile,E-mail,Last Name"));
     FieldList fields = Catalogue();
-    columns[0].bMapped = 1; // paired with "Company" by the user
-    fields[7].bMapped = 1;
-    fields[39].bMapped = 1; // "Mobile Number" paired with some other column
+    columns[0].bMapped = true; // paired with "Company" by the user
+    fields[7].bMapped = true;
+    fields[39].bMapped = true; // "Mobile Number" paired with some other column
 
     const FieldMappingList pairs = MatchByName(columns, fields);
     QCOMPARE(PairTexts(pairs, columns), Split("Email=Email Address,E-mail=Email Address2,Last Name=Last Name"));
     // The lists themselves are the caller's to mark.
-    QCOMPARE(columns.at(1).bMapped, 0);
-    QCOMPARE(fields.at(8).bMapped, 0);
+    QCOMPARE(columns.at(1).bMapped, false);
+    QCOMPARE(fields.at(8).bMapped, false);
 }
 
 void TestNameMatcher::builtinTableHasNoProblems()

@@ -5,17 +5,11 @@
 #include "contact/fieldcatalogue.h"
 
 namespace {
-int CatalogueIndex(const QString &key)
+std::optional<Field> FieldOfKey(const QString &key)
 {
-    bool bNumber = false;
-    const int index = key.toInt(&bNumber);
-    if (bNumber)
-        return index;
-    for (int i = 0; i < FieldCatalogue::kFieldCount; ++i) {
-        if (FieldCatalogue::NameOf(i) == key)
-            return i;
-    }
-    return -1;
+    bool isNumber = false;
+    const int index = key.toInt(&isNumber);
+    return FieldAt(isNumber ? index : FieldCatalogue::IndexOf(key));
 }
 
 // The value, or an empty string and the problem.
@@ -59,7 +53,7 @@ QString Unescape(const QString &escaped, QString &problem)
 Expected<ContactRecord, QString> ParseRecordText(const QString &text)
 {
     ContactRecord record;
-    QSet<int> seen;
+    QSet<Field> seen;
     const QStringList lines = text.split(u'\n');
     for (qsizetype number = 1; number <= lines.size(); ++number) {
         const QString &line = lines[number - 1];
@@ -71,15 +65,14 @@ Expected<ContactRecord, QString> ParseRecordText(const QString &text)
         const qsizetype tab = line.indexOf(u'\t');
         if (tab < 0)
             return where(QStringLiteral("no tab"));
-        const int index = CatalogueIndex(line.left(tab));
-        QString *field = record.FieldForIndex(index);
+        const std::optional<Field> field = FieldOfKey(line.left(tab));
         if (!field)
             return where(QStringLiteral("unknown field \"%1\"").arg(line.left(tab)));
-        if (seen.contains(index))
+        if (seen.contains(*field))
             return where(QStringLiteral("field \"%1\" given twice").arg(line.left(tab)));
-        seen.insert(index);
+        seen.insert(*field);
         QString problem;
-        *field = Unescape(line.mid(tab + 1), problem);
+        record.setValue(*field, Unescape(line.mid(tab + 1), problem));
         if (!problem.isEmpty())
             return where(problem);
     }

@@ -3,128 +3,80 @@
 
 #include "contact/contactrecord.h"
 #include "contact/fieldcatalogue.h"
+#include "vcard/ansiencoder.h"
+#include "vcard/vcardcomposer.h"
+
+#include <limits>
 
 class TestContactRecord : public QObject {
     Q_OBJECT
 
 private slots:
-    void shouldReachMemberByCatalogueName_data();
-    void shouldReachMemberByCatalogueName();
-    void shouldGiveEveryIndexItsOwnMember();
-    void shouldGiveNoMemberOutsideCatalogue_data();
-    void shouldGiveNoMemberOutsideCatalogue();
-    void shouldEmptyEveryMemberOnReset();
+    void shouldNameEveryFieldOnce();
+    void shouldFindEveryFieldByIndexAndName();
+    void shouldFindNoFieldOutsideCatalogue_data();
+    void shouldFindNoFieldOutsideCatalogue();
+    void shouldKeepEveryValueApart();
+    void shouldEmptyEveryValueOnReset();
+    void shouldWriteEveryFieldSetAlone_data();
+    void shouldWriteEveryFieldSetAlone();
+    void shouldCallNameFieldsThoseThatNameTheCard();
 };
 
-using Member = QString ContactRecord::*;
-Q_DECLARE_METATYPE(Member)
+Q_DECLARE_METATYPE(VCardVersion)
 
-void TestContactRecord::shouldReachMemberByCatalogueName_data()
+namespace {
+// A value no property name, parameter or other value contains.
+QString Marker(Field field)
 {
-    QTest::addColumn<QString>("catalogueName");
-    QTest::addColumn<Member>("member");
-
-    // Keyed by the catalogue's names, so a shifted catalogue or a swapped
-    // row in the record's index table both show here.
-    const std::pair<const char *, Member> pairs[] = {
-        {"Email Address", &ContactRecord::m_strEmail1},
-        {"Email Address2", &ContactRecord::m_strEmail2},
-        {"Email Address3", &ContactRecord::m_strEmail3},
-        {"Assistant's Name", &ContactRecord::m_strAssistantName},
-        {"Assistant Number", &ContactRecord::m_strAssistantPhone},
-        {"Birthday", &ContactRecord::m_strBirthday},
-        {"Business Address", &ContactRecord::m_strBusinessAddress},
-        {"Business City", &ContactRecord::m_strBusinessCity},
-        {"Business Country", &ContactRecord::m_strBusinessCountry},
-        {"Business Fax", &ContactRecord::m_strBusinessFax},
-        {"WebPage Address", &ContactRecord::m_strWebPage},
-        {"Business Number", &ContactRecord::m_strBusinessPhone},
-        {"Business Number 2", &ContactRecord::m_strBusinessPhone2},
-        {"Business Postal Code", &ContactRecord::m_strBusinessPostalCode},
-        {"Business State", &ContactRecord::m_strBusinessState},
-        {"Business Street", &ContactRecord::m_strBusinessStreet},
-        {"CallBack Number", &ContactRecord::m_strCallbackPhone},
-        {"Car Number", &ContactRecord::m_strCarPhone},
-        {"Company Number", &ContactRecord::m_strCompanyPhone},
-        {"Company", &ContactRecord::m_strCompany},
-        {"Department", &ContactRecord::m_strDepartment},
-        {"Prefix", &ContactRecord::m_strPrefix},
-        {"FirstName", &ContactRecord::m_strFirstName},
-        {"Full Name", &ContactRecord::m_strFullName},
-        {"Home Address", &ContactRecord::m_strHomeAddress},
-        {"Home City", &ContactRecord::m_strHomeCity},
-        {"Home Country", &ContactRecord::m_strHomeCountry},
-        {"Home Fax", &ContactRecord::m_strHomeFax},
-        {"Home Number", &ContactRecord::m_strHomePhone},
-        {"Home Number 2", &ContactRecord::m_strHomePhone2},
-        {"Home Postal Code", &ContactRecord::m_strHomePostalCode},
-        {"Home State", &ContactRecord::m_strHomeState},
-        {"Home Street", &ContactRecord::m_strHomeStreet},
-        {"ISDN Number", &ContactRecord::m_strIsdn},
-        {"Job Title", &ContactRecord::m_strJobTitle},
-        {"Manager's Name", &ContactRecord::m_strManagerName},
-        {"Middle Name", &ContactRecord::m_strMiddleName},
-        {"Mobile Number", &ContactRecord::m_strMobilePhone},
-        {"Nick Name", &ContactRecord::m_strNickName},
-        {"Office Address", &ContactRecord::m_strOfficeAddress},
-        {"Other Address", &ContactRecord::m_strOtherAddress},
-        {"Other City", &ContactRecord::m_strOtherCity},
-        {"Other Country", &ContactRecord::m_strOtherCountry},
-        {"Other Number", &ContactRecord::m_strOtherPhone},
-        {"Other Fax", &ContactRecord::m_strOtherFax},
-        {"Other Postal Code", &ContactRecord::m_strOtherPostalCode},
-        {"Other State", &ContactRecord::m_strOtherState},
-        {"Other Street", &ContactRecord::m_strOtherStreet},
-        {"pager Number", &ContactRecord::m_strPager},
-        {"Primary Number", &ContactRecord::m_strPrimaryPhone},
-        {"Profession", &ContactRecord::m_strProfession},
-        {"Radio Number", &ContactRecord::m_strRadioPhone},
-        {"Spouse/Partner Name", &ContactRecord::m_strSpouse},
-        {"Suffix", &ContactRecord::m_strSuffix},
-        {"Last Name", &ContactRecord::m_strLastName},
-        {"Telex Number", &ContactRecord::m_strTelex},
-        {"TTY/TDD Number", &ContactRecord::m_strTtyTddPhone},
-        {"IMAddress", &ContactRecord::m_strIMAddress},
-        {"Anniversary", &ContactRecord::m_strAnniversary},
-        {"Notes", &ContactRecord::m_strNotes},
-    };
-    for (const auto &[name, member] : pairs)
-        QTest::newRow(name) << QString::fromUtf8(name) << member;
+    return QStringLiteral("q%1z").arg(CatalogueIndexOf(field));
 }
 
-void TestContactRecord::shouldReachMemberByCatalogueName()
+// A date's value is written only when it is a date, and then as its digits.
+QString ValueFor(Field field)
 {
-    QFETCH(QString, catalogueName);
-    QFETCH(Member, member);
-
-    int index = -1;
-    for (int i = 0; i < FieldCatalogue::kFieldCount; ++i) {
-        if (FieldCatalogue::NameOf(i) == catalogueName)
-            index = i;
-    }
-    QVERIFY2(index >= 0, qPrintable(catalogueName + " is not in the catalogue"));
-
-    ContactRecord record;
-    QCOMPARE(record.FieldForIndex(index), &(record.*member));
-    const ContactRecord &constRecord = record;
-    QCOMPARE(constRecord.FieldForIndex(index), &(record.*member));
+    return InfoOf(field).group == FieldGroup::Date ? QStringLiteral("3/14/1985") : Marker(field);
+}
+QByteArray WrittenFor(Field field)
+{
+    return InfoOf(field).group == FieldGroup::Date ? QByteArray("19850314") : Marker(field).toUtf8();
 }
 
-void TestContactRecord::shouldGiveEveryIndexItsOwnMember()
+QByteArray CardWithOnly(Field field, VCardVersion version)
 {
     ContactRecord record;
-    QSet<const QString *> members;
-    for (int i = 0; i < FieldCatalogue::kFieldCount; ++i) {
-        const QString *member = record.FieldForIndex(i);
-        QVERIFY2(member, qPrintable(QString::number(i)));
-        members.insert(member);
+    record.setValue(field, ValueFor(field));
+    return ComposeVCard(record, version, AnsiEncoder::Utf8());
+}
+} // namespace
+
+void TestContactRecord::shouldNameEveryFieldOnce()
+{
+    QSet<QString> names;
+    for (const FieldInfo &info : kFieldTable) {
+        const QString name = FieldCatalogue::NameOf(info.field);
+        QVERIFY2(!name.trimmed().isEmpty(), qPrintable(QString::number(CatalogueIndexOf(info.field))));
+        QVERIFY2(!names.contains(name), qPrintable(name + " names two fields"));
+        names.insert(name);
     }
-    // 60 distinct members of a record that has exactly 60: one-to-one.
-    QCOMPARE(members.size(), FieldCatalogue::kFieldCount);
-    QCOMPARE(sizeof(ContactRecord), FieldCatalogue::kFieldCount * sizeof(QString));
+    QCOMPARE(names.size(), FieldCatalogue::kFieldCount);
 }
 
-void TestContactRecord::shouldGiveNoMemberOutsideCatalogue_data()
+void TestContactRecord::shouldFindEveryFieldByIndexAndName()
+{
+    for (int index = 0; index < FieldCatalogue::kFieldCount; ++index) {
+        const std::optional<Field> field = FieldAt(index);
+        QVERIFY2(field, qPrintable(QString::number(index)));
+        QCOMPARE(CatalogueIndexOf(*field), index);
+        QCOMPARE(FieldCatalogue::NameOf(index), FieldCatalogue::NameOf(*field));
+        QCOMPARE(FieldCatalogue::IndexOf(FieldCatalogue::NameOf(index)), index);
+    }
+    // Names are matched exactly; a near miss names no field.
+    QCOMPARE(FieldCatalogue::IndexOf(FieldCatalogue::NameOf(Field::LastName).toUpper()), -1);
+    QCOMPARE(FieldCatalogue::IndexOf(QString()), -1);
+}
+
+void TestContactRecord::shouldFindNoFieldOutsideCatalogue_data()
 {
     QTest::addColumn<int>("index");
     QTest::newRow("-1") << -1;
@@ -133,25 +85,65 @@ void TestContactRecord::shouldGiveNoMemberOutsideCatalogue_data()
     QTest::newRow("int max") << std::numeric_limits<int>::max();
 }
 
-void TestContactRecord::shouldGiveNoMemberOutsideCatalogue()
+void TestContactRecord::shouldFindNoFieldOutsideCatalogue()
 {
     QFETCH(int, index);
-    ContactRecord record;
-    QCOMPARE(record.FieldForIndex(index), nullptr);
-    QCOMPARE(std::as_const(record).FieldForIndex(index), nullptr);
+    QVERIFY(!FieldAt(index));
+    QVERIFY(FieldCatalogue::NameOf(index).isEmpty());
 }
 
-void TestContactRecord::shouldEmptyEveryMemberOnReset()
+void TestContactRecord::shouldKeepEveryValueApart()
+{
+    for (const FieldInfo &set : kFieldTable) {
+        ContactRecord record;
+        record.setValue(set.field, Marker(set.field));
+        for (const FieldInfo &other : kFieldTable) {
+            QCOMPARE(record.value(other.field), other.field == set.field ? Marker(set.field) : QString());
+        }
+    }
+}
+
+void TestContactRecord::shouldEmptyEveryValueOnReset()
 {
     ContactRecord record;
-    for (int i = 0; i < FieldCatalogue::kFieldCount; ++i)
-        *record.FieldForIndex(i) = QStringLiteral("value %1").arg(i);
-    for (int i = 0; i < FieldCatalogue::kFieldCount; ++i)
-        QCOMPARE(*record.FieldForIndex(i), QStringLiteral("value %1").arg(i));
+    for (const FieldInfo &info : kFieldTable)
+        record.setValue(info.field, Marker(info.field));
+    record.reset();
+    for (const FieldInfo &info : kFieldTable)
+        QVERIFY2(record.value(info.field).isEmpty(), info.name);
+}
 
-    record.Reset();
-    for (int i = 0; i < FieldCatalogue::kFieldCount; ++i)
-        QVERIFY2(record.FieldForIndex(i)->isEmpty(), qPrintable(FieldCatalogue::NameOf(i)));
+void TestContactRecord::shouldWriteEveryFieldSetAlone_data()
+{
+    QTest::addColumn<VCardVersion>("version");
+    QTest::addColumn<int>("index");
+    for (const auto &[version, name] : {std::pair{VCardVersion::V21, "2.1"}, std::pair{VCardVersion::V30, "3.0"},
+                                        std::pair{VCardVersion::V40, "4.0"}}) {
+        for (const FieldInfo &info : kFieldTable)
+            QTest::addRow("%s %s", name, info.name) << version << CatalogueIndexOf(info.field);
+    }
+}
+
+void TestContactRecord::shouldWriteEveryFieldSetAlone()
+{
+    QFETCH(VCardVersion, version);
+    QFETCH(int, index);
+    const Field field = FieldAt(index).value();
+    const QByteArray card = CardWithOnly(field, version);
+    QVERIFY2(card.contains(WrittenFor(field)), card.constData());
+}
+
+void TestContactRecord::shouldCallNameFieldsThoseThatNameTheCard()
+{
+    int nameFields = 0;
+    for (const FieldInfo &info : kFieldTable) {
+        const bool namesCard = CardWithOnly(info.field, VCardVersion::V30).contains("\r\nN;");
+        QVERIFY2(IsNameField(info.field) == namesCard, info.name);
+        // Lists and the command line count on the name fields coming first.
+        if (IsNameField(info.field))
+            QCOMPARE(CatalogueIndexOf(info.field), nameFields++);
+    }
+    QCOMPARE(nameFields, 6);
 }
 
 QTEST_GUILESS_MAIN(TestContactRecord)

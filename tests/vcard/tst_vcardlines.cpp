@@ -454,8 +454,8 @@ void TestVCardLines::shouldKeepEveryValueOnItsLine()
     QFETCH(int, lineCount);
 
     ContactRecord record;
-    for (int i = 0; i < 60; ++i)
-        *record.FieldForIndex(i) = QStringLiteral("a\r\nb\rc\nd=e;f,g\\h %1").arg(i);
+    for (const FieldInfo &info : kFieldTable)
+        record.setValue(info.field, QStringLiteral("a\r\nb\rc\nd=e;f,g\\h %1").arg(CatalogueIndexOf(info.field)));
     const QByteArray entry = ComposeVCard(record, version, AnsiEncoder::Utf8());
     const QByteArrayList lines = SplitAtCrLf(entry);
 
