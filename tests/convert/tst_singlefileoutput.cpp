@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include <cerrno>
+#include <unistd.h>
 
 class TestSingleFileOutput : public QObject {
     Q_OBJECT
@@ -20,7 +21,9 @@ class TestSingleFileOutput : public QObject {
 private slots:
     void init();
     void shouldNameFileOnlyWhenFinished();
+    void shouldCutBackFailedAppend_data();
     void shouldCutBackFailedAppend();
+    void shouldFinishShortAndInterruptedWrites();
     void shouldLeaveEarlierFileWhenNothingWasAdded();
     void shouldKeepFileWrittenMeanwhile_data();
     void shouldKeepFileWrittenMeanwhile();
@@ -78,17 +81,48 @@ void TestSingleFileOutput::shouldNameFileOnlyWhenFinished()
     QCOMPARE(AllNames(m_dir->path()), QStringList{SingleFileOutput::kFileName});
 }
 
+void TestSingleFileOutput::shouldCutBackFailedAppend_data()
+{
+    // How much of the second entry reaches the disk before the write fails.
+    QTest::addColumn<int>("written");
+    QTest::addColumn<int>("error");
+    QTest::newRow("nothing") << 0 << ENOSPC;
+    QTest::newRow("a few bytes") << 10 << ENOSPC;
+    QTest::newRow("one line") << 13 << ENOSPC;
+    QTest::newRow("all but the last byte") << int(Entry(2).size()) - 1 << EIO;
+}
+
 void TestSingleFileOutput::shouldCutBackFailedAppend()
 {
-    SingleFileOutput single(Folder(), QString(), FailingAfter(Entry(1).size() + 10, ENOSPC));
+    QFETCH(int, written);
+    QFETCH(int, error);
+    SingleFileOutput single(Folder(), QString(), FailingAfter(int(Entry(1).size()) + written, error));
     QVERIFY(single.Append(Entry(1)).Written());
     const OutputResult failed = single.Append(Entry(2));
     QCOMPARE(failed.status, OutputResult::Status::WriteFailed);
-    QCOMPARE(failed.strMessage, QStringLiteral("Cannot write \"%1\": %2").arg(Single(), qt_error_string(ENOSPC)));
+    QCOMPARE(failed.strMessage, QStringLiteral("Cannot write \"%1\": %2").arg(Single(), qt_error_string(error)));
     QCOMPARE(single.EntryCount(), 1u);
     QVERIFY(single.Finish().Written());
     // The file ends with its last whole entry.
     QCOMPARE(ReadBytes(Single()), Entry(1));
+}
+
+void TestSingleFileOutput::shouldFinishShortAndInterruptedWrites()
+{
+    int calls = 0;
+    const RawWrite trickle = [&calls](int fd, const void *data, std::size_t size) -> ssize_t {
+        if (++calls % 3 == 0) {
+            errno = EINTR;
+            return -1;
+        }
+        return ::write(fd, data, std::min<std::size_t>(size, 7));
+    };
+    SingleFileOutput single(Folder(), QString(), trickle);
+    QVERIFY(single.Append(Entry(1)).Written());
+    QVERIFY(single.Append(Entry(2)).Written());
+    QVERIFY(single.Finish().Written());
+    QCOMPARE(ReadBytes(Single()), Entry(1) + Entry(2));
+    QVERIFY(calls > 10);
 }
 
 void TestSingleFileOutput::shouldLeaveEarlierFileWhenNothingWasAdded()

@@ -3,22 +3,21 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "converttestsupport.h"
 #include "recordtext.h"
-#include "vcard/ansiencoder.h"
-#include "vcard/vcardwriter.h"
 
 // Each golden/<name>.record has its expected entries <name>.21.vcf,
-// <name>.30.vcf and <name>.40.vcf. The telephone and date values are
-// written as UTF-8 here; other character sets are covered by the table tests.
+// <name>.30.vcf and <name>.40.vcf, which a conversion of a sheet holding the
+// record in one row must write byte for byte. The telephone and date values
+// are written in the locale's character set, UTF-8 here; other character
+// sets are covered by the table tests.
 class TestVCardGolden : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void shouldWriteGoldenEntries_data();
     void shouldWriteGoldenEntries();
-
-private:
-    QTemporaryDir m_outputDir;
 };
 
 namespace {
@@ -45,6 +44,43 @@ QByteArray Visible(const QByteArray &line)
     return shown;
 }
 
+// A sheet whose row 2 holds the record, field by field in catalogue order,
+// every column paired with its field.
+std::shared_ptr<const Workbook> SheetOf(const ContactRecord &record, FieldMappingList &mappings)
+{
+    CellStore cells;
+    for (const FieldInfo &info : kFieldTable) {
+        const int index = CatalogueIndexOf(info.field);
+        if (!record.value(info.field).isEmpty())
+            cells.AddText(2, std::uint32_t(index) + 1, record.value(info.field));
+        mappings.append(FieldMapping{index, index});
+    }
+    cells.Finish();
+    return std::make_shared<Workbook>(std::move(cells), QStringLiteral("Sheet1"));
+}
+
+// What a conversion of the record into an empty folder leaves there.
+QByteArray ConvertedEntry(const ContactRecord &record, VCardVersion version, QString &problem)
+{
+    QTemporaryDir folder;
+    ConversionJob job;
+    job.strExcelPath = QStringLiteral("golden");
+    job.recordCount = 1;
+    job.workbook = SheetOf(record, job.mappings);
+    ConversionOptions options;
+    options.outputFolder = folder.path();
+    options.saveBlank = true; // the empty record too
+    options.version = version;
+    RecordingSink sink;
+    const ConversionOutcome outcome = RunConversion(job, LiveConversionOptions(options), nullptr, sink);
+    const QStringList files = VcfNames(folder.path());
+    if (outcome.counts.saved != 1 || files.size() != 1) {
+        problem = outcome.strMessage + QStringLiteral("; files: ") + files.join(u' ');
+        return {};
+    }
+    return ReadBytes(folder.filePath(files.first()));
+}
+
 QString FirstDifference(const QByteArray &expected, const QByteArray &actual)
 {
     const QByteArrayList expectedLines = SplitLines(expected);
@@ -61,6 +97,12 @@ QString FirstDifference(const QByteArray &expected, const QByteArray &actual)
     return QStringLiteral("no line differs");
 }
 } // namespace
+
+void TestVCardGolden::initTestCase()
+{
+    // The conversion takes the character set of telephones and dates from here.
+    qputenv("LC_ALL", "C.UTF-8");
+}
 
 void TestVCardGolden::shouldWriteGoldenEntries_data()
 {
@@ -93,14 +135,11 @@ void TestVCardGolden::shouldWriteGoldenEntries()
     Expected<ContactRecord, QString> record = ParseRecordText(QString::fromUtf8(ReadAll(recordPath)));
     QVERIFY2(record, qPrintable(recordPath + ": " + (record ? QString() : record.Error())));
 
-    QVERIFY(m_outputDir.isValid());
-    const QString outputPath = m_outputDir.filePath(QFileInfo(expectedPath).fileName());
-    const VCardWriteResult result =
-        WriteVCard(outputPath, false, record.Value(), static_cast<VCardVersion>(version), AnsiEncoder::Utf8());
-    QVERIFY2(result.Written(), qPrintable(result.strMessage));
+    QString problem;
+    const QByteArray actual = ConvertedEntry(record.Value(), static_cast<VCardVersion>(version), problem);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 
     const QByteArray expected = ReadAll(expectedPath);
-    const QByteArray actual = ReadAll(outputPath);
     if (actual != expected)
         QFAIL(qPrintable(QFileInfo(expectedPath).fileName() + ", " + FirstDifference(expected, actual)));
 }
