@@ -1,8 +1,6 @@
 #include "cli/sheetoptions.h"
 
 #include "cli/commandline.h"
-#include "sheet/preamble.h"
-#include "sheet/workbook.h"
 
 QList<OptionSpec> SheetLayoutOptions()
 {
@@ -77,18 +75,13 @@ std::optional<SheetScanParams> SheetLayoutFrom(const CommandSpec &syntax, const 
 std::optional<ScannedWorkbook> OpenAndScan(const QString &path, const SheetScanParams &layout,
                                            const WorkbookOpenOptions &openOptions)
 {
-    auto opened = Workbook::Open(path, openOptions);
-    if (!opened) {
-        ReportError(QStringLiteral("%1: %2").arg(path, opened.Error().message));
+    NoScanPreview noPreview;
+    auto scanned = RunScan(ScanParams{path, openOptions, layout}, noPreview);
+    if (!scanned) {
+        ReportError(QStringLiteral("%1: %2").arg(path, scanned.Error().message));
         return std::nullopt;
     }
-    ScannedWorkbook scanned;
-    scanned.workbook = std::move(opened).Value();
-    scanned.scan = ScanSheet(*scanned.workbook, layout);
-    scanned.headerRow = layout.headerRow;
-    scanned.firstRecordRow = FirstRecordRow(layout);
-    scanned.suggestedHeaderRow = HeaderRowAfterPreamble(*scanned.workbook);
-    return scanned;
+    return std::move(scanned).Value();
 }
 
 QString PreambleNote(const ScannedWorkbook &scanned)

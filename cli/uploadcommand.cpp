@@ -1,9 +1,8 @@
 #include "cli/uploadcommand.h"
 
-#include "carddav/carduploader.h"
 #include "carddav/davsession.h"
 #include "carddav/uploadcard.h"
-#include "carddav/workbookcards.h"
+#include "carddav/uploadrun.h"
 #include "cli/commandline.h"
 #include "cli/encodingoption.h"
 #include "cli/mappedworkbook.h"
@@ -13,8 +12,6 @@
 #include "convert/conversionlog.h"
 
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
 
 #include <unistd.h>
 
@@ -89,6 +86,32 @@ Expected<AddressBook, QString> ChooseAddressBook(const QList<AddressBook> &books
         .arg(BookList(books));
 }
 
+// Each card's line in the log, the failures and the count on the terminal.
+class ProgressSink final : public UploadSink {
+public:
+    ProgressSink(TerminalProgress &progress, ConversionLog &log, std::uint32_t recordCount)
+        : m_progress(progress), m_log(log)
+    {
+        m_shown.recordCount = recordCount;
+    }
+
+    void OnCardDone(const CardUploadResult &result) override
+    {
+        if (m_log.IsOpen())
+            m_log.Write(UploadLogLine(result) + QStringLiteral("\r\n"));
+        if (result.outcome == CardUploadResult::Outcome::NotUploaded)
+            m_progress.Report(UploadLogLine(result));
+        m_shown.processed = result.record;
+        m_progress.OnRecordDone(m_shown);
+    }
+    void OnStopping() override { m_progress.Report(QStringLiteral("stopping after the requests under way")); }
+
+private:
+    TerminalProgress &m_progress;
+    ConversionLog &m_log;
+    ConversionCounts m_shown;
+};
+
 QString Summary(std::uint32_t records, const UploadCounts &counts, std::uint32_t blank, qint64 elapsedMs)
 {
     return QStringLiteral("%1 records: %2 uploaded, %3 already in the address book, %4 blank, %5 not uploaded, "
@@ -151,45 +174,27 @@ int RunUploadCommand(const QStringList &arguments)
         return ExitStatus::kFailure;
     }
 
-    const VCardVersion version =
+    UploadParams params;
+    params.addressBook = book.url;
+    params.settings = UploaderSettings{args.IsSet(QStringLiteral("update")), 6};
+    params.version =
         UploadVersion(versionText == QLatin1String("4.0") ? VCardVersion::V40 : VCardVersion::V30, book.bTakesV4);
-    const std::uint32_t recordCount = std::uint32_t(std::max(mapped.scanned.scan.recordCount, 0));
-    WorkbookCards cards(mapped.scanned.workbook, mapped.scanned.firstRecordRow, recordCount, mapped.pairs, version);
-    CardUploader uploader(dav, book.url, [&cards]() { return cards.Next(); },
-                          UploaderSettings{args.IsSet(QStringLiteral("update")), 6});
+    params.workbook = mapped.scanned.workbook;
+    params.firstRecordRow = mapped.scanned.firstRecordRow;
+    params.recordCount = std::uint32_t(std::max(mapped.scanned.scan.recordCount, 0));
+    params.mappings = mapped.pairs;
 
     TerminalProgress progress(!bQuiet && ::isatty(STDERR_FILENO));
-    ConversionCounts shown;
-    shown.recordCount = recordCount;
-    progress.OnRecordsFound(recordCount);
-    QObject::connect(&uploader, &CardUploader::CardDone, [&](const CardUploadResult &result) {
-        if (log.IsOpen())
-            log.Write(UploadLogLine(result) + QStringLiteral("\r\n"));
-        if (result.outcome == CardUploadResult::Outcome::NotUploaded)
-            progress.Report(UploadLogLine(result));
-        shown.processed = result.record;
-        progress.OnRecordDone(shown);
-    });
-
+    ProgressSink sink(progress, log, params.recordCount);
+    progress.OnRecordsFound(params.recordCount);
     // Ctrl-C or SIGTERM: nothing more is sent, the requests under way finish.
     const StopSignals stopSignals;
-    QTimer stopWatch;
-    QObject::connect(&stopWatch, &QTimer::timeout, &uploader, [&]() {
-        if (!stopSignals.Requested().load() || uploader.Stopped())
-            return;
-        progress.Report(QStringLiteral("stopping after the requests under way"));
-        uploader.Stop();
-    });
-    stopWatch.start(100);
-    QEventLoop loop;
-    QObject::connect(&uploader, &CardUploader::Finished, &loop, &QEventLoop::quit);
     QElapsedTimer clock;
     clock.start();
-    uploader.Start();
-    loop.exec();
+    const UploadOutcome outcome = RunUpload(dav, params, sink, &stopSignals.Requested());
     progress.OnFinished(ConversionOutcome{});
 
-    const UploadCounts &counts = uploader.Counts();
+    const UploadCounts &counts = outcome.counts;
     if (log.IsOpen()) {
         log.Write(QStringLiteral("Contacts uploaded:\t%1\r\nAlready in the address book:\t%2\r\n"
                                  "Contacts not uploaded:\t%3\r\n")
@@ -198,9 +203,9 @@ int RunUploadCommand(const QStringList &arguments)
                       .arg(counts.notUploaded));
     }
     if (!bQuiet)
-        WriteText(stdout, Summary(recordCount, counts, cards.Blank(), clock.elapsed()));
-    if (uploader.Stopped()) {
-        ReportError(QStringLiteral("stopped: records after %1 were not sent").arg(cards.Processed()));
+        WriteText(stdout, Summary(params.recordCount, counts, outcome.blank, clock.elapsed()));
+    if (outcome.stopped) {
+        ReportError(QStringLiteral("stopped: records after %1 were not sent").arg(outcome.processed));
         return stopSignals.ExitStatus();
     }
     return counts.notUploaded == 0 ? ExitStatus::kOk : ExitStatus::kNotAllSaved;

@@ -13,14 +13,6 @@ QString GeneratedColumnName(std::uint32_t column)
     return QStringLiteral("col %1").arg(column);
 }
 
-class NoPreview final : public SheetScanSink {
-public:
-    void OnColumns(const QStringList &) override {}
-    void OnRow(const ScannedRow &) override {}
-    void OnRowsRead(std::int32_t) override {}
-    [[nodiscard]] bool WantsCellTexts() const override { return false; }
-};
-
 QStringList FindColumns(const Workbook &workbook, const SheetScanParams &params)
 {
     QStringList names;
@@ -53,7 +45,8 @@ std::uint32_t FirstRecordRow(const SheetScanParams &params)
     return FirstRecordRow(params.advanceMode, params.firstRowHasNames, params.headerRow);
 }
 
-SheetScanResult ScanSheet(const Workbook &workbook, const SheetScanParams &params, SheetScanSink &sink)
+SheetScanResult ScanSheet(const Workbook &workbook, const SheetScanParams &params, SheetScanSink &sink,
+                          const std::atomic<bool> *stop)
 {
     SheetScanResult result;
     result.columns = FindColumns(workbook, params);
@@ -83,15 +76,17 @@ SheetScanResult ScanSheet(const Workbook &workbook, const SheetScanParams &param
             blankRun = 0;
         else if (++blankRun == kBlankRunEnd)
             break;
+        if (stop && stop->load(std::memory_order_relaxed))
+            break;
         sink.OnRowsRead(rowsRead);
     }
-    result.recordCount = rowsRead - kBlankRunEnd;
+    result.recordCount = std::max(rowsRead - kBlankRunEnd, 0); // a stopped scan may end sooner
     result.rowsRead = columnCount > 0 ? rowsRead : 0;
     return result;
 }
 
 SheetScanResult ScanSheet(const Workbook &workbook, const SheetScanParams &params)
 {
-    NoPreview preview;
+    NoScanPreview preview;
     return ScanSheet(workbook, params, preview);
 }

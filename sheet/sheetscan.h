@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 
 #include <QString>
 #include <QStringList>
@@ -44,6 +46,10 @@ using ScannedRow = QList<ScannedCell>;
 class SheetScanSink {
 public:
     virtual ~SheetScanSink() = default;
+    // RunScan only: first thing, before the workbook is opened.
+    virtual void OnStarted() {}
+    // RunScan only: the workbook is open, before OnColumns.
+    virtual void OnOpened(std::shared_ptr<const Workbook> /*workbook*/) {}
     // Once, before any row: the column names in sheet order (maybe none).
     virtual void OnColumns(const QStringList &names) = 0;
     // Every row read, the closing blank rows included; never called when
@@ -57,6 +63,15 @@ public:
     [[nodiscard]] virtual bool WantsCellTexts() const { return true; }
 };
 
+// The sink of a caller that shows no preview.
+class NoScanPreview final : public SheetScanSink {
+public:
+    void OnColumns(const QStringList &) override {}
+    void OnRow(const ScannedRow &) override {}
+    void OnRowsRead(std::int32_t) override {}
+    [[nodiscard]] bool WantsCellTexts() const override { return false; }
+};
+
 struct SheetScanResult {
     QStringList columns;
     // Rows from the first record row up to the last one before the first run
@@ -66,7 +81,9 @@ struct SheetScanResult {
     std::int32_t rowsRead = 0;
 };
 
-// Finds the columns and the records of the workbook's first sheet.
-SheetScanResult ScanSheet(const Workbook &workbook, const SheetScanParams &params, SheetScanSink &sink);
+// Finds the columns and the records of the workbook's first sheet; stop
+// (may be null), once set, ends the scan at the next row.
+SheetScanResult ScanSheet(const Workbook &workbook, const SheetScanParams &params, SheetScanSink &sink,
+                          const std::atomic<bool> *stop = nullptr);
 // The same, for a caller that shows no preview.
 SheetScanResult ScanSheet(const Workbook &workbook, const SheetScanParams &params);

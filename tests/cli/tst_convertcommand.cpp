@@ -196,7 +196,7 @@ void TestConvertCommand::shouldWriteWhatEngineWrites()
     const QString path = Fixture("contacts.xlsx");
 
     // The engine as the wizard drives it.
-    const ScannedWorkbook scanned = ScanWorkbook(path);
+    const ScannedFixture scanned = ScanWorkbook(path);
     ConversionJob job;
     job.strExcelPath = path;
     job.firstRecordRow = scanned.firstRecordRow;

@@ -29,9 +29,9 @@ bool SetCapabilities(__user_cap_data_struct (&data)[2])
 }
 } // namespace
 
-ScannedWorkbook ScanWorkbook(const QString &path, const SheetScanParams &params)
+ScannedFixture ScanWorkbook(const QString &path, const SheetScanParams &params)
 {
-    ScannedWorkbook scanned;
+    ScannedFixture scanned;
     auto opened = Workbook::Open(path);
     if (!opened)
         return scanned;

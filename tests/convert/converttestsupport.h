@@ -17,13 +17,13 @@
 inline const QString kConvertFixtures = QStringLiteral(LUMORA_SOURCE_DIR "/tests/convert/fixtures/");
 
 // What the wizard's scan leaves for a conversion: the columns and N.
-struct ScannedWorkbook {
+struct ScannedFixture {
     QStringList columns;
     std::uint32_t recordCount = 0;
     std::uint32_t firstRecordRow = 2;
     bool bRead = false;
 };
-[[nodiscard]] ScannedWorkbook ScanWorkbook(const QString &path, const SheetScanParams &params = {});
+[[nodiscard]] ScannedFixture ScanWorkbook(const QString &path, const SheetScanParams &params = {});
 
 // Pairs "Column=Catalogue field" by names, as the mapping page would.
 [[nodiscard]] FieldMappingList MapByName(const QStringList &columns, const QStringList &pairs);

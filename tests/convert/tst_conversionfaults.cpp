@@ -98,7 +98,7 @@ void TestConversionFaults::init()
 ConversionJob TestConversionFaults::Job() const
 {
     const QString path = kConvertFixtures + QStringLiteral("contacts.xlsx");
-    const ScannedWorkbook scanned = ScanWorkbook(path);
+    const ScannedFixture scanned = ScanWorkbook(path);
     ConversionJob job;
     job.strExcelPath = path;
     job.firstRecordRow = scanned.firstRecordRow;

@@ -93,7 +93,7 @@ ConversionOptions TestConversionRun::Options(bool singleFile, bool saveBlank, VC
 
 ConversionJob TestConversionRun::ContactsJob(const QString &fixture, const QStringList &pairs)
 {
-    const ScannedWorkbook scanned = ScanWorkbook(kConvertFixtures + fixture);
+    const ScannedFixture scanned = ScanWorkbook(kConvertFixtures + fixture);
     if (!scanned.bRead)
         qFatal("fixture not readable: %s", qPrintable(fixture));
     ConversionJob job;
@@ -267,7 +267,7 @@ void TestConversionRun::shouldPlaceRecordsByMode()
     QFETCH(bool, firstRowHasNames);
     QFETCH(QStringList, expected);
     const QString path = kConvertFixtures + QStringLiteral("no_header.xlsx");
-    const ScannedWorkbook scanned = ScanWorkbook(path, SheetScanParams{true, firstRowHasNames, 2});
+    const ScannedFixture scanned = ScanWorkbook(path, SheetScanParams{true, firstRowHasNames, 2});
     ConversionJob job;
     job.strExcelPath = path;
     job.firstRecordRow = scanned.firstRecordRow;
@@ -285,7 +285,7 @@ void TestConversionRun::shouldPlaceRecordsByMode()
 void TestConversionRun::shouldRunWithoutRecords()
 {
     const QString path = kConvertFixtures + QStringLiteral("header_only.xlsx");
-    const ScannedWorkbook scanned = ScanWorkbook(path);
+    const ScannedFixture scanned = ScanWorkbook(path);
     QCOMPARE(scanned.columns, (QStringList{"First", "Last"}));
     QCOMPARE(scanned.recordCount, 0u);
     ConversionJob job;

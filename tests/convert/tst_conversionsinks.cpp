@@ -62,7 +62,7 @@ void TestConversionSinks::shouldFlushPendingCountsBeforeEnd()
 void TestConversionSinks::shouldQueueReportsToOwnThread()
 {
     QTemporaryDir out;
-    const ScannedWorkbook scanned = ScanWorkbook(kConvertFixtures + QStringLiteral("contacts.xlsx"));
+    const ScannedFixture scanned = ScanWorkbook(kConvertFixtures + QStringLiteral("contacts.xlsx"));
     ConversionJob job;
     job.strExcelPath = kConvertFixtures + QStringLiteral("contacts.xlsx");
     job.recordCount = scanned.recordCount;

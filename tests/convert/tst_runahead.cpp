@@ -55,7 +55,7 @@ void TestRunAhead::keepsEveryRowInOrderAndAsItsOptionsSay()
     QVERIFY(file.open(QIODevice::WriteOnly) && file.write(csv) == csv.size());
     file.close();
 
-    const ScannedWorkbook scanned = ScanWorkbook(path);
+    const ScannedFixture scanned = ScanWorkbook(path);
     QCOMPARE(scanned.recordCount, kRecords);
     ConversionJob job;
     job.outputWrite = [](int fd, const void *data, std::size_t size) -> ssize_t {
