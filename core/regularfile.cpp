@@ -14,6 +14,12 @@ FileReadError Error(FileReadError::Code code, const QString &message)
     return FileReadError{code, message};
 }
 
+FileStamp StampOfState(const struct stat &state)
+{
+    return FileStamp{std::uint64_t(state.st_dev), std::uint64_t(state.st_ino), std::int64_t(state.st_size),
+                     std::int64_t(state.st_mtim.tv_sec), std::int64_t(state.st_mtim.tv_nsec)};
+}
+
 bool SameState(const struct stat &a, const struct stat &b)
 {
     return a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
@@ -21,7 +27,16 @@ bool SameState(const struct stat &a, const struct stat &b)
 }
 } // namespace
 
-Expected<QByteArray, FileReadError> ReadRegularFile(const QString &path, qint64 maxBytes)
+std::optional<FileStamp> StampOf(const QString &path)
+{
+    const QByteArray native = NativePath(path);
+    struct stat state {};
+    if (native.isEmpty() || native.contains('\0') || ::stat(native.constData(), &state) != 0)
+        return std::nullopt;
+    return StampOfState(state);
+}
+
+Expected<QByteArray, FileReadError> ReadRegularFile(const QString &path, qint64 maxBytes, FileStamp *readFrom)
 {
     const QByteArray native = NativePath(path);
     if (native.isEmpty() || native.contains('\0'))
@@ -71,5 +86,7 @@ Expected<QByteArray, FileReadError> ReadRegularFile(const QString &path, qint64 
         return Error(FileReadError::Code::Changed,
                      QStringLiteral("The file changed while it was read (another program may be saving it); "
                                     "try again once it is saved."));
+    if (readFrom)
+        *readFrom = StampOfState(after);
     return bytes;
 }

@@ -1,8 +1,5 @@
 #include "pages/addressbookbox.h"
 
-#include "carddav/addressbookdiscovery.h"
-#include "carddav/davsession.h"
-#include "carddav/serveraddress.h"
 #include "carddav/uploadcard.h"
 #include "pages/userprompts.h"
 
@@ -42,7 +39,7 @@ QString CountsText(const UploadCounts &counts)
 }
 } // namespace
 
-AddressBookBox::AddressBookBox(QWidget *parent) : QWidget(parent)
+AddressBookBox::AddressBookBox(QWidget *parent) : QWidget(parent), m_account(new AddressBookAccount(this))
 {
     m_checkWanted = new QCheckBox(QStringLiteral("Also send to an address book"), this);
     m_checkWanted->setObjectName(QStringLiteral("1100"));
@@ -109,23 +106,22 @@ AddressBookBox::AddressBookBox(QWidget *parent) : QWidget(parent)
     connect(m_checkRemember, &QCheckBox::toggled, this, &AddressBookBox::OnRememberToggled);
     for (QLineEdit *edit : {m_editServer, m_editUser, m_editPassword})
         connect(edit, &QLineEdit::textEdited, this, &AddressBookBox::OnAccountEdited);
-    // The secret store is asked one call at a time, in the order of the user's clicks.
-    m_keyring.setMaxThreadCount(1);
+    connect(m_account, &AddressBookAccount::booksFound, this, &AddressBookBox::OnDiscovered);
+    connect(m_account, &AddressBookAccount::recalled, this, &AddressBookBox::OnRecalled);
+    connect(m_account, &AddressBookAccount::rememberFailed, this, &AddressBookBox::OnRememberFailed);
+    connect(m_account, &AddressBookAccount::forgetFailed, this, [this](const QString &problem) {
+        ShowProblem(QStringLiteral("The account could not be forgotten: %1.").arg(problem));
+    });
+    connect(m_account, &AddressBookAccount::cardDone, this, &AddressBookBox::OnCardDone, Qt::QueuedConnection);
+    connect(m_account, &AddressBookAccount::uploadEnded, this, &AddressBookBox::OnUploadEnded);
 }
 
 AddressBookBox::~AddressBookBox()
 {
     // Nothing may come back to a box that is going: the secret store's calls
-    // end first, then the upload (after the requests under way), and the
-    // discovery's session goes before the discovery itself.
-    m_keyring.waitForDone();
-    if (m_upload) {
-        m_upload->disconnect(this);
-        m_upload->Stop();
-        m_upload->wait();
-    }
-    m_findSession.reset();
-    delete m_discovery;
+    // end first, then the upload (after the requests under way).
+    m_account->disconnect(this);
+    delete m_account;
 }
 
 void AddressBookBox::SetAccountEnabled(bool bOn)
@@ -156,7 +152,7 @@ void AddressBookBox::OnAccountEdited()
     m_books.clear();
     m_comboBooks->clear();
     m_comboBooks->setEnabled(false);
-    if (!m_discovery)
+    if (!m_account->isFinding())
         ShowStatus(QString());
 }
 
@@ -177,26 +173,12 @@ RememberedAccount AddressBookBox::TypedAccount() const
     return {m_editServer->text().trimmed(), m_editUser->text(), m_editPassword->text()};
 }
 
-DavAccount AddressBookBox::Account(QString &problem) const
-{
-    DavAccount account;
-    const Expected<QUrl, QString> server = ParseServerAddress(m_editServer->text().trimmed());
-    if (!server) {
-        problem = server.Error();
-        return account;
-    }
-    account.server = server.Value();
-    account.user = m_editUser->text();
-    account.password = m_editPassword->text();
-    return account;
-}
-
 void AddressBookBox::OnFind()
 {
-    if (m_discovery)
+    if (m_account->isFinding())
         return;
     QString problem;
-    DavAccount account = Account(problem);
+    DavAccount account = AddressBookAccount::SessionAccount(TypedAccount(), problem);
     if (!problem.isEmpty()) {
         ShowProblem(problem);
         return;
@@ -204,19 +186,12 @@ void AddressBookBox::OnFind()
     m_btnFind->setEnabled(false);
     ShowStatus(QStringLiteral("Looking for address books…"));
     m_booksFor = TypedAccount();
-    // Certificates are checked against the system's authorities only.
-    m_findSession = std::make_unique<DavSession>(std::move(account), QList<QSslCertificate>());
-    m_discovery = new AddressBookDiscovery(*m_findSession, this);
-    connect(m_discovery, &AddressBookDiscovery::Finished, this, &AddressBookBox::OnDiscovered, Qt::QueuedConnection);
-    m_discovery->Start();
+    m_account->findBooks(std::move(account));
 }
 
-void AddressBookBox::OnDiscovered()
+void AddressBookBox::OnDiscovered(const AddressBookAccount::BooksFound &result)
 {
     m_btnFind->setEnabled(true);
-    const Expected<QList<AddressBook>, QString> result = m_discovery->Result();
-    m_discovery->deleteLater();
-    m_discovery = nullptr;
     m_comboBooks->clear();
     m_books.clear();
     if (m_booksFor != TypedAccount()) {
@@ -242,20 +217,6 @@ void AddressBookBox::OnDiscovered()
         RememberAccount();
 }
 
-template <typename Result>
-void AddressBookBox::AskKeyring(std::function<Result()> work, std::function<void(const Result &)> done)
-{
-    // The secret store answers over D-Bus and may ask the user to unlock it:
-    // the page's thread never waits for it.
-    m_keyring.start([box = this, work = std::move(work), done = std::move(done)]() {
-        Result result = work();
-        // The box waits for this call before it goes, so it is still there;
-        // a result not delivered by then goes with it.
-        QMetaObject::invokeMethod(
-            box, [result = std::move(result), done]() { done(result); }, Qt::QueuedConnection);
-    });
-}
-
 void AddressBookBox::OnRememberToggled(bool bChecked)
 {
     if (bChecked) {
@@ -265,76 +226,56 @@ void AddressBookBox::OnRememberToggled(bool bChecked)
             RememberAccount();
         return;
     }
-    AskKeyring<QString>(
-        []() {
-            QString problem;
-            (void)Keyring::Forget(problem);
-            return problem;
-        },
-        [this](const QString &problem) {
-            if (!problem.isEmpty())
-                ShowProblem(QStringLiteral("The account could not be forgotten: %1.").arg(problem));
-        });
+    m_account->forget();
 }
 
 void AddressBookBox::RememberAccount()
 {
-    AskKeyring<QString>(
-        [account = TypedAccount()]() {
-            QString problem;
-            (void)Keyring::Remember(account, problem);
-            return problem;
-        },
-        [this](const QString &problem) {
-            if (problem.isEmpty())
-                return;
-            const QSignalBlocker quiet(m_checkRemember);
-            m_checkRemember->setChecked(false);
-            ShowProblem(QStringLiteral("The account could not be remembered: %1.").arg(problem));
-        });
+    m_account->remember(TypedAccount());
+}
+
+void AddressBookBox::OnRememberFailed(const QString &problem)
+{
+    const QSignalBlocker quiet(m_checkRemember);
+    m_checkRemember->setChecked(false);
+    ShowProblem(QStringLiteral("The account could not be remembered: %1.").arg(problem));
 }
 
 void AddressBookBox::RecallAccount()
 {
-    AskKeyring<std::optional<RememberedAccount>>(
-        []() {
-            // Without a secret store there is simply nothing remembered.
-            QString problem;
-            return Keyring::Recall(problem);
-        },
-        [this](const std::optional<RememberedAccount> &account) {
-            // What the user typed meanwhile wins.
-            if (!account || !m_editServer->text().isEmpty())
-                return;
-            m_editServer->setText(account->server);
-            m_editUser->setText(account->user);
-            m_editPassword->setText(account->password);
-            const QSignalBlocker quiet(m_checkRemember);
-            m_checkRemember->setChecked(true);
-        });
+    m_account->recall();
 }
 
-void AddressBookBox::StartUpload(UploadJob job, VCardVersion chosen)
+void AddressBookBox::OnRecalled(const std::optional<RememberedAccount> &account)
+{
+    // What the user typed meanwhile wins.
+    if (!account || !m_editServer->text().isEmpty())
+        return;
+    m_editServer->setText(account->server);
+    m_editUser->setText(account->user);
+    m_editPassword->setText(account->password);
+    const QSignalBlocker quiet(m_checkRemember);
+    m_checkRemember->setChecked(true);
+}
+
+void AddressBookBox::StartUpload(UploadParams params, VCardVersion chosen)
 {
     const AddressBook &book = m_books.at(m_comboBooks->currentIndex());
     QString problem;
-    job.account = Account(problem);
-    job.addressBook = book.url;
-    job.version = UploadVersion(chosen, book.bTakesV4);
+    DavAccount account = AddressBookAccount::SessionAccount(TypedAccount(), problem);
+    params.addressBook = book.url;
+    params.version = UploadVersion(chosen, book.bTakesV4);
     m_uploadingTo = book.Label();
     m_shown = {};
     m_commonReason.clear();
     m_bMixedReasons = false;
-    m_progress->setRange(0, int(std::min<std::uint32_t>(job.recordCount, INT_MAX)));
+    m_progress->setRange(0, int(std::min<std::uint32_t>(params.recordCount, INT_MAX)));
     m_progress->setValue(0);
     m_progress->show();
     ShowStatus(QStringLiteral("Sending to \"%1\"…").arg(m_uploadingTo));
     m_checkWanted->setEnabled(false);
     SetAccountEnabled(false);
-    m_upload = new UploadThread(std::move(job), this);
-    connect(m_upload, &UploadThread::cardDone, this, &AddressBookBox::OnCardDone, Qt::QueuedConnection);
-    connect(m_upload, &UploadThread::uploadEnded, this, &AddressBookBox::OnUploadEnded, Qt::QueuedConnection);
-    m_upload->start();
+    m_account->startUpload(std::move(account), std::move(params));
 }
 
 void AddressBookBox::OnCardDone(const CardUploadResult &result)
@@ -352,11 +293,8 @@ void AddressBookBox::OnCardDone(const CardUploadResult &result)
     emit cardDone(result);
 }
 
-void AddressBookBox::OnUploadEnded(const UploadEnd &end)
+void AddressBookBox::OnUploadEnded(const UploadOutcome &end)
 {
-    m_upload->wait();
-    m_upload->deleteLater();
-    m_upload = nullptr;
     m_progress->hide();
     m_checkWanted->setEnabled(true);
     SetAccountEnabled(true);
@@ -375,7 +313,7 @@ void AddressBookBox::ShowProblem(const QString &text)
     Prompts::ShowMessage(this, text);
 }
 
-QString AddressBookBox::SummaryText(const QString &addressBook, const UploadEnd &end, const QString &commonReason)
+QString AddressBookBox::SummaryText(const QString &addressBook, const UploadOutcome &end, const QString &commonReason)
 {
     if (!end.failure.isEmpty()) {
         return QStringLiteral("Nothing was sent to the address book \"%1\": the workbook could not be read: %2")

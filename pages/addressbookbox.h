@@ -2,19 +2,15 @@
 
 #include "carddav/addressbook.h"
 #include "carddav/cardupload.h"
+#include "carddav/uploadrun.h"
+#include "pages/addressbookaccount.h"
 #include "pages/keyring.h"
-#include "pages/uploadthread.h"
 
 #include <QList>
-#include <QThreadPool>
 #include <QWidget>
 
-#include <functional>
-#include <memory>
 #include <optional>
 
-class AddressBookDiscovery;
-class DavSession;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -26,7 +22,8 @@ class QPushButton;
 // address books found for it, and the upload that follows a conversion with
 // its own progress and counts. Two rows, so that it fits in the room the
 // page had free above its counters. Remembers the account in the desktop's
-// secret store only while its box is ticked.
+// secret store only while its box is ticked. The work behind it is the
+// account object's; the box shows it.
 class AddressBookBox final : public QWidget {
     Q_OBJECT
 public:
@@ -40,11 +37,11 @@ public:
 
     // Sends the records the conversion just wrote; the version chosen on the
     // page is sent where the address book takes it, else 3.0.
-    void StartUpload(UploadJob job, VCardVersion chosen);
+    void StartUpload(UploadParams params, VCardVersion chosen);
 
     // The completion message's part about the upload. commonReason: the
     // reason every card not uploaded shares, or empty.
-    [[nodiscard]] static QString SummaryText(const QString &addressBook, const UploadEnd &end,
+    [[nodiscard]] static QString SummaryText(const QString &addressBook, const UploadOutcome &end,
                                              const QString &commonReason);
 
 signals:
@@ -57,20 +54,17 @@ private:
     void SetAccountEnabled(bool bOn);
     void OnAccountEdited();
     void OnFind();
-    void OnDiscovered();
+    void OnDiscovered(const AddressBookAccount::BooksFound &result);
     void OnRememberToggled(bool bChecked);
+    void OnRecalled(const std::optional<RememberedAccount> &account);
+    void OnRememberFailed(const QString &problem);
     void OnCardDone(const CardUploadResult &result);
-    void OnUploadEnded(const UploadEnd &end);
+    void OnUploadEnded(const UploadOutcome &end);
     void ShowStatus(const QString &text, const QString &toolTip = {});
     void ShowProblem(const QString &text);
     void RecallAccount();
     void RememberAccount();
     [[nodiscard]] RememberedAccount TypedAccount() const;
-    [[nodiscard]] DavAccount Account(QString &problem) const;
-    // Runs work on the secret store's thread (one call at a time, in order)
-    // and done with its result back on this thread, unless the box is gone.
-    template <typename Result>
-    void AskKeyring(std::function<Result()> work, std::function<void(const Result &)> done);
 
     QCheckBox *m_checkWanted = nullptr;    // 1100
     QLineEdit *m_editServer = nullptr;     // 1101
@@ -86,13 +80,10 @@ private:
     QList<AddressBook> m_books;
     // The account the books were found for, or the one being asked.
     std::optional<RememberedAccount> m_booksFor;
-    std::unique_ptr<DavSession> m_findSession;
-    AddressBookDiscovery *m_discovery = nullptr;
-    UploadThread *m_upload = nullptr;
+    AddressBookAccount *m_account = nullptr;
     QString m_uploadingTo;
     UploadCounts m_shown;
     QString m_commonReason;
     bool m_bMixedReasons = false;
     bool m_bRecalled = false;
-    QThreadPool m_keyring;
 };

@@ -18,6 +18,8 @@
 
 #include "convert/clock.h"
 #include "convert/conversionreporter.h"
+#include "convert/conversionrun.h"
+#include "convert/throttledsink.h"
 #include "core/appinfo.h"
 #include "core/wizardstate.h"
 #include "pages/addressbookbox.h"
@@ -26,8 +28,12 @@
 #include "pages/pagecontrols.h"
 #include "pages/userprompts.h"
 #include "sheet/sheetscan.h"
+#include "sheet/workbook.h"
 
 namespace {
+// Often enough for a smooth bar, rarely enough to cost the run nothing.
+constexpr qint64 kReportIntervalMs = 40;
+
 const Clock *g_testClock = nullptr;
 QString g_testLogFolder;
 
@@ -67,9 +73,10 @@ QLabel *MakeCounterLabel(QWidget *parent, const QString &text, QLineEdit *box)
 }
 } // namespace
 
-ExportPage::ExportPage(WizardState &state, FieldMappingList mappings, QWidget *owner)
+ExportPage::ExportPage(WizardState &state, FieldMappingList mappings, std::shared_ptr<const Workbook> workbook,
+                       QWidget *owner)
     : WizardDialog(owner, kPageLook), m_mappings(std::move(mappings)), m_logFile(RunClock()), m_state(state),
-      m_reporter(new ConversionReporter(this))
+      m_workbook(std::move(workbook)), m_reporter(new ConversionReporter(this))
 {
     setObjectName(QStringLiteral("130"));
     BuildControls();
@@ -301,6 +308,7 @@ void ExportPage::OnConvert()
     job.firstRecordRow = RunFirstRecordRow();
     job.recordCount = RunRecordCount();
     job.mappings = m_mappings;
+    job.workbook = CurrentWorkbook();
     job.clock = &RunClock();
     // Set here, not by the worker, so that a second press before the worker
     // has started is refused too.
@@ -309,11 +317,18 @@ void ExportPage::OnConvert()
     // box stays as it is until the run and its upload have ended.
     m_bUploadAfterRun = m_addressBook->Wanted();
     m_addressBook->setEnabled(false);
-    if (m_convertThread.joinable())
-        m_convertThread.join();
-    m_convertThread = std::jthread([job = std::move(job), options = &m_liveOptions, log = &m_logFile,
-                                    sink = static_cast<ConversionSink *>(m_reporter),
-                                    hold = m_runHold] { ConvertThreadProc(job, *options, log, *sink, hold); });
+    m_runs.run(
+        [job = std::move(job), options = &m_liveOptions, log = &m_logFile, reporter = m_reporter, hold = m_runHold] {
+            // The per-record counts reach the page's thread no faster than it can draw them.
+            ThrottledConversionSink throttled(*reporter, kReportIntervalMs);
+            HoldingSink held(throttled, hold);
+            RunConversion(job, *options, log, held);
+        });
+}
+
+std::shared_ptr<const Workbook> ExportPage::CurrentWorkbook() const
+{
+    return m_workbook && m_workbook->IsUnchangedOnDisk(m_state.m_strExcelPath) ? m_workbook : nullptr;
 }
 
 void ExportPage::OnRunStarted()
@@ -375,12 +390,13 @@ std::uint32_t ExportPage::RunRecordCount() const
 void ExportPage::StartUpload()
 {
     // The same records the conversion just walked.
-    UploadJob job;
-    job.strExcelPath = m_state.m_strExcelPath;
-    job.firstRecordRow = RunFirstRecordRow();
-    job.recordCount = RunRecordCount();
-    job.mappings = m_mappings;
-    m_addressBook->StartUpload(std::move(job), m_liveOptions.Current().version);
+    UploadParams params;
+    params.workbook = CurrentWorkbook();
+    params.workbookPath = m_state.m_strExcelPath;
+    params.firstRecordRow = RunFirstRecordRow();
+    params.recordCount = RunRecordCount();
+    params.mappings = m_mappings;
+    m_addressBook->StartUpload(std::move(params), m_liveOptions.Current().version);
 }
 
 void ExportPage::OnCardUploaded(const CardUploadResult &result)

@@ -1,12 +1,13 @@
 #pragma once
 
-#include <thread>
+#include <memory>
 
 #include "contact/fieldmapping.h"
 #include "convert/conversionlog.h"
 #include "convert/conversionoptions.h"
 #include "convert/conversionsink.h"
-#include "pages/convertthread.h"
+#include "core/jobrunner.h"
+#include "pages/conversionhold.h"
 #include "pages/wizarddialog.h"
 
 class AddressBookBox;
@@ -18,6 +19,7 @@ class QCheckBox;
 class QLineEdit;
 class QProgressBar;
 class QRadioButton;
+class Workbook;
 struct WizardState;
 
 // The third page: the output choices, Convert, and the run's counters.
@@ -26,8 +28,10 @@ class ExportPage : public WizardDialog {
     Q_OBJECT
 
 public:
-    // mappings: the mapping page's pairs, in row order, as they are now.
-    ExportPage(WizardState &state, FieldMappingList mappings, QWidget *owner);
+    // mappings: the mapping page's pairs, in row order, as they are now;
+    // workbook: the one the scan read (may be null), which the runs take
+    // instead of reading the file again while the file is unchanged.
+    ExportPage(WizardState &state, FieldMappingList mappings, std::shared_ptr<const Workbook> workbook, QWidget *owner);
     ~ExportPage() override;
 
     // The choices as the controls show them, readable from a worker.
@@ -77,6 +81,9 @@ private:
     // The records a Convert walks, and the upload after it.
     [[nodiscard]] std::uint32_t RunFirstRecordRow() const;
     [[nodiscard]] std::uint32_t RunRecordCount() const;
+    // The scanned workbook while its file is unchanged, else null: a run
+    // then reads the file as it is now.
+    [[nodiscard]] std::shared_ptr<const Workbook> CurrentWorkbook() const;
 
     // The run's reports, on this page's thread.
     void OnRunStarted();
@@ -90,6 +97,7 @@ private:
     void EndRun(const QString &message);
 
     WizardState &m_state;
+    const std::shared_ptr<const Workbook> m_workbook;
     QCheckBox *m_checkSaveBlank = nullptr;    // 1016
     QCheckBox *m_checkSingleFile = nullptr;   // 1007
     QRadioButton *m_radioV21 = nullptr;       // 1011
@@ -113,6 +121,6 @@ private:
     LiveConversionOptions m_liveOptions;
     ConversionReporter *m_reporter = nullptr;
     ConvertHold m_runHold;
-    // Declared last, so joined first: nothing the run uses goes before it ends.
-    std::jthread m_convertThread;
+    // Declared last, so destroyed first: nothing the run uses goes before it ends.
+    JobRunner m_runs;
 };

@@ -31,7 +31,7 @@
 #include "pages/homepage.h"
 #include "pages/pagecontrols.h"
 #include "pages/previewmodel.h"
-#include "pages/scanthread.h"
+#include "pages/scanreporter.h"
 #include "pages/userprompts.h"
 #include "pages/workbookdrop.h"
 
@@ -63,8 +63,6 @@ SourcePage::SourcePage(WizardState &state, QWidget *owner)
     connect(m_scanReporter, &ScanReporter::scanStarted, this, &SourcePage::OnScanStarted, Qt::QueuedConnection);
     connect(m_scanReporter, &ScanReporter::columnsFound, this, &SourcePage::OnScanColumns, Qt::QueuedConnection);
     connect(m_scanReporter, &ScanReporter::rowsRead, this, &SourcePage::OnScanRows, Qt::QueuedConnection);
-    connect(m_scanReporter, &ScanReporter::scanFinished, this, &SourcePage::OnScanFinished, Qt::QueuedConnection);
-    connect(m_scanReporter, &ScanReporter::scanFailed, this, &SourcePage::OnScanFailed, Qt::QueuedConnection);
 
     OnInitDialog();
 }
@@ -340,6 +338,7 @@ void SourcePage::InvalidateScan()
     // Nothing of a scan made for other choices may reach the mapping or a
     // conversion: its columns would be read from the wrong rows or file.
     m_preview->Clear();
+    m_scannedWorkbook.reset();
     m_state.m_excelFields.clear();
     m_state.m_nRecordCount = 0;
     m_editRecordCount->clear();
@@ -385,13 +384,18 @@ void SourcePage::OnProcessFile()
     m_state.m_bBusy = 1;
     // The scan reads these choices; changed meanwhile, they would not be what it found.
     EnableOptions(false);
-    ScanJob job{m_state.m_strExcelPath,
-                SheetScanParams{m_state.m_bAdvanceMode != 0, m_state.m_bFirstRowHasNames != 0, m_state.m_nColumnCount,
-                                m_state.m_nHeaderRow},
-                m_scanHold};
-    if (m_scanThread.joinable())
-        m_scanThread.join();
-    m_scanThread = std::jthread([reporter = m_scanReporter, job = std::move(job)] { ScanThreadProc(reporter, job); });
+    ScanParams params{m_state.m_strExcelPath,
+                      {},
+                      SheetScanParams{m_state.m_bAdvanceMode != 0, m_state.m_bFirstRowHasNames != 0,
+                                      m_state.m_nColumnCount, m_state.m_nHeaderRow}};
+    m_scans.run(
+        [reporter = m_scanReporter, params = std::move(params), hold = m_scanHold, stop = &m_scans.stopFlag()] {
+            PreviewScanSink sink(reporter, FirstRecordRow(params.layout), hold);
+            auto scanned = RunScan(params, sink, stop);
+            sink.Flush();
+            return scanned;
+        },
+        [this](const Expected<ScannedWorkbook, SheetError> &result) { OnScanEnded(result); });
 }
 
 void SourcePage::OnNext()
@@ -415,6 +419,7 @@ void SourcePage::OnNext()
 void SourcePage::ResetForHome()
 {
     m_preview->Clear();
+    m_scannedWorkbook.reset();
     m_editPath->clear();
     m_editColumnCount->clear();
     m_editRecordCount->clear();
@@ -476,6 +481,7 @@ void SourcePage::OnScanStarted()
     m_progress->setRange(0, 0);
     m_progress->show();
     m_preview->Clear();
+    m_scannedWorkbook.reset();
     m_btnBrowse->setEnabled(false);
     m_btnExit->setEnabled(false);
 }
@@ -535,10 +541,20 @@ void SourcePage::ShowHeaderRowNote()
     m_btnHeaderRow->setVisible(bShown);
 }
 
-void SourcePage::OnScanFinished(int recordCount, int suggestedHeaderRow)
+void SourcePage::OnScanEnded(const Expected<ScannedWorkbook, SheetError> &result)
 {
+    if (result)
+        OnScanFinished(result.Value());
+    else
+        OnScanFailed(result.Error().message);
+}
+
+void SourcePage::OnScanFinished(const ScannedWorkbook &scanned)
+{
+    const int recordCount = scanned.scan.recordCount;
+    m_scannedWorkbook = scanned.workbook;
     m_state.m_nRecordCount = recordCount;
-    m_state.m_nSuggestedHeaderRow = std::uint32_t(std::max(suggestedHeaderRow, 0));
+    m_state.m_nSuggestedHeaderRow = scanned.suggestedHeaderRow;
     ShowHeaderRowNote();
     m_editRecordCount->setText(QString::number(recordCount));
     m_btnNext->setEnabled(true);

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <functional>
-#include <thread>
+#include <memory>
 
 #include <QString>
 
+#include "core/jobrunner.h"
 #include "pages/wizarddialog.h"
+#include "sheet/scanrun.h"
 
 class CTessmarkAboutDlg;
 class PreviewBatch;
@@ -44,6 +46,9 @@ public:
     void ChooseWorkbook(const QString &path);
 
     [[nodiscard]] const PreviewModel &Preview() const { return *m_preview; }
+    // The workbook the last usable scan read, held for the conversion and
+    // the upload so that they need not read it again; null without one.
+    [[nodiscard]] std::shared_ptr<const Workbook> scannedWorkbook() const { return m_scannedWorkbook; }
 
     // Home on the export page: the controls as before any workbook was chosen.
     void ResetForHome();
@@ -91,7 +96,8 @@ private:
     void OnScanStarted();
     void OnScanColumns(const QStringList &names);
     void OnScanRows(const PreviewBatch &rows, int rowsReadSoFar);
-    void OnScanFinished(int recordCount, int suggestedHeaderRow);
+    void OnScanEnded(const Expected<ScannedWorkbook, SheetError> &result);
+    void OnScanFinished(const ScannedWorkbook &scanned);
     // The note under the preview: what the scan found above the table, and
     // the row the button offers; hidden when there is nothing to offer.
     void ShowHeaderRowNote();
@@ -120,9 +126,10 @@ private:
 
     // A scan for the choices shown has ended well: Next may go on with it.
     bool m_scanUsable = false;
+    std::shared_ptr<const Workbook> m_scannedWorkbook;
     ScanReporter *m_scanReporter = nullptr;
     std::function<void()> m_scanHold;
-    // Declared last, so destroyed first: the worker is joined before anything
-    // it reports to goes.
-    std::jthread m_scanThread;
+    // Declared last, so destroyed first: the scan ends before anything it
+    // reports to goes.
+    JobRunner m_scans;
 };

@@ -97,7 +97,7 @@ void WizardController::BackToSource()
 void WizardController::OpenExportPage()
 {
     delete m_export;
-    auto *page = new ExportPage(m_state, m_mapping->Mappings(), m_mapping);
+    auto *page = new ExportPage(m_state, m_mapping->Mappings(), m_source->scannedWorkbook(), m_mapping);
     page->winId();
     if (!page->windowHandle()) {
         delete page;

@@ -1,15 +1,12 @@
 #include "sheet/workbook.h"
 
 #include "sheet/csv/csvreader.h"
-#include "sheet/csv/opendelimitedtexts.h"
 #include "sheet/ods/odsflat.h"
 #include "sheet/varianttotext.h"
 #include "sheet/xls/xlsreader.h"
 #include "sheet/zippackage.h"
 
 #include "core/regularfile.h"
-
-#include <QFileInfo>
 
 #include <cstring>
 
@@ -85,15 +82,10 @@ OpenResult Workbook::OpenBytes(const char *data, std::size_t size, const QString
 
 OpenResult Workbook::Open(const QString &path, const WorkbookOpenOptions &options)
 {
-    // The same unchanged text file, still held open (by the preview of its
-    // scan), is shared rather than read again.
-    if (IsDelimitedTextName(path)) {
-        if (std::optional<CellStore> held = FindOpenDelimitedText(path, options.textEncoding))
-            return std::make_unique<Workbook>(std::move(*held), QFileInfo(path).completeBaseName());
-    }
     // Read into memory, not mapped: a workbook that another program saves
     // over while we read it must give an error, not end the process.
-    Expected<QByteArray, FileReadError> read = ReadRegularFile(path, kMaxWorkbookBytes);
+    FileStamp readFrom;
+    Expected<QByteArray, FileReadError> read = ReadRegularFile(path, kMaxWorkbookBytes, &readFrom);
     if (!read) {
         const FileReadError &error = read.Error();
         switch (error.code) {
@@ -112,18 +104,25 @@ OpenResult Workbook::Open(const QString &path, const WorkbookOpenOptions &option
         return SheetError::Make(SheetError::Code::MissingFile, error.message);
     }
     QByteArray bytes = std::move(read).Value();
-    // Delimited text keeps the file's bytes as its cells: they are handed
-    // over, not copied.
-    if (!bytes.isEmpty() && ContainerOf(bytes.constData(), std::size_t(bytes.size())) == Container::None &&
-        IsDelimitedTextName(path)) {
+    const bool bDelimited = !bytes.isEmpty() &&
+                            ContainerOf(bytes.constData(), std::size_t(bytes.size())) == Container::None &&
+                            IsDelimitedTextName(path);
+    if (bDelimited) {
         if (auto refused = CheckDelimitedTextSize(std::size_t(bytes.size())))
             return *refused;
-        OpenResult opened = FromReader(ReadDelimitedText(std::move(bytes), path, options.textEncoding));
-        if (opened)
-            NoteOpenDelimitedText(path, options.textEncoding, opened.Value()->FirstSheet());
-        return opened;
     }
-    return OpenBytes(bytes.constData(), std::size_t(bytes.size()), path, options);
+    // Delimited text keeps the file's bytes as its cells: they are handed
+    // over, not copied.
+    OpenResult opened = bDelimited ? FromReader(ReadDelimitedText(std::move(bytes), path, options.textEncoding))
+                                   : OpenBytes(bytes.constData(), std::size_t(bytes.size()), path, options);
+    if (opened)
+        opened.Value()->m_readFrom = readFrom;
+    return opened;
+}
+
+bool Workbook::IsUnchangedOnDisk(const QString &path) const
+{
+    return m_readFrom && StampOf(path) == m_readFrom;
 }
 
 QString Workbook::CellText(std::uint32_t row, std::uint32_t col) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/expected.h"
+#include "core/regularfile.h"
 #include "sheet/cellstore.h"
 #include "sheet/sheeterror.h"
 #include "sheet/varianttotext.h"
@@ -8,6 +9,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 // What the bytes of a workbook may leave unsaid.
 struct WorkbookOpenOptions {
@@ -56,6 +58,11 @@ public:
         return m_firstSheet.RowHasText(row, lastColumn);
     }
 
+    // Whether the file at path is still the one this workbook was read from
+    // (never for a workbook opened from bytes): while it is, reading it
+    // again would give the same cells.
+    [[nodiscard]] bool IsUnchangedOnDisk(const QString &path) const;
+
     Workbook(CellStore sheet, QString sheetName)
         : m_firstSheet(std::move(sheet)), m_firstSheetName(std::move(sheetName))
     {
@@ -64,6 +71,7 @@ public:
 private:
     CellStore m_firstSheet;
     QString m_firstSheetName;
+    std::optional<FileStamp> m_readFrom;
 };
 
 // What a format reader hands back: the first sheet, finished, and its name.

@@ -20,7 +20,6 @@ DelimitedBytes Transcoded(QStringDecoder &decoder, const QByteArray &bytes, std:
 {
     const QString text = decoder.decode(QByteArrayView(bytes).sliced(qsizetype(skip)));
     DelimitedBytes transcoded;
-    transcoded.fileBytes = false;
     transcoded.bytes.reserve(text.size() + text.size() / 2);
     AppendUtf8(transcoded.bytes, text);
     return transcoded;

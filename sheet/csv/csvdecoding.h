@@ -17,8 +17,6 @@ struct DelimitedBytes {
     // Where the text begins: past a byte-order mark.
     std::size_t start = 0;
     TextForm form = TextForm::Utf8;
-    // Whether `bytes` are the file's own, not a decoding of them.
-    bool fileBytes = true;
 };
 
 // A byte-order mark decides (UTF-8, UTF-16LE, UTF-16BE) and is not part of

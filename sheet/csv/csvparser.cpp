@@ -43,8 +43,7 @@ public:
         : m_bytes(std::move(text.bytes)),
           m_scanner(m_bytes.constData(), m_bytes.constData() + m_bytes.size(), dialect.delimiter),
           m_at(m_bytes.constData() + text.start + dialect.dataStart), m_recordStart(m_at),
-          m_recordUnits(m_at, text.form), m_form(text.form), m_fileBytes(text.fileBytes),
-          m_delimiter(dialect.delimiter), m_limits(limits)
+          m_recordUnits(m_at, text.form), m_form(text.form), m_delimiter(dialect.delimiter), m_limits(limits)
     {
     }
 
@@ -83,8 +82,7 @@ public:
         m_rowStarts.shrink_to_fit();
         CellStore cells;
         cells.SetDelimitedRows(
-            std::make_shared<const DelimitedRows>(std::move(m_bytes), m_form, m_delimiter, std::move(m_rowStarts),
-                                                 m_fileBytes),
+            std::make_shared<const DelimitedRows>(std::move(m_bytes), m_form, m_delimiter, std::move(m_rowStarts)),
             m_storedCells, m_lastRow, m_lastColumn);
         return cells;
     }
@@ -199,7 +197,6 @@ private:
     const char *m_recordStart;
     UnitCounter m_recordUnits;
     const TextForm m_form;
-    const bool m_fileBytes;
     const std::string m_delimiter;
     const CsvLimits &m_limits;
     std::vector<std::uint32_t> m_rowStarts;

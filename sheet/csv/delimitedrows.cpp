@@ -19,9 +19,9 @@ thread_local LastRowFields t_lastRow;
 } // namespace
 
 DelimitedRows::DelimitedRows(QByteArray bytes, TextForm form, std::string delimiter,
-                             std::vector<std::uint32_t> rowStarts, bool fileBytes)
+                             std::vector<std::uint32_t> rowStarts)
     : m_bytes(std::move(bytes)), m_form(form), m_delimiter(std::move(delimiter)), m_rowStarts(std::move(rowStarts)),
-      m_fileBytes(fileBytes), m_identity(g_nextIdentity.fetch_add(1, std::memory_order_relaxed))
+      m_identity(g_nextIdentity.fetch_add(1, std::memory_order_relaxed))
 {
     if (m_rowStarts.empty())
         m_rowStarts.push_back(0);

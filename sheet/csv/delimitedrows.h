@@ -23,14 +23,10 @@ struct DelimitedFieldSpan {
 class DelimitedRows {
 public:
     // `rowStarts` holds where rows 1..N begin in `bytes` and, last, where
-    // row N ends. `fileBytes`: the bytes are the whole file as it was read.
-    DelimitedRows(QByteArray bytes, TextForm form, std::string delimiter, std::vector<std::uint32_t> rowStarts,
-                  bool fileBytes);
+    // row N ends.
+    DelimitedRows(QByteArray bytes, TextForm form, std::string delimiter, std::vector<std::uint32_t> rowStarts);
 
     [[nodiscard]] std::uint32_t RowCount() const { return std::uint32_t(m_rowStarts.size() - 1); }
-    // The whole file these rows were read from, or null when they hold a
-    // decoding of it.
-    [[nodiscard]] const QByteArray *FileBytes() const { return m_fileBytes ? &m_bytes : nullptr; }
 
     // Text of one field (rows and columns from 1); empty beyond its row.
     [[nodiscard]] QString FieldText(std::uint32_t row, std::uint32_t col) const;
@@ -73,7 +69,6 @@ private:
     TextForm m_form;
     std::string m_delimiter;
     std::vector<std::uint32_t> m_rowStarts;
-    bool m_fileBytes;
     // Names this object in each thread's cache of the last row looked up.
     std::uint64_t m_identity;
 };

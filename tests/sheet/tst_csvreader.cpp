@@ -5,6 +5,7 @@
 #include "sheet/csv/csvreader.h"
 #include "sheet/workbook.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QStringDecoder>
 #include <QTemporaryDir>
@@ -57,7 +58,7 @@ private Q_SLOTS:
     void refusesBeyondTheDefaultLimits();
     void readsTextOnlyWhenTheNameSaysSo_data();
     void readsTextOnlyWhenTheNameSaysSo();
-    void sharesAnOpenSheetOnlyWhileTheFileHoldsItsBytes();
+    void knowsWhetherTheFileIsStillTheOneItWasReadFrom();
 };
 
 void TestCsvReader::splitsRecordsAndFields_data()
@@ -314,44 +315,44 @@ void TestCsvReader::readsTextOnlyWhenTheNameSaysSo()
     }
 }
 
-// The conversion opens the file its scan opened while the preview still holds
-// the scan's sheet: the same bytes share that sheet, anything else is read.
-void TestCsvReader::sharesAnOpenSheetOnlyWhileTheFileHoldsItsBytes()
+// A scanned workbook is handed on instead of being read again only while
+// the file is still the one it was read from.
+void TestCsvReader::knowsWhetherTheFileIsStillTheOneItWasReadFrom()
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("list.csv"));
-    const auto write = [&path](const QByteArray &bytes) {
+    const auto write = [&path](const QByteArray &bytes, const QDateTime &modified) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         QCOMPARE(file.write(bytes), bytes.size());
+        QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
     };
-    const auto source = [](const Expected<std::unique_ptr<Workbook>, SheetError> &opened) {
-        return opened.Value()->FirstSheet().DelimitedSource().get();
-    };
-    write("Name,Phone\nAda,02139\n");
+    const QDateTime saved = QDateTime::currentDateTime().addSecs(-60);
+    write("Name,Phone\nAda,02139\n", saved);
     const auto scanned = Workbook::Open(path);
     QVERIFY(scanned);
+    QVERIFY(scanned.Value()->IsUnchangedOnDisk(path));
     const auto again = Workbook::Open(path);
     QVERIFY(again);
-    QCOMPARE(source(again), source(scanned));
     QCOMPARE(again.Value()->CellText(2, 2), QStringLiteral("02139"));
     QCOMPARE(again.Value()->FirstSheetName(), QStringLiteral("list"));
     QCOMPARE(again.Value()->FirstSheet().LastRow(), 2u);
     QCOMPARE(again.Value()->FirstSheet().CellCount(), std::size_t(4));
+    QVERIFY(!scanned.Value()->IsUnchangedOnDisk(folder.filePath(QStringLiteral("other.csv"))));
+    const QByteArray bytes("Name,Phone\nAda,02139\n");
+    QVERIFY(!Workbook::OpenBytes(bytes.constData(), std::size_t(bytes.size()), path).Value()->IsUnchangedOnDisk(path));
 
-    // Another encoding reads the file itself.
-    const auto named = Workbook::Open(path, WorkbookOpenOptions{QStringLiteral("windows-1251")});
-    QVERIFY(named && source(named) != source(scanned));
-
-    // Same size, one byte changed: read afresh.
-    write("Name,Phone\nAda,02138\n");
+    // Same size, one byte changed, saved later: read afresh.
+    write("Name,Phone\nAda,02138\n", saved.addSecs(1));
+    QVERIFY(!scanned.Value()->IsUnchangedOnDisk(path));
     const auto changed = Workbook::Open(path);
     QVERIFY(changed);
-    QVERIFY(source(changed) != source(scanned));
     QCOMPARE(changed.Value()->CellText(2, 2), QStringLiteral("02138"));
+    QVERIFY(changed.Value()->IsUnchangedOnDisk(path));
 
-    // Gone: refused as before, however much is held.
+    // Gone: refused as before.
     QVERIFY(QFile::remove(path));
+    QVERIFY(!changed.Value()->IsUnchangedOnDisk(path));
     const auto gone = Workbook::Open(path);
     QVERIFY(!gone);
     QCOMPARE(gone.Error().code, SheetError::Code::MissingFile);
