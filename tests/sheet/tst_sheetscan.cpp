@@ -1,8 +1,11 @@
 #include "sheet/cellstore.h"
 #include "sheet/preamble.h"
+#include "sheet/scanrun.h"
 #include "sheet/sheetscan.h"
 #include "sheet/workbook.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -46,9 +49,24 @@ public:
         }
         rows.append(texts.join(QLatin1Char('|')));
     }
-    void OnRowsRead(std::int32_t rowsRead) override { counts.append(rowsRead); }
+    void OnRowsRead(std::int32_t rowsRead) override
+    {
+        counts.append(rowsRead);
+        if (stopAfterRow > 0 && rowsRead == stopAfterRow)
+            stop = true;
+    }
+    void OnStarted() override { events.append(QStringLiteral("started")); }
+    void OnOpened(std::shared_ptr<const Workbook> workbook) override
+    {
+        events.append(QStringLiteral("opened"));
+        opened = std::move(workbook);
+    }
 
     int columnCalls = 0;
+    std::int32_t stopAfterRow = 0; // sets stop once that many rows are read
+    std::atomic<bool> stop{false};
+    QStringList events;
+    std::shared_ptr<const Workbook> opened;
     bool rowBeforeColumns = false;
     // A cell out of order, outside the columns, or empty.
     bool malformedRow = false;
@@ -70,6 +88,8 @@ class tst_SheetScan : public QObject {
     Q_OBJECT
 
 private slots:
+    void runScanShouldOpenScanAndHandTheWorkbookOn_data();
+    void runScanShouldOpenScanAndHandTheWorkbookOn();
     void firstRecordRow_data();
     void firstRecordRow();
     void scan_data();
@@ -82,6 +102,53 @@ private slots:
     void shouldFindTheHeaderRowAfterAPreamble_data();
     void shouldFindTheHeaderRowAfterAPreamble();
 };
+
+void tst_SheetScan::runScanShouldOpenScanAndHandTheWorkbookOn_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("stopAfterRow");
+    QTest::addColumn<int>("recordCount");
+    QTest::addColumn<bool>("stopped");
+    QTest::addColumn<int>("suggestedHeaderRow");
+    const QByteArray table = "Name,Mail\nAda,a@x\nBob,b@x\nCy,c@x\n";
+    QTest::newRow("whole") << table << 0 << 3 << false << 0;
+    QTest::newRow("stopped after row 2") << table << 2 << 0 << true << 0;
+    QTest::newRow("below a note") << QByteArray("Notes:\n\n") + table << 0 << 5 << false << 3;
+}
+
+void tst_SheetScan::runScanShouldOpenScanAndHandTheWorkbookOn()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, stopAfterRow);
+    QFETCH(int, recordCount);
+    QFETCH(bool, stopped);
+    QFETCH(int, suggestedHeaderRow);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("list.csv"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(text) == text.size());
+    file.close();
+
+    RecordingSink sink;
+    sink.stopAfterRow = stopAfterRow;
+    const auto scanned = RunScan(ScanParams{path, {}, SheetScanParams{}}, sink, &sink.stop);
+    QVERIFY(scanned);
+    QCOMPARE(sink.events, (QStringList{"started", "opened"}));
+    QCOMPARE(scanned.Value().workbook, sink.opened);
+    QCOMPARE(scanned.Value().stopped, stopped);
+    QCOMPARE(scanned.Value().scan.columns, sink.columns);
+    QCOMPARE(scanned.Value().scan.recordCount, recordCount);
+    QCOMPARE(sink.counts.size(), stopped ? stopAfterRow : recordCount + 4);
+    QCOMPARE(scanned.Value().suggestedHeaderRow, std::uint32_t(suggestedHeaderRow));
+    QCOMPARE(scanned.Value().firstRecordRow, 2u);
+
+    QVERIFY(QFile::remove(path));
+    RecordingSink failed;
+    const auto missing = RunScan(ScanParams{path, {}, SheetScanParams{}}, failed);
+    QVERIFY(!missing);
+    QCOMPARE(missing.Error().code, SheetError::Code::MissingFile);
+    QCOMPARE(failed.events, QStringList{"started"});
+}
 
 void tst_SheetScan::firstRecordRow_data()
 {
