@@ -17,6 +17,7 @@
 #include "convert/clock.h"
 #include "convert/conversionmessages.h"
 #include "core/appinfo.h"
+#include "fileopencounter.h"
 #include "guitestmain.h"
 #include "pages/exportpage.h"
 #include "pages/mappingpage.h"
@@ -24,6 +25,7 @@
 #include "pages/sourcepage.h"
 #include "pages/wizardcontroller.h"
 #include "pagetestsupport.h"
+#include "sheet/workbook.h"
 
 namespace {
 const QString kCompleted = QStringLiteral("Conversion process completed for the selected excel file.");
@@ -64,6 +66,8 @@ private slots:
     void blankRows_data();
     void blankRows();
     void workbookGoneSinceTheScanShouldEndTheRunNotThePage();
+    void convertShouldTakeTheScannedWorkbookAndProcessFileReadItAgain_data();
+    void convertShouldTakeTheScannedWorkbookAndProcessFileReadItAgain();
     void contactThatCannotBeSavedShouldBeCountedAndTold();
     void logThatCannotBeCreatedShouldRefuseConvert();
     void secondRunShouldKeepTheCountersUntilItWritesThem();
@@ -258,6 +262,59 @@ void tst_ExportRun::workbookGoneSinceTheScanShouldEndTheRunNotThePage()
     // The page is usable again: Back goes to the mapping page.
     Click("1000");
     QVERIFY(!m_page->isVisible());
+}
+
+void tst_ExportRun::convertShouldTakeTheScannedWorkbookAndProcessFileReadItAgain_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::newRow("xlsx") << QStringLiteral("contacts.xlsx");
+    QTest::newRow("csv") << QStringLiteral("contacts.csv");
+}
+
+void tst_ExportRun::convertShouldTakeTheScannedWorkbookAndProcessFileReadItAgain()
+{
+    QFETCH(QString, fixture);
+    // A copy of its own, so that no other test's opens are counted.
+    QTemporaryDir copyDir;
+    const QString copy = QDir(copyDir.path()).filePath(fixture);
+    QVERIFY(QFile::copy(FixturePath(fixture), copy));
+    Prepare(copy, {{0, 0}, {1, 1}});
+    if (QTest::currentTestFailed())
+        return;
+    const std::weak_ptr<const Workbook> scanned = m_source->scannedWorkbook();
+    QVERIFY(!scanned.expired());
+    FileOpenCounter opens(copy);
+    QVERIFY(opens.IsWatching());
+
+    QVERIFY(ConvertAndWait());
+    QCOMPARE(m_prompts->MessageTexts(), QStringList{kCompleted});
+    QCOMPARE(FilesIn(m_outDir->path()).size(), 12);
+    QCOMPARE(opens.Opens(), 0);
+
+    // Home lets the scanned workbook go; the next scan reads the file.
+    Click("1024");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(scanned.expired());
+    m_prompts->Clear();
+    Prepare(copy, {{0, 0}, {1, 1}});
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(opens.Opens(), 1);
+
+    // Back to the source page: Process File reads it again, and the export
+    // page opened after it takes that scan.
+    const std::weak_ptr<const Workbook> second = m_source->scannedWorkbook();
+    Click("1000");
+    auto *mapping = m_wizard->Mapping();
+    QVERIFY(mapping && WaitUntilDrawn(mapping));
+    ControlOf<QPushButton>(mapping, "1002")->click();
+    QVERIFY(m_source->isVisible());
+    ControlOf<QPushButton>(m_source, "1021")->click();
+    QVERIFY(QTest::qWaitFor([&] { return !m_prompts->Messages().isEmpty() && !m_state->m_bBusy; }, 10000));
+    QCOMPARE(opens.Opens(), 2);
+    QVERIFY(m_source->scannedWorkbook() && m_source->scannedWorkbook() != second.lock());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(second.expired());
 }
 
 void tst_ExportRun::contactThatCannotBeSavedShouldBeCountedAndTold()

@@ -22,6 +22,7 @@
 #include "cardreadback.h"
 #include "convert/clock.h"
 #include "davtestserver.h"
+#include "fileopencounter.h"
 #include "guitestmain.h"
 #include "pages/exportpage.h"
 #include "pages/mappingpage.h"
@@ -225,9 +226,16 @@ bool tst_ExportUpload::ConvertAndWait()
 
 void tst_ExportUpload::contactsGoToTheChosenAddressBookOnce()
 {
-    Prepare();
+    // A copy of its own, so that no other test's opens are counted.
+    QTemporaryDir copyDir;
+    const QString copy = QDir(copyDir.path()).filePath(QStringLiteral("contacts.xlsx"));
+    QVERIFY(QFile::copy(FixturePath(QStringLiteral("contacts.xlsx")), copy));
+    MapAndGoOn(OpenMappingPage(*m_wizard, *m_prompts, copy), {{0, 0}, {1, 1}, {2, 8}});
     if (QTest::currentTestFailed())
         return;
+    // The conversions and the uploads take the workbook the scan read.
+    FileOpenCounter opens(copy);
+    QVERIFY(opens.IsWatching());
     EnterAccount(m_server->Password());
     auto *books = Control<QComboBox>("1105");
     QVERIFY(FindBooks());
@@ -280,6 +288,7 @@ void tst_ExportUpload::contactsGoToTheChosenAddressBookOnce()
                                                      "address book.")});
     QVERIFY(LogText(m_logDir->path()).contains(QStringLiteral("contact 7 already in the address book\r\n")));
     QCOMPARE(QDir(BookFolder(QStringLiteral("work"))).entryList({QStringLiteral("*.vcf")}), stored);
+    QCOMPARE(opens.Opens(), 0);
 }
 
 void tst_ExportUpload::convertWaitsForAnAddressBookAndAWrongPasswordIsTold()
