@@ -6,7 +6,6 @@
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QThread>
 #include <QUuid>
 
 #include <csignal>
@@ -14,6 +13,7 @@
 
 namespace {
 constexpr int kStartTimeoutMs = 30000;
+constexpr int kProbeMs = 10;
 
 quint16 FreePort()
 {
@@ -63,13 +63,15 @@ bool MakeCertificates(const QString &folder, QString &whyNot)
            RunTool(openssl,
                    QStringList{QStringLiteral("req")} + ecKey +
                        QStringList{QStringLiteral("-keyout"), QStringLiteral("server.key"), QStringLiteral("-out"),
-                                   QStringLiteral("server.csr"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1")},
+                                   QStringLiteral("server.csr"), QStringLiteral("-subj"),
+                                   QStringLiteral("/CN=127.0.0.1")},
                    folder, whyNot) &&
            RunTool(openssl,
                    {QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"), QStringLiteral("server.csr"),
                     QStringLiteral("-CA"), QStringLiteral("ca.pem"), QStringLiteral("-CAkey"), QStringLiteral("ca.key"),
                     QStringLiteral("-CAcreateserial"), QStringLiteral("-out"), QStringLiteral("server.pem"),
-                    QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-extfile"), QStringLiteral("server.ext")},
+                    QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-extfile"),
+                    QStringLiteral("server.ext")},
                    folder, whyNot);
 }
 } // namespace
@@ -83,8 +85,7 @@ QString TemporaryTemplate()
 }
 } // namespace
 
-DavTestServer::DavTestServer()
-    : m_dir(TemporaryTemplate()), m_password(QUuid::createUuid().toString(QUuid::Id128))
+DavTestServer::DavTestServer() : m_dir(TemporaryTemplate()), m_password(QUuid::createUuid().toString(QUuid::Id128))
 {
     // A test that is killed or crashes takes its server with it.
     m_process.setChildProcessModifier([]() { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
@@ -130,8 +131,10 @@ std::unique_ptr<DavTestServer> DavTestServer::StartRadicale(const RadicaleOption
     if (options.bTls) {
         config += QStringLiteral("ssl = True\ncertificate = %1/server.pem\nkey = %1/server.key\n").arg(folder);
     }
+    // No pause after a refused password: it guards against guessing, which
+    // a test server on loopback need not.
     config += QStringLiteral("[auth]\ntype = htpasswd\nhtpasswd_filename = %1/users\nhtpasswd_encryption = plain\n"
-                             "[storage]\nfilesystem_folder = %1/collections\n")
+                             "delay = 0\n[storage]\nfilesystem_folder = %1/collections\n")
                   .arg(folder);
     if (options.rights.isEmpty()) {
         config += QStringLiteral("[rights]\ntype = owner_only\n");
@@ -167,9 +170,8 @@ std::unique_ptr<DavTestServer> DavTestServer::StartXandikos(QString &whyNot)
     // Its own defaults: one calendar and one address book for the principal
     // /user/; Xandikos asks for no password, it leaves that to a proxy.
     server->m_process.start(xandikos, {QStringLiteral("-d"), server->m_dir.filePath(QStringLiteral("data")),
-                                       QStringLiteral("--defaults"), QStringLiteral("-l"),
-                                       QStringLiteral("127.0.0.1"), QStringLiteral("-p"),
-                                       QString::number(server->m_port)});
+                                       QStringLiteral("--defaults"), QStringLiteral("-l"), QStringLiteral("127.0.0.1"),
+                                       QStringLiteral("-p"), QString::number(server->m_port)});
     if (!server->WaitUntilListening(whyNot))
         return nullptr;
     return server;
@@ -180,16 +182,16 @@ bool DavTestServer::WaitUntilListening(QString &whyNot)
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < kStartTimeoutMs) {
-        if (m_process.state() == QProcess::NotRunning) {
+        QTcpSocket probe;
+        probe.connectToHost(QHostAddress::LocalHost, m_port);
+        if (probe.waitForConnected(kProbeMs))
+            return true;
+        // The pause between probes also sees a server that ended at start.
+        if (m_process.waitForFinished(kProbeMs) || m_process.state() == QProcess::NotRunning) {
             whyNot = QStringLiteral("the server ended at start: %1")
                          .arg(QString::fromLocal8Bit(m_process.readAll()).trimmed());
             return false;
         }
-        QTcpSocket probe;
-        probe.connectToHost(QHostAddress::LocalHost, m_port);
-        if (probe.waitForConnected(500))
-            return true;
-        QThread::msleep(100);
     }
     whyNot = QStringLiteral("the server did not listen within %1 s").arg(kStartTimeoutMs / 1000);
     return false;
@@ -211,6 +213,13 @@ void DavTestServer::AddAddressBook(const QString &name, const QString &displayNa
     QDir().mkpath(folder);
     WriteFile(folder + QStringLiteral("/.Radicale.props"),
               QStringLiteral("{\"tag\": \"VADDRESSBOOK\", \"D:displayname\": \"%1\"}").arg(displayName).toUtf8());
+}
+
+void DavTestServer::AddCards(const QString &book, const QList<QPair<QString, QByteArray>> &cards) const
+{
+    const QString folder = m_dir.filePath(QStringLiteral("collections/collection-root/%1/%2").arg(User(), book));
+    for (const auto &[name, bytes] : cards)
+        WriteFile(folder + u'/' + name, bytes);
 }
 
 void DavTestServer::Kill()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
@@ -13,9 +15,9 @@
 class DavTestServer {
 public:
     struct RadicaleOptions {
-        bool bTls = false;              // HTTPS with a certificate from a test CA
-        qint64 maxContentLength = 0;    // larger requests are refused with 413
-        QString rights;                 // a rights file's text; owner_only without
+        bool bTls = false;           // HTTPS with a certificate from a test CA
+        qint64 maxContentLength = 0; // larger requests are refused with 413
+        QString rights;              // a rights file's text; owner_only without
     };
 
     static std::unique_ptr<DavTestServer> StartRadicale(const RadicaleOptions &options, QString &whyNot);
@@ -33,6 +35,9 @@ public:
 
     // Radicale: an address book in the user's home with a display name.
     void AddAddressBook(const QString &name, const QString &displayName) const;
+    // Radicale: cards put straight into an address book's storage as
+    // (file name, bytes), as if uploaded before the server started.
+    void AddCards(const QString &book, const QList<QPair<QString, QByteArray>> &cards) const;
     // Ends the server at once, as a crash or a power cut would.
     void Kill();
 

@@ -16,19 +16,19 @@
 #include <QTest>
 
 // A failed run's status comes with what it printed, which says why.
-#define COMPARE_EXIT(run, expected)                                                                                \
-    QVERIFY2((run).exitCode == (expected),                                                                          \
-             qPrintable(QStringLiteral("exit %1\n%2%3")                                                             \
-                            .arg((run).exitCode)                                                                    \
+#define COMPARE_EXIT(run, expected)                                                                                    \
+    QVERIFY2((run).exitCode == (expected),                                                                             \
+             qPrintable(QStringLiteral("exit %1\n%2%3")                                                                \
+                            .arg((run).exitCode)                                                                       \
                             .arg(QString::fromUtf8((run).out), QString::fromUtf8((run).err))))
 
 namespace {
-const QStringList kColumns = {QStringLiteral("First Name"), QStringLiteral("Last Name"),
+const QStringList kColumns = {QStringLiteral("First Name"),     QStringLiteral("Last Name"),
                               QStringLiteral("E-mail Address"), QStringLiteral("Mobile Phone"),
-                              QStringLiteral("Company"), QStringLiteral("Notes")};
-const QStringList kFields = {QStringLiteral("FirstName"), QStringLiteral("Last Name"),
+                              QStringLiteral("Company"),        QStringLiteral("Notes")};
+const QStringList kFields = {QStringLiteral("FirstName"),     QStringLiteral("Last Name"),
                              QStringLiteral("Email Address"), QStringLiteral("Mobile Number"),
-                             QStringLiteral("Company"), QStringLiteral("Notes")};
+                             QStringLiteral("Company"),       QStringLiteral("Notes")};
 
 struct Row {
     QString first, last, email, phone, company, notes;
@@ -60,8 +60,8 @@ void WriteCsv(const QString &path, const QList<Row> &rows)
 {
     QString text = kColumns.join(u',') + QStringLiteral("\r\n");
     for (const Row &row : rows) {
-        text += QStringList{CsvField(row.first), CsvField(row.last), CsvField(row.email), CsvField(row.phone),
-                            CsvField(row.company), CsvField(row.notes)}
+        text += QStringList{CsvField(row.first), CsvField(row.last),    CsvField(row.email),
+                            CsvField(row.phone), CsvField(row.company), CsvField(row.notes)}
                     .join(u',') +
                 QStringLiteral("\r\n");
     }
@@ -118,8 +118,7 @@ QUrl BookUrl(const DavTestServer &server, const QString &path)
 
 std::unique_ptr<DavSession> SessionFor(const DavTestServer &server, const QString &password = {})
 {
-    DavAccount account{QUrl(server.Url() + u'/'), server.User(), password.isEmpty() ? server.Password() : password,
-                       {}};
+    DavAccount account{QUrl(server.Url() + u'/'), server.User(), password.isEmpty() ? server.Password() : password, {}};
     QList<QSslCertificate> cas;
     if (server.Url().startsWith(QLatin1String("https")))
         cas = DavSession::ReadCaFile(server.CaFile()).Value();
@@ -138,11 +137,14 @@ UploadRun UploadCards(DavSession &session, const QUrl &book, const QList<Outgoin
 {
     UploadRun run;
     qsizetype next = 0;
-    CardUploader uploader(session, book, [&]() -> std::optional<OutgoingCard> {
-        if (next >= cards.size())
-            return std::nullopt;
-        return cards.at(next++);
-    }, UploaderSettings{bUpdate, 6});
+    CardUploader uploader(
+        session, book,
+        [&]() -> std::optional<OutgoingCard> {
+            if (next >= cards.size())
+                return std::nullopt;
+            return cards.at(next++);
+        },
+        UploaderSettings{bUpdate, 6});
     QObject::connect(&uploader, &CardUploader::CardDone, [&](const CardUploadResult &result) {
         run.results.append(result);
         if (onResult)
@@ -170,36 +172,43 @@ private:
     CommandRun Upload(const DavTestServer &server, const QString &csv, const QStringList &extra,
                       const QString &password = {})
     {
-        return RunConvertCommand(UploadProgram(),
-                                 QStringList{QStringLiteral("upload"), csv, QStringLiteral("--server"), server.Url(),
-                                             QStringLiteral("--user"), server.User()} +
-                                     MapArguments() + extra,
-                                 {QStringLiteral("LUMORA_PASSWORD=") +
-                                  (password.isEmpty() ? server.Password() : password)},
-                                 600000);
+        return RunConvertCommand(
+            UploadProgram(),
+            QStringList{QStringLiteral("upload"), csv, QStringLiteral("--server"), server.Url(),
+                        QStringLiteral("--user"), server.User()} +
+                MapArguments() + extra,
+            {QStringLiteral("LUMORA_PASSWORD=") + (password.isEmpty() ? server.Password() : password)}, 600000);
+    }
+
+    // Two address books, so that an upload must be told which.
+    static std::unique_ptr<DavTestServer> RadicaleWithTwoBooks(QString &whyNot)
+    {
+        auto server = DavTestServer::StartRadicale({}, whyNot);
+        if (server) {
+            server->AddAddressBook(QStringLiteral("contacts"), QStringLiteral("Family & Friends"));
+            server->AddAddressBook(QStringLiteral("work"), QStringLiteral("Work"));
+        }
+        return server;
     }
 
     QTemporaryDir m_dir;
 
 private slots:
-    void radicaleTakesEveryContactOnceAndUpdatesOnlyWhenAsked()
+    void radicaleTakesEveryContactOnce()
     {
         QString whyNot;
-        const auto server = DavTestServer::StartRadicale({}, whyNot);
+        const auto server = RadicaleWithTwoBooks(whyNot);
         if (!server)
             QSKIP(qPrintable(whyNot));
-        server->AddAddressBook(QStringLiteral("contacts"), QStringLiteral("Family & Friends"));
-        server->AddAddressBook(QStringLiteral("work"), QStringLiteral("Work"));
         const QString csv = m_dir.filePath(QStringLiteral("radicale.csv"));
         QList<Row> rows = MakeRows(240);
         WriteCsv(csv, rows);
 
         // The list, from the address the user types.
-        const CommandRun listed = RunConvertCommand(
-            UploadProgram(),
-            {QStringLiteral("address-books"), QStringLiteral("--server"), server->Url(), QStringLiteral("--user"),
-             server->User()},
-            {QStringLiteral("LUMORA_PASSWORD=") + server->Password()});
+        const CommandRun listed = RunConvertCommand(UploadProgram(),
+                                                    {QStringLiteral("address-books"), QStringLiteral("--server"),
+                                                     server->Url(), QStringLiteral("--user"), server->User()},
+                                                    {QStringLiteral("LUMORA_PASSWORD=") + server->Password()});
         COMPARE_EXIT(listed, 0);
         const QStringList books = Lines(listed.out);
         QCOMPARE(books.size(), 2);
@@ -212,17 +221,18 @@ private slots:
         QVERIFY(unchosen.err.contains("choose one with --address-book"));
 
         const QString log = m_dir.filePath(QStringLiteral("radicale-upload.log"));
-        const CommandRun first =
-            Upload(*server, csv, {QStringLiteral("--address-book"), QStringLiteral("family & friends"),
-                                  QStringLiteral("--log"), log});
+        const CommandRun first = Upload(
+            *server, csv,
+            {QStringLiteral("--address-book"), QStringLiteral("family & friends"), QStringLiteral("--log"), log});
         COMPARE_EXIT(first, 0);
-        QVERIFY2(first.out.contains("240 records: 240 uploaded, 0 already in the address book, 0 blank, 0 not uploaded"),
-                 first.out.constData());
+        QVERIFY2(
+            first.out.contains("240 records: 240 uploaded, 0 already in the address book, 0 blank, 0 not uploaded"),
+            first.out.constData());
         QFile logFile(log);
         QVERIFY(logFile.open(QIODevice::ReadOnly));
         const QByteArray logBytes = logFile.readAll();
-        const QString logText = QString::fromUtf16(reinterpret_cast<const char16_t *>(logBytes.constData()),
-                                                   logBytes.size() / 2);
+        const QString logText =
+            QString::fromUtf16(reinterpret_cast<const char16_t *>(logBytes.constData()), logBytes.size() / 2);
         QVERIFY(logText.contains(QStringLiteral("contact 1 uploaded\r\ncontact 2 uploaded\r\n")));
         QVERIFY(logText.contains(QStringLiteral("contact 240 uploaded\r\n")));
         // No secret in what the run printed or wrote.
@@ -257,6 +267,28 @@ private slots:
         QVERIFY2(again.out.contains("240 uploaded") == false &&
                      again.out.contains("0 uploaded, 240 already in the address book"),
                  again.out.constData());
+    }
+
+    // Starts from the address book a first upload leaves (the case above
+    // shows it is the engine's cards, one per record), put in storage at
+    // once so the two cases run side by side.
+    void radicaleReplacesAnEditedContactOnlyWhenAsked()
+    {
+        QString whyNot;
+        const auto server = RadicaleWithTwoBooks(whyNot);
+        if (!server)
+            QSKIP(qPrintable(whyNot));
+        const QString csv = m_dir.filePath(QStringLiteral("radicale-edited.csv"));
+        QList<Row> rows = MakeRows(240);
+        WriteCsv(csv, rows);
+        const QList<OutgoingCard> sent = CardsOf(csv, 240);
+        QCOMPARE(sent.size(), 240);
+        QList<QPair<QString, QByteArray>> stored;
+        for (const OutgoingCard &card : sent)
+            stored.append({card.uid + QStringLiteral(".vcf"), card.data});
+        server->AddCards(QStringLiteral("contacts"), stored);
+        const auto session = SessionFor(*server);
+        const QUrl book = BookUrl(*server, QStringLiteral("/alice/contacts/"));
 
         // An edited note: left alone without --update, replaced with it. An
         // edited e-mail address is another identity: a card of its own.
@@ -336,8 +368,8 @@ private slots:
 
         // The engine: every contact accounted for with the server's reason.
         const auto session = SessionFor(*server, wrong);
-        const UploadRun run = UploadCards(*session, BookUrl(*server, QStringLiteral("/alice/contacts/")),
-                                          CardsOf(csv, 3));
+        const UploadRun run =
+            UploadCards(*session, BookUrl(*server, QStringLiteral("/alice/contacts/")), CardsOf(csv, 3));
         QVERIFY(run.bFinished);
         QCOMPARE(run.counts.notUploaded, 3u);
         for (const CardUploadResult &result : run.results)
@@ -372,7 +404,8 @@ private slots:
         const UploadRun refused = UploadCards(*session, BookUrl(*server, QStringLiteral("/alice/readonly/")), cards);
         QVERIFY(refused.bFinished);
         QCOMPARE(refused.counts.notUploaded, 4u);
-        QVERIFY2(refused.results.first().reason.contains(QLatin1String("403")), qPrintable(refused.results.first().reason));
+        QVERIFY2(refused.results.first().reason.contains(QLatin1String("403")),
+                 qPrintable(refused.results.first().reason));
         const UploadRun nowhere = UploadCards(*session, BookUrl(*server, QStringLiteral("/alice/nosuch/")), cards);
         QVERIFY(nowhere.bFinished);
         QCOMPARE(nowhere.counts.notUploaded, 4u);
@@ -416,14 +449,13 @@ private slots:
         const auto session = SessionFor(*server);
         session->SetRetryPolicy(RetryPolicy{4, 2, 100, 1000});
         bool bKilled = false;
-        const UploadRun run =
-            UploadCards(*session, BookUrl(*server, QStringLiteral("/alice/contacts/")), cards, false,
-                        [&](const UploadRun &sofar) {
-                            if (!bKilled && sofar.results.size() == 20) {
-                                server->Kill();
-                                bKilled = true;
-                            }
-                        });
+        const UploadRun run = UploadCards(*session, BookUrl(*server, QStringLiteral("/alice/contacts/")), cards, false,
+                                          [&](const UploadRun &sofar) {
+                                              if (!bKilled && sofar.results.size() == 20) {
+                                                  server->Kill();
+                                                  bKilled = true;
+                                              }
+                                          });
         QVERIFY(run.bFinished);
         QCOMPARE(run.results.size(), 150);
         QVERIFY(run.counts.uploaded >= 20);
@@ -448,8 +480,9 @@ private slots:
         const QString csv = m_dir.filePath(QStringLiteral("tls.csv"));
         WriteCsv(csv, MakeRows(10));
         // The bare address means HTTPS.
-        const QStringList bare = {QStringLiteral("upload"), csv, QStringLiteral("--server"), server->HostAndPort(),
-                                  QStringLiteral("--user"), server->User()};
+        const QStringList bare = {QStringLiteral("upload"),   csv,
+                                  QStringLiteral("--server"), server->HostAndPort(),
+                                  QStringLiteral("--user"),   server->User()};
         const QStringList environment = {QStringLiteral("LUMORA_PASSWORD=") + server->Password()};
         const CommandRun refused = RunConvertCommand(UploadProgram(), bare + MapArguments(), environment);
         COMPARE_EXIT(refused, 1);
