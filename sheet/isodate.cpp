@@ -1,6 +1,7 @@
 #include "sheet/isodate.h"
 
 #include <charconv>
+#include <chrono>
 #include <cstdint>
 
 namespace {
@@ -100,7 +101,10 @@ std::optional<double> IsoDateTimeToSerial(std::string_view text)
     if (!ReadNumber(text, 4, year) || !Expect(text, '-') || !ReadNumber(text, 2, month) || !Expect(text, '-') ||
         !ReadNumber(text, 2, day))
         return std::nullopt;
-    if (month < 1 || month > 12 || day < 1 || day > 31)
+    // 31 February is no day at all, not 3 March; nor is 29 February 1900.
+    const std::chrono::year_month_day date{std::chrono::year(year), std::chrono::month(unsigned(month)),
+                                           std::chrono::day(unsigned(day))};
+    if (!date.ok())
         return std::nullopt;
     double time = 0.0;
     if (!text.empty() && (text.front() == 'T' || text.front() == ' ')) {
