@@ -73,9 +73,3 @@ private:
     QString m_firstSheetName;
     std::optional<FileStamp> m_readFrom;
 };
-
-// What a format reader hands back: the first sheet, finished, and its name.
-struct SheetContents {
-    CellStore cells;
-    QString name;
-};

@@ -2,8 +2,8 @@
 
 #include "core/expected.h"
 #include "sheet/csv/csvlimits.h"
+#include "sheet/sheetcontents.h"
 #include "sheet/sheeterror.h"
-#include "sheet/workbook.h"
 
 #include <QByteArray>
 
@@ -21,9 +21,8 @@
 // of text cells named after the file. `encodingName` is used when the file
 // has no byte-order mark; empty means UTF-8 if the bytes are valid UTF-8,
 // else Windows-1252. The sheet keeps the bytes (or their UTF-8 form).
-[[nodiscard]] Expected<SheetContents, SheetError> ReadDelimitedText(QByteArray bytes, const QString &fileName,
-                                                                    const QString &encodingName,
-                                                                    const CsvLimits &limits = {});
+[[nodiscard]] Expected<SheetContents, SheetError>
+ReadDelimitedText(QByteArray bytes, const QString &fileName, const QString &encodingName, const CsvLimits &limits = {});
 // Same from bytes the caller keeps; they are copied.
 [[nodiscard]] Expected<SheetContents, SheetError> ReadDelimitedText(const char *data, std::size_t size,
                                                                     const QString &fileName,

@@ -10,7 +10,7 @@
 #include "sheet/ods/odscelltext.h"
 #include "sheet/ods/odsvalues.h"
 #include "sheet/readlimits.h"
-#include "sheet/workbook.h"
+#include "sheet/sheetcontents.h"
 #include "sheet/xmlparser.h"
 #include "sheet/zipreader.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/expected.h"
+#include "sheet/sheetcontents.h"
 #include "sheet/sheeterror.h"
-#include "sheet/workbook.h"
 
 #include <cstddef>
 
