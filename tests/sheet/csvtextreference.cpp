@@ -3,30 +3,12 @@
 #include <QLocale>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <optional>
 
 namespace {
-
-// Windows-1252 differs from ISO-8859-1 only in 0x80-0x9F; its five unassigned
-// bytes there stay the C1 controls of the same value, as Windows maps them.
-constexpr char16_t kWindows1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-QString DecodeWindows1252(const char *data, std::size_t size)
-{
-    QString text(qsizetype(size), Qt::Uninitialized);
-    char16_t *out = reinterpret_cast<char16_t *>(text.data());
-    for (std::size_t i = 0; i < size; ++i) {
-        const auto byte = static_cast<unsigned char>(data[i]);
-        out[i] = byte >= 0x80 && byte < 0xA0 ? kWindows1252High[byte - 0x80] : char16_t(byte);
-    }
-    return text;
-}
 
 QString DecodeWith(QStringDecoder &decoder, const char *data, std::size_t size)
 {
@@ -68,7 +50,12 @@ static Expected<QString, SheetError> DecodePlainly(const char *data, std::size_t
     QString text = DecodeWith(utf8, data, size);
     if (!utf8.hasError())
         return text;
-    return DecodeWindows1252(data, size);
+    // Qt's own table, not the reader's; it keeps Windows' C1 controls for
+    // the five bytes that code page leaves unassigned.
+    QStringDecoder windows1252("windows-1252", kKeepBom);
+    if (!windows1252.isValid())
+        return SheetError::Make(SheetError::Code::Unsupported, QStringLiteral("Qt has no Windows-1252 decoder."));
+    return DecodeWith(windows1252, data, size);
 }
 
 namespace {
@@ -94,44 +81,36 @@ qsizetype SepLineLength(QStringView text)
     return IsLineEnd(text[5].unicode()) ? 6 : 0;
 }
 
-// A quote opens a quoted field only where a field may begin; the delimiter
-// is not known yet, so any of the candidates counts as one.
+// The first record read by the usual quoting state machine, every candidate
+// counted as a delimiter; the most frequent wins, a tie the earliest listed.
 char16_t MostFrequentDelimiter(QStringView text)
 {
+    enum class State { FieldStart, InField, InQuotes, QuoteInQuotes };
     constexpr std::array<char16_t, 3> kCandidates = {u',', u';', u'\t'};
     std::array<qsizetype, 3> counts{};
-    bool fieldStart = true;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c == u'"' && fieldStart) {
-            // Skip the quoted part; "" inside it is an escaped quote.
-            for (++i; i < text.size(); ++i) {
-                if (text[i] != u'"')
-                    continue;
-                if (i + 1 < text.size() && text[i + 1] == u'"')
-                    ++i;
-                else
-                    break;
-            }
-            fieldStart = false;
+    State state = State::FieldStart;
+    for (const QChar character : text) {
+        const char16_t c = character.unicode();
+        if (state == State::InQuotes) {
+            if (c == u'"')
+                state = State::QuoteInQuotes;
+            continue;
+        }
+        if (state == State::QuoteInQuotes && c == u'"') {
+            state = State::InQuotes;
             continue;
         }
         if (IsLineEnd(c))
             break;
-        fieldStart = false;
-        for (std::size_t k = 0; k < kCandidates.size(); ++k) {
-            if (c == kCandidates[k]) {
-                ++counts[k];
-                fieldStart = true;
-            }
+        const auto candidate = std::find(kCandidates.cbegin(), kCandidates.cend(), c);
+        if (candidate != kCandidates.cend()) {
+            ++counts[std::size_t(candidate - kCandidates.cbegin())];
+            state = State::FieldStart;
+        } else {
+            state = state == State::FieldStart && c == u'"' ? State::InQuotes : State::InField;
         }
     }
-    std::size_t best = 0;
-    for (std::size_t k = 1; k < kCandidates.size(); ++k) {
-        if (counts[k] > counts[best])
-            best = k;
-    }
-    return kCandidates[best];
+    return kCandidates[std::size_t(std::max_element(counts.cbegin(), counts.cend()) - counts.cbegin())];
 }
 
 } // namespace
@@ -311,7 +290,6 @@ Expected<CellStore, SheetError> ReadDelimitedTextPlainly(const QByteArray &bytes
     if (!decoded)
         return decoded.Error();
     const QString &text = decoded.Value();
-    const PlainDialect dialect =
-        ChoosePlainly(text, fileName.endsWith(QLatin1StringView(".tsv"), Qt::CaseInsensitive));
+    const PlainDialect dialect = ChoosePlainly(text, fileName.endsWith(QLatin1StringView(".tsv"), Qt::CaseInsensitive));
     return ParsePlainly(QStringView(text).sliced(dialect.dataStart), dialect.delimiter, limits);
 }
