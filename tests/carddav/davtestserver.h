@@ -36,7 +36,7 @@ public:
     // Radicale: an address book in the user's home with a display name.
     void AddAddressBook(const QString &name, const QString &displayName) const;
     // Radicale: cards put straight into an address book's storage as
-    // (file name, bytes), as if uploaded before the server started.
+    // (file name, bytes), as an earlier upload would leave them.
     void AddCards(const QString &book, const QList<QPair<QString, QByteArray>> &cards) const;
     // Ends the server at once, as a crash or a power cut would.
     void Kill();
