@@ -5,8 +5,5 @@
 // Fixed texts shared by every page, worker and the command-line converter.
 namespace AppInfo {
 inline const QString kAppTitle = QStringLiteral("Tessmark Lumora v2.0");
-inline const QString kSettingsKey = QStringLiteral("TessmarkLumoraV2.0");
-inline const QString kOrganisation = QStringLiteral("Tessmark");
-inline const QString kInstanceGuardName = QStringLiteral("Global\\{TESSMARKLumora}");
 inline const QString kWaitMessage = QStringLiteral("Please wait for the running process.");
 } // namespace AppInfo

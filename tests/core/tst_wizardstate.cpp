@@ -1,10 +1,7 @@
 #include "contact/fieldcatalogue.h"
-#include "core/appinfo.h"
-#include "core/singleinstanceguard.h"
 #include "core/wizardstate.h"
 
 #include <QTest>
-#include <QUuid>
 
 class TestWizardState : public QObject {
     Q_OBJECT
@@ -16,7 +13,6 @@ private Q_SLOTS:
     void nameOfOutsideCatalogueIsEmpty();
     void startValuesAreEmpty();
     void resetToStartRestoresStartValues();
-    void guardRefusesSecondHolderUntilFirstEnds();
 };
 
 void TestWizardState::catalogueHoldsTheSixtyNamesInOrder_data()
@@ -110,20 +106,6 @@ void TestWizardState::resetToStartRestoresStartValues()
     FillCatalogue(fresh);
     QCOMPARE(state.m_vcardFields, fresh);
     QCOMPARE(state.m_nRecordCount, 0);
-}
-
-void TestWizardState::guardRefusesSecondHolderUntilFirstEnds()
-{
-    // A private name, so a wizard running on this machine does not interfere.
-    const QString name = AppInfo::kInstanceGuardName + QUuid::createUuid().toString();
-    {
-        SingleInstanceGuard first(name);
-        QVERIFY(!first.AnotherInstanceRunning());
-        SingleInstanceGuard second(name);
-        QVERIFY(second.AnotherInstanceRunning());
-    }
-    SingleInstanceGuard afterwards(name);
-    QVERIFY(!afterwards.AnotherInstanceRunning());
 }
 
 QTEST_GUILESS_MAIN(TestWizardState)

@@ -8,12 +8,17 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUuid>
 
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
-#include "app/cquillmoorapp.h"
-#include "core/appinfo.h"
-#include "core/singleinstanceguard.h"
+#include <cstring>
+
+#include "app/appidentity.h"
+#include "app/lumoraapplication.h"
+#include "app/singleinstance.h"
 #include "pages/previewmodel.h"
 #include "pages/scriptedprompts.h"
 #include "pages/sourcepage.h"
@@ -23,13 +28,23 @@
 namespace {
 const QString kAnotherInstance = QStringLiteral("Another instance of application is already running");
 
-// Whether another process holds the guard. Taking the name for a moment can
-// itself turn away a wizard starting at that very moment, so this is only
-// asked while no wizard is starting.
-bool GuardTaken()
+// Whether a copy of the wizard listens in this test's session, or in the
+// session of display when one is given.
+bool CopyRuns(const QByteArray &display = {})
 {
-    const SingleInstanceGuard probe(PerSessionName(AppInfo::kInstanceGuardName));
-    return probe.AnotherInstanceRunning();
+    const QByteArray own = qgetenv("DISPLAY");
+    if (!display.isEmpty())
+        qputenv("DISPLAY", display);
+    const bool runs = SingleInstance().runningCopyAnswers();
+    qputenv("DISPLAY", own);
+    return runs;
+}
+
+// A private address, so a wizard running on this machine does not interfere.
+InstanceAddress PrivateAddress(bool abstract, const QTemporaryDir &folder)
+{
+    const QString unique = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    return {abstract ? AppIdentity::kInstanceName + unique : folder.filePath(unique), abstract};
 }
 
 class Wizard {
@@ -61,11 +76,14 @@ class tst_Startup : public QObject {
 
 private slots:
     void cleanup();
-    void initInstanceShouldRefuseASecondCopyWithoutAPage();
-    void initInstanceShouldStartWithTheFileChosen_data();
-    void initInstanceShouldStartWithTheFileChosen();
+    void runShouldRefuseASecondCopyWithoutAPage();
+    void runShouldStartWithTheFileChosen_data();
+    void runShouldStartWithTheFileChosen();
     void secondCopyShouldHandItsWorkbookToTheRunningOne();
-    void guardShouldBelongToTheUserAndTheDisplay();
+    void instanceShouldBelongToTheUserAndTheDisplay();
+    void addressShouldBeHeldUntilItsHolderEnds_data();
+    void addressShouldBeHeldUntilItsHolderEnds();
+    void socketFileLeftByACrashedCopyShouldBeTakenOver();
     void secondProcessShouldShowTheMessageAndEnd();
 };
 
@@ -75,26 +93,29 @@ void tst_Startup::cleanup()
     QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1String(", "))));
 }
 
-void tst_Startup::initInstanceShouldRefuseASecondCopyWithoutAPage()
+void tst_Startup::runShouldRefuseASecondCopyWithoutAPage()
 {
+    // The copy running in the session is this process's own listener.
+    SingleInstance running;
+    QCOMPARE(running.claim(), SingleInstance::Claim::Listening);
     ScriptedPrompts prompts;
-    CquillmoorApp *app = CquillmoorApp::instance();
-    QVERIFY(!app->InitInstance(true));
+    LumoraApplication *app = LumoraApplication::instance();
+    QCOMPARE(app->run(QString()), 0);
 
     QCOMPARE(prompts.MessageTexts(), QStringList{kAnotherInstance});
     const Prompts::Message &message = prompts.Messages().constFirst();
     QCOMPARE(message.owner, nullptr);
     QCOMPARE(message.icon, Prompts::Icon::Information);
     QCOMPARE(message.buttons, Prompts::Buttons::Ok);
-    QCOMPARE(QCoreApplication::organizationName(), AppInfo::kOrganisation);
-    QCOMPARE(QCoreApplication::applicationName(), AppInfo::kSettingsKey);
+    QCOMPARE(QCoreApplication::organizationName(), AppIdentity::kOrganisation);
+    QCOMPARE(QCoreApplication::applicationName(), AppIdentity::kSettingsKey);
     // No wizard was built.
-    QVERIFY(app->Wizard() == nullptr);
+    QVERIFY(app->wizard() == nullptr);
     for (QWidget *window : QApplication::topLevelWidgets())
         QVERIFY2(!qobject_cast<SourcePage *>(window), "a source page was built");
 }
 
-void tst_Startup::initInstanceShouldStartWithTheFileChosen_data()
+void tst_Startup::runShouldStartWithTheFileChosen_data()
 {
     QTest::addColumn<QString>("argument"); // relative to the fixture folder unless absolute
     QTest::addColumn<bool>("chosen");
@@ -105,14 +126,14 @@ void tst_Startup::initInstanceShouldStartWithTheFileChosen_data()
     QTest::newRow("a folder") << "." << false;
 }
 
-void tst_Startup::initInstanceShouldStartWithTheFileChosen()
+void tst_Startup::runShouldStartWithTheFileChosen()
 {
     QFETCH(QString, argument);
     QFETCH(bool, chosen);
     const QString fixtures = QFileInfo(FixturePath(QStringLiteral("contacts.xlsx"))).absolutePath();
     const QString previousFolder = QDir::currentPath();
     QDir::setCurrent(fixtures);
-    CquillmoorApp *app = CquillmoorApp::instance();
+    LumoraApplication *app = LumoraApplication::instance();
     ScriptedPrompts prompts;
 
     QString shownPath;
@@ -122,16 +143,16 @@ void tst_Startup::initInstanceShouldStartWithTheFileChosen()
     OnNextModal([&](QWidget *modal) {
         auto *page = qobject_cast<SourcePage *>(modal);
         QVERIFY(page);
-        QVERIFY(app->Wizard());
-        QCOMPARE(app->Wizard()->Source(), page);
+        QVERIFY(app->wizard());
+        QCOMPARE(app->wizard()->Source(), page);
         shownPath = page->findChild<QLineEdit *>(QStringLiteral("1009"))->text();
         processFileEnabled = page->findChild<QPushButton *>(QStringLiteral("1021"))->isEnabled();
         previewEmpty = page->Preview().rowCount() == 0 && page->Preview().columnCount() == 0;
-        statePath = app->Wizard()->State().m_strExcelPath;
+        statePath = app->wizard()->State().m_strExcelPath;
         prompts.AnswerNext(Prompts::Answer::Yes);
         page->OnExit();
     });
-    QVERIFY(!app->InitInstance(false, argument));
+    QCOMPARE(app->run(argument), 0);
     QDir::setCurrent(previousFolder);
 
     const QString expected = chosen ? QDir(fixtures).absoluteFilePath(argument) : QString();
@@ -145,15 +166,13 @@ void tst_Startup::initInstanceShouldStartWithTheFileChosen()
 
 void tst_Startup::secondProcessShouldShowTheMessageAndEnd()
 {
-    if (GuardTaken())
+    if (CopyRuns())
         QSKIP("a wizard is already running on this machine");
 
     auto first = std::make_unique<Wizard>();
     QVERIFY(first->m_process.waitForStarted(10000));
-    // The guard is taken before main(); a second is ample for the start-up.
-    QTest::qWait(1500);
+    QTRY_VERIFY_WITH_TIMEOUT(CopyRuns(), 20000);
     QCOMPARE(first->m_process.state(), QProcess::Running);
-    QVERIFY(GuardTaken());
 
     Wizard second;
     QVERIFY(second.m_process.waitForFinished(20000));
@@ -172,31 +191,31 @@ void tst_Startup::secondProcessShouldShowTheMessageAndEnd()
     QCOMPARE(first->m_process.state(), QProcess::Running);
 
     // The same user on another display has a wizard of its own.
-    Wizard otherDisplay({}, qEnvironmentVariable("DISPLAY") + QStringLiteral("-other"));
+    const QByteArray otherDisplayName = qgetenv("DISPLAY") + "-other";
+    Wizard otherDisplay({}, QString::fromLocal8Bit(otherDisplayName));
     QVERIFY(otherDisplay.m_process.waitForStarted(10000));
-    QTest::qWait(1500);
+    QTRY_VERIFY_WITH_TIMEOUT(CopyRuns(otherDisplayName), 20000);
     QCOMPARE(otherDisplay.m_process.state(), QProcess::Running);
     QVERIFY(!otherDisplay.m_process.readAllStandardError().contains(kAnotherInstance.toUtf8()));
 
+    // Killed, as a crash ends it: the name is free at once.
     first.reset();
-    QVERIFY(!GuardTaken());
+    QVERIFY(!CopyRuns());
 
     Wizard third;
     QVERIFY(third.m_process.waitForStarted(10000));
-    QTest::qWait(1500);
+    QTRY_VERIFY_WITH_TIMEOUT(CopyRuns(), 20000);
     QCOMPARE(third.m_process.state(), QProcess::Running);
     QVERIFY(!third.m_process.readAllStandardError().contains(kAnotherInstance.toUtf8()));
-    QVERIFY(GuardTaken());
 }
 
 void tst_Startup::secondCopyShouldHandItsWorkbookToTheRunningOne()
 {
-    // This process is the running copy: it holds the session's guard and
-    // runs the wizard; the second copy is the real program.
-    const SingleInstanceGuard guard(PerSessionName(AppInfo::kInstanceGuardName));
-    if (guard.AnotherInstanceRunning())
+    // This process is the running copy: it runs the wizard; the second copy
+    // is the real program.
+    if (CopyRuns())
         QSKIP("a wizard is already running in this session");
-    CquillmoorApp *app = CquillmoorApp::instance();
+    LumoraApplication *app = LumoraApplication::instance();
     ScriptedPrompts prompts;
     const QString workbook = FixturePath(QStringLiteral("contacts.xlsx"));
 
@@ -215,9 +234,9 @@ void tst_Startup::secondCopyShouldHandItsWorkbookToTheRunningOne()
         secondExit = second.m_process.exitCode();
         secondSaid = second.m_process.readAllStandardError();
         // The running copy answered before it took the file; it takes it at once.
-        QTest::qWaitFor([&] { return !app->Wizard()->State().m_strExcelPath.isEmpty(); }, 5000);
+        QTest::qWaitFor([&] { return !app->wizard()->State().m_strExcelPath.isEmpty(); }, 5000);
         shownPath = page->findChild<QLineEdit *>(QStringLiteral("1009"))->text();
-        statePath = app->Wizard()->State().m_strExcelPath;
+        statePath = app->wizard()->State().m_strExcelPath;
         processFileEnabled = page->findChild<QPushButton *>(QStringLiteral("1021"))->isEnabled();
 
         Wizard withoutFile;
@@ -226,7 +245,7 @@ void tst_Startup::secondCopyShouldHandItsWorkbookToTheRunningOne()
         prompts.AnswerNext(Prompts::Answer::Yes);
         page->OnExit();
     });
-    QVERIFY(!app->InitInstance(false));
+    QCOMPARE(app->run(QString()), 0);
 
     QCOMPARE(secondExit, 0);
     QVERIFY2(!secondSaid.contains(kAnotherInstance.toUtf8()), secondSaid.constData());
@@ -238,26 +257,73 @@ void tst_Startup::secondCopyShouldHandItsWorkbookToTheRunningOne()
     QCOMPARE(prompts.MessageTexts(), QStringList{QStringLiteral("Do you want to close the application?")});
 }
 
-void tst_Startup::guardShouldBelongToTheUserAndTheDisplay()
+void tst_Startup::instanceShouldBelongToTheUserAndTheDisplay()
 {
     const QByteArray display = qgetenv("DISPLAY");
-    const QString name = PerSessionName(AppInfo::kInstanceGuardName);
-    QVERIFY(name.startsWith(AppInfo::kInstanceGuardName));
+    const QString name = PerSessionName(AppIdentity::kInstanceName);
+    QVERIFY(name.startsWith(AppIdentity::kInstanceName));
     QVERIFY(name.contains(QLatin1Char('/') + QString::number(::getuid()) + QLatin1Char('/')));
-    const SingleInstanceGuard mine(name);
-    QVERIFY(!mine.AnotherInstanceRunning());
+    SingleInstance mine;
+    QCOMPARE(mine.claim(), SingleInstance::Claim::Listening);
     // The screen of a display is no other session.
     qputenv("DISPLAY", display + ".1");
-    QCOMPARE(PerSessionName(AppInfo::kInstanceGuardName), name);
-    QVERIFY(SingleInstanceGuard(PerSessionName(AppInfo::kInstanceGuardName)).AnotherInstanceRunning());
+    QCOMPARE(PerSessionName(AppIdentity::kInstanceName), name);
+    QCOMPARE(SingleInstance().claim(), SingleInstance::Claim::AnotherRuns);
     // Another display is.
     qputenv("DISPLAY", display + "9");
-    QVERIFY(PerSessionName(AppInfo::kInstanceGuardName) != name);
-    QVERIFY(!SingleInstanceGuard(PerSessionName(AppInfo::kInstanceGuardName)).AnotherInstanceRunning());
+    QVERIFY(PerSessionName(AppIdentity::kInstanceName) != name);
+    QCOMPARE(SingleInstance().claim(), SingleInstance::Claim::Listening);
     qputenv("DISPLAY", display);
 }
 
-// The application object is the wizard's own: InitInstance is what is tested.
+void tst_Startup::addressShouldBeHeldUntilItsHolderEnds_data()
+{
+    QTest::addColumn<bool>("abstract");
+    QTest::newRow("abstract name") << true;
+    QTest::newRow("socket file") << false;
+}
+
+void tst_Startup::addressShouldBeHeldUntilItsHolderEnds()
+{
+    QFETCH(bool, abstract);
+    const QTemporaryDir folder;
+    const InstanceAddress address = PrivateAddress(abstract, folder);
+    {
+        SingleInstance first(address);
+        QCOMPARE(first.claim(), SingleInstance::Claim::Listening);
+        SingleInstance second(address);
+        QCOMPARE(second.claim(), SingleInstance::Claim::AnotherRuns);
+        // The refused claim left the first copy where it was.
+        QVERIFY(SingleInstance(address).runningCopyAnswers());
+    }
+    QVERIFY(!SingleInstance(address).runningCopyAnswers());
+    SingleInstance afterwards(address);
+    QCOMPARE(afterwards.claim(), SingleInstance::Claim::Listening);
+}
+
+// A killed copy leaves its socket file behind, with nobody listening at it.
+// (An abstract name goes with its holder: see the killed wizard above.)
+void tst_Startup::socketFileLeftByACrashedCopyShouldBeTakenOver()
+{
+    const QTemporaryDir folder;
+    const InstanceAddress address = PrivateAddress(false, folder);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    QVERIFY(fd >= 0);
+    sockaddr_un unixAddress{};
+    unixAddress.sun_family = AF_UNIX;
+    const QByteArray path = QFile::encodeName(address.name);
+    QVERIFY(path.size() < qsizetype(sizeof unixAddress.sun_path));
+    std::memcpy(unixAddress.sun_path, path.constData(), path.size());
+    QCOMPARE(::bind(fd, reinterpret_cast<const sockaddr *>(&unixAddress), sizeof unixAddress), 0);
+    ::close(fd);
+    QVERIFY(QFileInfo::exists(address.name));
+
+    SingleInstance next(address);
+    QCOMPARE(next.claim(), SingleInstance::Claim::Listening);
+    QVERIFY(SingleInstance(address).runningCopyAnswers());
+}
+
+// The application object is the wizard's own: run() is what is tested.
 int main(int argc, char *argv[])
 {
     // A session of its own: wizards started by other runs on this machine
@@ -266,7 +332,7 @@ int main(int argc, char *argv[])
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     qputenv("DISPLAY", ":lumora-startup-test-" + QByteArray::number(QCoreApplication::applicationPid()));
     qunsetenv("WAYLAND_DISPLAY");
-    CquillmoorApp app(argc, argv);
+    LumoraApplication app(argc, argv);
     tst_Startup test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
