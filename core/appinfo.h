@@ -2,8 +2,8 @@
 
 #include <QString>
 
-// Fixed texts shared by every page, worker and the command-line converter.
+// The program's title, which the wizard's pages and the command-line
+// converter both show.
 namespace AppInfo {
 inline const QString kAppTitle = QStringLiteral("Tessmark Lumora v2.0");
-inline const QString kWaitMessage = QStringLiteral("Please wait for the running process.");
 } // namespace AppInfo

@@ -21,12 +21,13 @@
 #include "convert/conversionrun.h"
 #include "convert/throttledsink.h"
 #include "core/appinfo.h"
-#include "core/wizardstate.h"
 #include "pages/addressbookbox.h"
 #include "pages/helpfile.h"
 #include "pages/homepage.h"
 #include "pages/pagecontrols.h"
+#include "pages/pagetexts.h"
 #include "pages/userprompts.h"
+#include "pages/wizardstate.h"
 #include "sheet/sheetscan.h"
 #include "sheet/workbook.h"
 
@@ -312,7 +313,7 @@ void ExportPage::OnConvert()
     job.clock = &RunClock();
     // Set here, not by the worker, so that a second press before the worker
     // has started is refused too.
-    m_state.m_bBusy = 1;
+    m_state.m_bBusy = true;
     // The account and the book chosen now are the ones the upload uses: the
     // box stays as it is until the run and its upload have ended.
     m_bUploadAfterRun = m_addressBook->Wanted();
@@ -373,13 +374,13 @@ void ExportPage::EndRun(const QString &message)
 {
     m_btnHome->setEnabled(true);
     m_addressBook->setEnabled(true);
-    m_state.m_bBusy = 0;
+    m_state.m_bBusy = false;
     Prompts::ShowMessage(this, message);
 }
 
 std::uint32_t ExportPage::RunFirstRecordRow() const
 {
-    return FirstRecordRow(m_state.m_bAdvanceMode != 0, m_state.m_bFirstRowHasNames != 0, m_state.m_nHeaderRow);
+    return FirstRecordRow(m_state.m_bAdvanceMode, m_state.m_bFirstRowHasNames, m_state.m_nHeaderRow);
 }
 
 std::uint32_t ExportPage::RunRecordCount() const

@@ -17,7 +17,6 @@
 
 #include "contact/fieldtable.h"
 #include "core/appinfo.h"
-#include "core/wizardstate.h"
 #include "mapping/mappingfile.h"
 #include "mapping/mappingfit.h"
 #include "mapping/namematcher.h"
@@ -28,6 +27,7 @@
 #include "pages/pagecontrols.h"
 #include "pages/typeaheadcombobox.h"
 #include "pages/userprompts.h"
+#include "pages/wizardstate.h"
 
 namespace {
 constexpr int kListColumnWidth = 200;

@@ -23,16 +23,17 @@
 
 #include "contact/fieldcatalogue.h"
 #include "core/appinfo.h"
-#include "core/wizardstate.h"
 #include "pages/aboutbox.h"
 #include "pages/cutofftipdelegate.h"
 #include "pages/elidingheaderview.h"
 #include "pages/helpfile.h"
 #include "pages/homepage.h"
 #include "pages/pagecontrols.h"
+#include "pages/pagetexts.h"
 #include "pages/previewmodel.h"
 #include "pages/scanreporter.h"
 #include "pages/userprompts.h"
+#include "pages/wizardstate.h"
 #include "pages/workbookdrop.h"
 
 namespace {
@@ -304,32 +305,32 @@ void SourcePage::dropEvent(QDropEvent *event)
 
 void SourcePage::OnStandardMode()
 {
-    if (m_state.m_bAdvanceMode != 0)
+    if (m_state.m_bAdvanceMode)
         InvalidateScan();
     m_radioStandard->setChecked(true);
     m_radioAdvance->setChecked(false);
     m_editColumnCount->setEnabled(false);
     m_checkFirstRowNames->setEnabled(false);
-    m_state.m_bAdvanceMode = 0;
+    m_state.m_bAdvanceMode = false;
     ShowHeaderRowNote();
 }
 
 void SourcePage::OnAdvanceMode()
 {
-    if (m_state.m_bAdvanceMode == 0)
+    if (!m_state.m_bAdvanceMode)
         InvalidateScan();
     m_radioStandard->setChecked(false);
     m_radioAdvance->setChecked(true);
     m_editColumnCount->setEnabled(true);
     m_checkFirstRowNames->setEnabled(true);
-    m_state.m_bAdvanceMode = 1;
+    m_state.m_bAdvanceMode = true;
     ShowHeaderRowNote();
 }
 
 void SourcePage::OnFirstRowNames()
 {
     InvalidateScan();
-    m_state.m_bFirstRowHasNames = m_checkFirstRowNames->isChecked() ? 1 : 0;
+    m_state.m_bFirstRowHasNames = m_checkFirstRowNames->isChecked();
     ShowHeaderRowNote();
 }
 
@@ -350,7 +351,7 @@ void SourcePage::InvalidateScan()
 
 void SourcePage::EnableOptions(bool enable)
 {
-    const bool advance = m_state.m_bAdvanceMode != 0;
+    const bool advance = m_state.m_bAdvanceMode;
     m_radioStandard->setEnabled(enable);
     m_radioAdvance->setEnabled(enable);
     m_editColumnCount->setEnabled(enable && advance);
@@ -381,13 +382,13 @@ void SourcePage::OnProcessFile()
 
     // Set here, not by the worker, so that a second press before the worker
     // has started is refused too.
-    m_state.m_bBusy = 1;
+    m_state.m_bBusy = true;
     // The scan reads these choices; changed meanwhile, they would not be what it found.
     EnableOptions(false);
     ScanParams params{m_state.m_strExcelPath,
                       {},
-                      SheetScanParams{m_state.m_bAdvanceMode != 0, m_state.m_bFirstRowHasNames != 0,
-                                      m_state.m_nColumnCount, m_state.m_nHeaderRow}};
+                      SheetScanParams{m_state.m_bAdvanceMode, m_state.m_bFirstRowHasNames, m_state.m_nColumnCount,
+                                      m_state.m_nHeaderRow}};
     m_scans.run(
         [reporter = m_scanReporter, params = std::move(params), hold = m_scanHold, stop = &m_scans.stopFlag()] {
             PreviewScanSink sink(reporter, FirstRecordRow(params.layout), hold);
@@ -518,7 +519,7 @@ void SourcePage::ShowHeaderRowNote()
     const std::uint32_t headerRow = m_state.m_nHeaderRow;
     const std::uint32_t suggested = m_state.m_nSuggestedHeaderRow;
     // Advance Mode without names reads no names: no row to offer.
-    const bool bReadsNames = m_state.m_bAdvanceMode == 0 || m_state.m_bFirstRowHasNames != 0;
+    const bool bReadsNames = !m_state.m_bAdvanceMode || m_state.m_bFirstRowHasNames;
     if (!bReadsNames) {
         m_nOfferedHeaderRow = 0;
     } else if (suggested > headerRow) {
@@ -564,7 +565,7 @@ void SourcePage::OnScanFinished(const ScannedWorkbook &scanned)
     EnableOptions(true);
     StopProgress();
     m_editStatus->setText(QStringLiteral("Click next to continue the process."));
-    m_state.m_bBusy = 0;
+    m_state.m_bBusy = false;
     Prompts::ShowMessage(this, m_preview->rowCount() == 0
                                    ? QStringLiteral("Select another mode to continue the conversion process.")
                                    : QStringLiteral("Scanning for selected excel file completed successfully."));
@@ -576,7 +577,7 @@ void SourcePage::OnScanFailed(const QString &reason)
     m_editRecordCount->clear();
     m_state.m_nRecordCount = 0;
     Prompts::ShowMessage(this, QStringLiteral("The selected excel file cannot be read.\n") + reason);
-    m_state.m_bBusy = 0;
+    m_state.m_bBusy = false;
     StopProgress();
     m_btnBrowse->setEnabled(true);
     m_btnExit->setEnabled(true);

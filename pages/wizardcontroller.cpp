@@ -4,10 +4,10 @@
 #include <QEventLoop>
 #include <QFileInfo>
 
-#include "core/appinfo.h"
 #include "pages/exportpage.h"
 #include "pages/mappingpage.h"
 #include "pages/pageswitch.h"
+#include "pages/pagetexts.h"
 #include "pages/sourcepage.h"
 #include "pages/userprompts.h"
 

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "core/wizardstate.h"
+#include "pages/wizardstate.h"
 
 class ExportPage;
 class MappingPage;

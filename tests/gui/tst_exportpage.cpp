@@ -25,6 +25,7 @@
 #include "pages/exportpage.h"
 #include "pages/helpfile.h"
 #include "pages/mappingpage.h"
+#include "pages/pagetexts.h"
 #include "pages/previewmodel.h"
 #include "pages/productsettings.h"
 #include "pages/scriptedprompts.h"
@@ -112,7 +113,7 @@ void tst_ExportPage::init()
 
 void tst_ExportPage::cleanup()
 {
-    m_state->m_bBusy = 0;
+    m_state->m_bBusy = false;
     m_wizard.reset();
     m_source = nullptr;
     FlushDeletes();
@@ -320,7 +321,7 @@ void tst_ExportPage::convertRefusals()
         if (folder == QLatin1String("removed"))
             QVERIFY(QDir(path).removeRecursively());
     }
-    m_state->m_bBusy = busy ? 1 : 0;
+    m_state->m_bBusy = busy;
     Click("1002");
     QCOMPARE(m_prompts->MessageTexts(), QStringList{message});
     const Prompts::Message &shown = m_prompts->Messages().constFirst();
@@ -377,7 +378,7 @@ void tst_ExportPage::busyPageShouldRefuseToGo()
     QFETCH(QString, action);
     bool ended = false;
     connect(m_source, &QDialog::finished, this, [&] { ended = true; });
-    m_state->m_bBusy = 1;
+    m_state->m_bBusy = true;
     m_prompts->AnswerNext(Prompts::Answer::Yes);
     if (action == QLatin1String("close"))
         QVERIFY(!m_page->close());
@@ -405,7 +406,7 @@ void tst_ExportPage::homeShouldPutTheWizardBackToItsStart()
     QTest::mouseClick(ControlOf<QCheckBox>(m_source, "1020"), Qt::LeftButton);
     m_mapping = OpenMappingPage(*m_wizard, *m_prompts, QStringLiteral("contacts.xlsx"));
     QVERIFY(m_mapping);
-    QCOMPARE(m_state->m_bFirstRowHasNames, 1);
+    QCOMPARE(m_state->m_bFirstRowHasNames, true);
     // Advance Mode with the column count left at 1: one column.
     QCOMPARE(m_state->m_excelFields.size(), 1);
     Map(0, 1);
@@ -435,7 +436,7 @@ void tst_ExportPage::homeShouldPutTheWizardBackToItsStart()
     QCOMPARE(m_state->m_vcardFields, start.m_vcardFields);
     QCOMPARE(m_state->m_vcardFields.size(), FieldCatalogue::kFieldCount);
     QCOMPARE(m_state->m_nRecordCount, start.m_nRecordCount);
-    QCOMPARE(m_state->m_bBusy.load(), 0);
+    QVERIFY(!m_state->m_bBusy);
 
     // The source page's controls.
     QCOMPARE(m_source->Preview().rowCount(), 0);

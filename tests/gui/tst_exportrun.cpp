@@ -16,11 +16,11 @@
 
 #include "convert/clock.h"
 #include "convert/conversionmessages.h"
-#include "core/appinfo.h"
 #include "fileopencounter.h"
 #include "guitestmain.h"
 #include "pages/exportpage.h"
 #include "pages/mappingpage.h"
+#include "pages/pagetexts.h"
 #include "pages/scriptedprompts.h"
 #include "pages/sourcepage.h"
 #include "pages/wizardcontroller.h"
@@ -185,7 +185,7 @@ void tst_ExportRun::runShouldConvertEveryRecord()
     QCOMPARE(Control<QProgressBar>("1015")->maximum(), 12);
     QVERIFY(!Control<QPushButton>("1000")->isEnabled());
     QVERIFY(Control<QPushButton>("1024")->isEnabled());
-    QCOMPARE(m_state->m_bBusy.load(), 0);
+    QVERIFY(!m_state->m_bBusy);
 
     const QStringList files = FilesIn(m_outDir->path());
     if (singleFile) {
@@ -255,7 +255,7 @@ void tst_ExportRun::workbookGoneSinceTheScanShouldEndTheRunNotThePage()
     QVERIFY(Control<QPushButton>("1000")->isEnabled());
     QVERIFY(Control<QPushButton>("1024")->isEnabled());
     QVERIFY(!Control<QProgressBar>("1015")->isVisible());
-    QCOMPARE(m_state->m_bBusy.load(), 0);
+    QVERIFY(!m_state->m_bBusy);
     QVERIFY(FilesIn(m_outDir->path()).isEmpty());
     QVERIFY(!LogText(m_logDir->path()).contains(QStringLiteral("Work Completed!!!!")));
 
@@ -353,7 +353,7 @@ void tst_ExportRun::logThatCannotBeCreatedShouldRefuseConvert()
     Click("1002");
     QCOMPARE(m_prompts->Messages().size(), 1);
     QVERIFY2(m_prompts->MessageTexts().constFirst().contains(blocker), qPrintable(m_prompts->MessageTexts().join(' ')));
-    QCOMPARE(m_state->m_bBusy.load(), 0);
+    QVERIFY(!m_state->m_bBusy);
     QTest::qWait(100);
     QCOMPARE(m_prompts->Messages().size(), 1);
     QVERIFY(FilesIn(m_outDir->path()).isEmpty());
@@ -396,7 +396,7 @@ void tst_ExportRun::whileARunRunsThePageShouldWaitAndChoicesApplyFromTheNextRow(
     QVERIFY(held->tryAcquire(1, 10000));
     QTRY_VERIFY(!Control<QPushButton>("1024")->isEnabled());
     QVERIFY(Control<QProgressBar>("1015")->isVisible());
-    QCOMPARE(m_state->m_bBusy.load(), 1);
+    QVERIFY(m_state->m_bBusy);
 
     m_prompts->AnswerNext(Prompts::Answer::Yes);
     Click("1000");
@@ -420,7 +420,7 @@ void tst_ExportRun::whileARunRunsThePageShouldWaitAndChoicesApplyFromTheNextRow(
     QCOMPARE(versionOf(QStringLiteral("GraceHopper.vcf")), QByteArray("VERSION:4.0"));
     QCOMPARE(versionOf(QStringLiteral("Chien-ShiungWu.vcf")), QByteArray("VERSION:4.0"));
     QVERIFY(Control<QPushButton>("1024")->isEnabled());
-    QCOMPARE(m_state->m_bBusy.load(), 0);
+    QVERIFY(!m_state->m_bBusy);
 }
 
 void tst_ExportRun::pageAndCommandLineShouldWriteTheSameFiles()

@@ -252,7 +252,7 @@ void tst_ExportUpload::contactsGoToTheChosenAddressBookOnce()
     QCOMPARE(Control<QLabel>("1107")->text(), QStringLiteral("12 uploaded, 0 already there"));
     QVERIFY(QTest::qWaitFor([&] { return StatusShownWhole(); }, 2000)); // once laid out
     QVERIFY(Control<QProgressBar>("1108")->isHidden());
-    QCOMPARE(m_wizard->State().m_bBusy.load(), 0);
+    QVERIFY(!m_wizard->State().m_bBusy);
     QVERIFY(Control<QPushButton>("1024")->isEnabled());
     const QString log = LogText(m_logDir->path());
     QVERIFY2(log.contains(QStringLiteral("contact 1 uploaded\r\ncontact 2 uploaded\r\n")), qPrintable(log));
@@ -300,7 +300,7 @@ void tst_ExportUpload::convertWaitsForAnAddressBookAndAWrongPasswordIsTold()
     QVERIFY(ConvertAndWait());
     QCOMPARE(m_prompts->MessageTexts(), QStringList{kChooseABook});
     QVERIFY(QDir(m_outDir->path()).entryList(QDir::Files).isEmpty());
-    QCOMPARE(m_wizard->State().m_bBusy.load(), 0);
+    QVERIFY(!m_wizard->State().m_bBusy);
 
     m_prompts->Clear();
     QVERIFY(FindBooks());
@@ -358,7 +358,7 @@ void tst_ExportUpload::aServerGoneIsToldForFindAndForUpload()
     const QString log = LogText(m_logDir->path());
     for (int record : {1, 12})
         QVERIFY(log.contains(QStringLiteral("contact %1 could not be uploaded: %2\r\n").arg(record).arg(reason)));
-    QCOMPARE(m_wizard->State().m_bBusy.load(), 0);
+    QVERIFY(!m_wizard->State().m_bBusy);
     QVERIFY(Control<QCheckBox>("1100")->isEnabled());
 
     // Find tells the same, and the page stays usable.
@@ -522,7 +522,7 @@ void tst_ExportUpload::aReadOnlyAddressBookIsMarkedAndRefused()
              QStringList{QStringLiteral("The address book \"Shared\" is read-only for this user; please choose "
                                         "another.")});
     QVERIFY(QDir(m_outDir->path()).entryList(QDir::Files).isEmpty());
-    QCOMPARE(m_wizard->State().m_bBusy.load(), 0);
+    QVERIFY(!m_wizard->State().m_bBusy);
 }
 
 LUMORA_GUI_TEST_MAIN(tst_ExportUpload)

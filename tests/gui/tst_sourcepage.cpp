@@ -23,6 +23,7 @@
 #include "pages/exportpage.h"
 #include "pages/helpfile.h"
 #include "pages/mappingpage.h"
+#include "pages/pagetexts.h"
 #include "pages/previewmodel.h"
 #include "pages/productsettings.h"
 #include "pages/scriptedprompts.h"
@@ -205,8 +206,8 @@ void tst_SourcePage::shouldOpenAsTheControlsTableSays()
     QCOMPARE(m_state->m_vcardFields.constFirst().strName, QStringLiteral("FirstName"));
     QCOMPARE(m_state->m_vcardFields.constLast().strName, QStringLiteral("Notes"));
     QVERIFY(m_state->m_excelFields.isEmpty());
-    QCOMPARE(m_state->m_bAdvanceMode, 0);
-    QCOMPARE(m_state->m_bBusy.load(), 0);
+    QCOMPARE(m_state->m_bAdvanceMode, false);
+    QVERIFY(!m_state->m_bBusy);
     QVERIFY(m_wizard->Mapping() == nullptr);
     QVERIFY(m_prompts->Messages().isEmpty());
 }
@@ -218,23 +219,23 @@ void tst_SourcePage::modeButtonsShouldSwitchTheOptionsAndTheState()
     QVERIFY(!Control<QRadioButton>("1017")->isChecked());
     QVERIFY(Control<QLineEdit>("1019")->isEnabled());
     QVERIFY(Control<QCheckBox>("1020")->isEnabled());
-    QCOMPARE(m_state->m_bAdvanceMode, 1);
+    QCOMPARE(m_state->m_bAdvanceMode, true);
 
     // A second click on the selected mode keeps it selected.
     Click("1018");
     QVERIFY(Control<QRadioButton>("1018")->isChecked());
 
     Click("1020");
-    QCOMPARE(m_state->m_bFirstRowHasNames, 1);
+    QCOMPARE(m_state->m_bFirstRowHasNames, true);
     Click("1020");
-    QCOMPARE(m_state->m_bFirstRowHasNames, 0);
+    QCOMPARE(m_state->m_bFirstRowHasNames, false);
 
     Click("1017");
     QVERIFY(Control<QRadioButton>("1017")->isChecked());
     QVERIFY(!Control<QRadioButton>("1018")->isChecked());
     QVERIFY(!Control<QLineEdit>("1019")->isEnabled());
     QVERIFY(!Control<QCheckBox>("1020")->isEnabled());
-    QCOMPARE(m_state->m_bAdvanceMode, 0);
+    QCOMPARE(m_state->m_bAdvanceMode, false);
 }
 
 void tst_SourcePage::browseShouldTakeTheChosenWorkbook()
@@ -338,7 +339,7 @@ void tst_SourcePage::scan()
         QCOMPARE(RowText(preview, preview.rowCount() - 1), QString(columns.size() - 1, QLatin1Char('|')));
     }
     QCOMPARE(Control<QLineEdit>("1023")->text(), kStatusNext);
-    QCOMPARE(m_state->m_bBusy.load(), 0);
+    QVERIFY(!m_state->m_bBusy);
     QVERIFY(!Control<QProgressBar>("1015")->isVisible());
     QVERIFY(Control<QPushButton>("1002")->isEnabled());
     QVERIFY(Control<QPushButton>("1")->isEnabled());
@@ -475,7 +476,7 @@ void tst_SourcePage::unreadableWorkbookShouldEndTheScanCleanly()
 
     const QString text = m_prompts->MessageTexts().constFirst();
     QVERIFY2(text.startsWith(kCannotRead) && text.size() > kCannotRead.size(), qPrintable(text));
-    QCOMPARE(m_state->m_bBusy.load(), 0);
+    QVERIFY(!m_state->m_bBusy);
     QVERIFY(!Control<QProgressBar>("1015")->isVisible());
     QVERIFY(Control<QPushButton>("1000")->isEnabled());
     QVERIFY(Control<QPushButton>("1")->isEnabled());
@@ -517,7 +518,7 @@ void tst_SourcePage::columnCountRefusals()
     // No scan starts; the scan of the other mode went when the mode changed.
     QTest::qWait(100);
     QCOMPARE(m_prompts->Messages().size(), 1);
-    QCOMPARE(m_state->m_bBusy.load(), 0);
+    QVERIFY(!m_state->m_bBusy);
     QCOMPARE(m_page->Preview().rowCount(), 0);
     QVERIFY(m_state->m_excelFields.isEmpty());
     QVERIFY(!Control<QPushButton>("1002")->isEnabled());
@@ -582,8 +583,8 @@ void tst_SourcePage::optionsShouldWaitWhileAScanRuns()
     Click("1020");
     hold.Release();
     QVERIFY(WaitForMessages(1));
-    QCOMPARE(m_state->m_bAdvanceMode, 1);
-    QCOMPARE(m_state->m_bFirstRowHasNames, 0);
+    QCOMPARE(m_state->m_bAdvanceMode, true);
+    QCOMPARE(m_state->m_bFirstRowHasNames, false);
     QCOMPARE(m_page->Preview().columnCount(), 6);
     QCOMPARE(m_state->m_nRecordCount, 13);
     QVERIFY(Control<QPushButton>("1002")->isEnabled());

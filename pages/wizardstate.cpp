@@ -1,17 +1,17 @@
-#include "core/wizardstate.h"
+#include "pages/wizardstate.h"
 
 #include "contact/fieldcatalogue.h"
 
 void WizardState::ResetToStart()
 {
     m_strExcelPath.clear();
-    m_bAdvanceMode = 0;
-    m_bFirstRowHasNames = 0;
+    m_bAdvanceMode = false;
+    m_bFirstRowHasNames = false;
     m_nColumnCount = 0;
     m_excelFields.clear();
     FillCatalogue(m_vcardFields);
     m_nRecordCount = 0;
     m_nHeaderRow = 1;
     m_nSuggestedHeaderRow = 0;
-    m_bBusy = 0;
+    m_bBusy = false;
 }

@@ -9,8 +9,8 @@
 // Nothing of it is stored; each start begins with these initial values.
 struct WizardState {
     QString m_strExcelPath;
-    std::uint8_t m_bAdvanceMode = 0;
-    std::uint8_t m_bFirstRowHasNames = 0;
+    bool m_bAdvanceMode = false;
+    bool m_bFirstRowHasNames = false;
     std::uint32_t m_nColumnCount = 0;
     FieldList m_excelFields;
     FieldList m_vcardFields;
@@ -21,7 +21,7 @@ struct WizardState {
     // Row where the last scan found the column names after a preamble, or 0.
     std::uint32_t m_nSuggestedHeaderRow = 0;
     // Set by the handler that starts a worker, cleared by the worker at its end.
-    std::atomic<int> m_bBusy{0};
+    std::atomic<bool> m_bBusy{false};
 
     // Back to the start values, catalogue filled (what Home does).
     void ResetToStart();

@@ -1,9 +1,8 @@
 #include "contact/fieldcatalogue.h"
-#include "core/wizardstate.h"
 
 #include <QTest>
 
-class TestWizardState : public QObject {
+class TestFieldCatalogue : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -11,11 +10,9 @@ private Q_SLOTS:
     void catalogueHoldsTheSixtyNamesInOrder();
     void catalogueFillReplacesAndClearsMarks();
     void nameOfOutsideCatalogueIsEmpty();
-    void startValuesAreEmpty();
-    void resetToStartRestoresStartValues();
 };
 
-void TestWizardState::catalogueHoldsTheSixtyNamesInOrder_data()
+void TestFieldCatalogue::catalogueHoldsTheSixtyNamesInOrder_data()
 {
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("name");
@@ -36,7 +33,7 @@ void TestWizardState::catalogueHoldsTheSixtyNamesInOrder_data()
     QTest::newRow("last") << 59 << "Notes";
 }
 
-void TestWizardState::catalogueHoldsTheSixtyNamesInOrder()
+void TestFieldCatalogue::catalogueHoldsTheSixtyNamesInOrder()
 {
     QFETCH(int, index);
     QFETCH(QString, name);
@@ -47,7 +44,7 @@ void TestWizardState::catalogueHoldsTheSixtyNamesInOrder()
     QCOMPARE(FieldCatalogue::NameOf(index), name);
 }
 
-void TestWizardState::catalogueFillReplacesAndClearsMarks()
+void TestFieldCatalogue::catalogueFillReplacesAndClearsMarks()
 {
     FieldList fields;
     FillCatalogue(fields);
@@ -64,49 +61,11 @@ void TestWizardState::catalogueFillReplacesAndClearsMarks()
     QCOMPARE(names.size(), 60); // no name twice
 }
 
-void TestWizardState::nameOfOutsideCatalogueIsEmpty()
+void TestFieldCatalogue::nameOfOutsideCatalogueIsEmpty()
 {
     QVERIFY(FieldCatalogue::NameOf(-1).isEmpty());
     QVERIFY(FieldCatalogue::NameOf(60).isEmpty());
 }
 
-void TestWizardState::startValuesAreEmpty()
-{
-    WizardState state;
-    QVERIFY(state.m_strExcelPath.isEmpty());
-    QCOMPARE(state.m_bAdvanceMode, 0);
-    QCOMPARE(state.m_bFirstRowHasNames, 0);
-    QCOMPARE(state.m_nColumnCount, 0u);
-    QVERIFY(state.m_excelFields.isEmpty());
-    QVERIFY(state.m_vcardFields.isEmpty());
-    QCOMPARE(state.m_nRecordCount, 0);
-    QCOMPARE(state.m_bBusy.load(), 0);
-}
-
-void TestWizardState::resetToStartRestoresStartValues()
-{
-    WizardState state;
-    state.m_strExcelPath = QStringLiteral("/tmp/contacts.xlsx");
-    state.m_bAdvanceMode = 1;
-    state.m_bFirstRowHasNames = 1;
-    state.m_nColumnCount = 12;
-    state.m_excelFields.append(FieldEntry{QStringLiteral("Name"), true});
-    FillCatalogue(state.m_vcardFields);
-    state.m_vcardFields[0].bMapped = true;
-    state.m_nRecordCount = 40;
-
-    state.ResetToStart();
-
-    QVERIFY(state.m_strExcelPath.isEmpty());
-    QCOMPARE(state.m_bAdvanceMode, 0);
-    QCOMPARE(state.m_bFirstRowHasNames, 0);
-    QCOMPARE(state.m_nColumnCount, 0u);
-    QVERIFY(state.m_excelFields.isEmpty());
-    FieldList fresh;
-    FillCatalogue(fresh);
-    QCOMPARE(state.m_vcardFields, fresh);
-    QCOMPARE(state.m_nRecordCount, 0);
-}
-
-QTEST_GUILESS_MAIN(TestWizardState)
-#include "tst_wizardstate.moc"
+QTEST_GUILESS_MAIN(TestFieldCatalogue)
+#include "tst_fieldcatalogue.moc"

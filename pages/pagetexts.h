@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QString>
+
+// Fixed texts only the wizard's pages show.
+namespace AppInfo {
+inline const QString kWaitMessage = QStringLiteral("Please wait for the running process.");
+} // namespace AppInfo
