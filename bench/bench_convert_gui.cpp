@@ -39,8 +39,8 @@ void WaitForMessage(ScriptedPrompts &prompts)
 
 bool Map(MappingPage *page, const QString &column, const QString &field)
 {
-    auto *columns = page->findChild<QComboBox *>(QStringLiteral("1003"));
-    auto *fields = page->findChild<QComboBox *>(QStringLiteral("1004"));
+    auto *columns = page->findChild<QComboBox *>(QStringLiteral("columns"));
+    auto *fields = page->findChild<QComboBox *>(QStringLiteral("fields"));
     columns->setCurrentIndex(columns->findText(column));
     fields->setCurrentIndex(fields->findText(field));
     if (columns->currentIndex() < 0 || fields->currentIndex() < 0)
@@ -90,8 +90,8 @@ int main(int argc, char **argv)
     prompts.ChooseNextFolder(output.path());
     page->OnBrowseFolder();
     if (!perContact)
-        page->findChild<QCheckBox *>(QStringLiteral("1007"))->click();
-    auto *progress = page->findChild<QProgressBar *>(QStringLiteral("1015"));
+        page->findChild<QCheckBox *>(QStringLiteral("singleFile"))->click();
+    auto *progress = page->findChild<QProgressBar *>(QStringLiteral("progress"));
 
     QElapsedTimer sinceTick;
     double longestGapMs = 0;
@@ -113,7 +113,7 @@ int main(int argc, char **argv)
     clock.start();
     sinceTick.start();
     ticker.start();
-    page->findChild<QPushButton *>(QStringLiteral("1002"))->click();
+    page->findChild<QPushButton *>(QStringLiteral("convert"))->click();
     WaitForMessage(prompts);
     const double seconds = clock.nsecsElapsed() / 1e9;
     ticker.stop();
@@ -132,7 +132,7 @@ int main(int argc, char **argv)
     std::printf("  peak resident memory (VmHWM):           %.1f MiB (%.1f MiB before Convert)\n", PeakResidentMiB(),
                 peakBefore);
     std::printf("  counters:                               %s\n",
-                qPrintable(page->findChild<QLineEdit *>(QStringLiteral("1010"))->text()));
+                qPrintable(page->findChild<QLineEdit *>(QStringLiteral("processedCount"))->text()));
     ExportPage::SetLogFolderForTesting({});
     return 0;
 }

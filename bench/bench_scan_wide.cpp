@@ -22,7 +22,7 @@
 namespace {
 PageScan ScanWithColumnCount(SourcePage &page, ScriptedPrompts &prompts, std::uint32_t columns)
 {
-    page.findChild<QLineEdit *>(QStringLiteral("1019"))->setText(QString::number(columns));
+    page.findChild<QLineEdit *>(QStringLiteral("columnCount"))->setText(QString::number(columns));
     return ScanThroughPage(page, prompts);
 }
 } // namespace
@@ -44,8 +44,8 @@ int main(int argc, char **argv)
     QCoreApplication::processEvents();
     prompts.ChooseNextFile(QString::fromLocal8Bit(argv[1]));
     page.OnBrowse();
-    page.findChild<QRadioButton *>(QStringLiteral("1018"))->click();
-    page.findChild<QCheckBox *>(QStringLiteral("1020"))->click();
+    page.findChild<QRadioButton *>(QStringLiteral("advanceMode"))->click();
+    page.findChild<QCheckBox *>(QStringLiteral("firstRowNames"))->click();
 
     // Interleaved, so that both see the same load on a shared machine.
     PageScan narrow;

@@ -31,7 +31,7 @@ PageScan ScanThroughPage(SourcePage &page, ScriptedPrompts &prompts)
     QEventLoop untilMessage;
     prompts.onMessage = [&](const Prompts::Message &) { untilMessage.quit(); };
     QTimer::singleShot(600000, &untilMessage, &QEventLoop::quit);
-    page.findChild<QPushButton *>(QStringLiteral("1021"))->click();
+    page.findChild<QPushButton *>(QStringLiteral("processFile"))->click();
     if (prompts.Messages().size() == before)
         untilMessage.exec();
     prompts.onMessage = nullptr;

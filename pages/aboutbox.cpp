@@ -7,13 +7,19 @@
 #include <QVBoxLayout>
 
 #include "core/appinfo.h"
+#include "pages/controlids.h"
 #include "pages/productsettings.h"
 
 namespace {
-QLabel *MakeLabel(QWidget *parent, const QString &id, const QString &text)
+consteval QLatin1StringView Named(std::string_view name)
+{
+    return ControlName(Dialog::About, name);
+}
+
+QLabel *MakeLabel(QWidget *parent, QLatin1StringView name, const QString &text)
 {
     auto *label = new QLabel(text, parent);
-    label->setObjectName(id);
+    label->setObjectName(name);
     return label;
 }
 } // namespace
@@ -23,8 +29,8 @@ const WizardDialog::Look CTessmarkAboutDlg::kLook{QSize(395, 270), QStringLitera
 
 CTessmarkAboutDlg::CTessmarkAboutDlg(QWidget *owner) : WizardDialog(owner, kLook)
 {
-    m_labelTitle = MakeLabel(this, QStringLiteral("1027"), QString());
-    m_labelNotice = MakeLabel(this, QStringLiteral("1026"), QString());
+    m_labelTitle = MakeLabel(this, Named("title"), QString());
+    m_labelNotice = MakeLabel(this, Named("notice"), QString());
     const QString web = QString::fromUtf8(ProductSettings::kMakerWeb);
     const QString support = QString::fromUtf8(ProductSettings::kSupportEmail);
     const QString sales = QString::fromUtf8(ProductSettings::kSalesEmail);
@@ -34,7 +40,7 @@ CTessmarkAboutDlg::CTessmarkAboutDlg(QWidget *owner) : WizardDialog(owner, kLook
     separator->setFrameShadow(QFrame::Sunken);
 
     auto *ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("1"));
+    ok->setObjectName(Named("ok"));
     ok->setDefault(true);
     ok->setMinimumSize(88, 28);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
@@ -43,9 +49,9 @@ CTessmarkAboutDlg::CTessmarkAboutDlg(QWidget *owner) : WizardDialog(owner, kLook
     body->setSpacing(3);
     body->addWidget(m_labelTitle);
     body->addSpacing(4);
-    body->addWidget(MakeLabel(this, QStringLiteral("1004"), QStringLiteral("Web: %1").arg(web)));
-    body->addWidget(MakeLabel(this, QStringLiteral("1010"), QStringLiteral("Support: %1").arg(support)));
-    body->addWidget(MakeLabel(this, QStringLiteral("1011"), QStringLiteral("Sales: %1").arg(sales)));
+    body->addWidget(MakeLabel(this, Named("web"), QStringLiteral("Web: %1").arg(web)));
+    body->addWidget(MakeLabel(this, Named("support"), QStringLiteral("Support: %1").arg(support)));
+    body->addWidget(MakeLabel(this, Named("sales"), QStringLiteral("Sales: %1").arg(sales)));
     body->addSpacing(4);
     body->addWidget(m_labelNotice);
     body->addStretch();

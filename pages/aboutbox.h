@@ -17,6 +17,6 @@ public:
 private:
     void OnInitDialog();
 
-    QLabel *m_labelTitle = nullptr;  // 1027
-    QLabel *m_labelNotice = nullptr; // 1026
+    QLabel *m_labelTitle = nullptr;
+    QLabel *m_labelNotice = nullptr;
 };

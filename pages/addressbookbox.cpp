@@ -1,6 +1,7 @@
 #include "pages/addressbookbox.h"
 
 #include "carddav/uploadcard.h"
+#include "pages/controlids.h"
 #include "pages/userprompts.h"
 
 #include <QCheckBox>
@@ -15,10 +16,15 @@
 #include <climits>
 
 namespace {
-QLineEdit *MakeEdit(QWidget *parent, const char *id, const QString &placeholder)
+consteval QLatin1StringView Named(std::string_view name)
+{
+    return ControlName(Dialog::AddressBook, name);
+}
+
+QLineEdit *MakeEdit(QWidget *parent, QLatin1StringView name, const QString &placeholder)
 {
     auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(id));
+    edit->setObjectName(name);
     edit->setPlaceholderText(placeholder);
     return edit;
 }
@@ -42,26 +48,26 @@ QString CountsText(const UploadCounts &counts)
 AddressBookBox::AddressBookBox(QWidget *parent) : QWidget(parent), m_account(new AddressBookAccount(this))
 {
     m_checkWanted = new QCheckBox(QStringLiteral("Also send to an address book"), this);
-    m_checkWanted->setObjectName(QStringLiteral("1100"));
-    m_editServer = MakeEdit(this, "1101", QStringLiteral("dav.example.org"));
-    m_editUser = MakeEdit(this, "1102", QString());
-    m_editPassword = MakeEdit(this, "1103", QString());
+    m_checkWanted->setObjectName(Named("sendToAddressBook"));
+    m_editServer = MakeEdit(this, Named("server"), QStringLiteral("dav.example.org"));
+    m_editUser = MakeEdit(this, Named("user"), QString());
+    m_editPassword = MakeEdit(this, Named("password"), QString());
     m_editPassword->setEchoMode(QLineEdit::Password);
     m_btnFind = new QPushButton(QStringLiteral("Find Address Books"), this);
-    m_btnFind->setObjectName(QStringLiteral("1104"));
+    m_btnFind->setObjectName(Named("findAddressBooks"));
     m_btnFind->setAutoDefault(false);
     m_comboBooks = new QComboBox(this);
-    m_comboBooks->setObjectName(QStringLiteral("1105"));
+    m_comboBooks->setObjectName(Named("addressBooks"));
     m_comboBooks->setMinimumContentsLength(14);
     m_comboBooks->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_checkRemember = new QCheckBox(QStringLiteral("Remember in the keyring"), this);
-    m_checkRemember->setObjectName(QStringLiteral("1106"));
+    m_checkRemember->setObjectName(Named("rememberAccount"));
     // A long text is cut at the box's edge; its tooltip shows it whole.
     m_labelStatus = new QLabel(this);
-    m_labelStatus->setObjectName(QStringLiteral("1107"));
+    m_labelStatus->setObjectName(Named("addressBookStatus"));
     m_labelStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_progress = new QProgressBar(this);
-    m_progress->setObjectName(QStringLiteral("1108"));
+    m_progress->setObjectName(Named("uploadProgress"));
     m_progress->setTextVisible(false);
     m_progress->setFixedSize(90, 14);
     m_progress->hide();

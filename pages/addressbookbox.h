@@ -66,15 +66,15 @@ private:
     void RememberAccount();
     [[nodiscard]] RememberedAccount TypedAccount() const;
 
-    QCheckBox *m_checkWanted = nullptr;    // 1100
-    QLineEdit *m_editServer = nullptr;     // 1101
-    QLineEdit *m_editUser = nullptr;       // 1102
-    QLineEdit *m_editPassword = nullptr;   // 1103
-    QPushButton *m_btnFind = nullptr;      // 1104
-    QComboBox *m_comboBooks = nullptr;     // 1105
-    QCheckBox *m_checkRemember = nullptr;  // 1106
-    QLabel *m_labelStatus = nullptr;       // 1107
-    QProgressBar *m_progress = nullptr;    // 1108
+    QCheckBox *m_checkWanted = nullptr;
+    QLineEdit *m_editServer = nullptr;
+    QLineEdit *m_editUser = nullptr;
+    QLineEdit *m_editPassword = nullptr;
+    QPushButton *m_btnFind = nullptr;
+    QComboBox *m_comboBooks = nullptr;
+    QCheckBox *m_checkRemember = nullptr;
+    QLabel *m_labelStatus = nullptr;
+    QProgressBar *m_progress = nullptr;
     // Everything the tick enables (the list of books, once it has some).
     QList<QWidget *> m_accountControls;
     QList<AddressBook> m_books;

@@ -22,6 +22,7 @@
 #include "convert/throttledsink.h"
 #include "core/appinfo.h"
 #include "pages/addressbookbox.h"
+#include "pages/controlids.h"
 #include "pages/helpfile.h"
 #include "pages/homepage.h"
 #include "pages/pagecontrols.h"
@@ -35,6 +36,11 @@ namespace {
 // Often enough for a smooth bar, rarely enough to cost the run nothing.
 constexpr qint64 kReportIntervalMs = 40;
 
+consteval QLatin1StringView Named(std::string_view name)
+{
+    return ControlName(Dialog::Export, name);
+}
+
 const Clock *g_testClock = nullptr;
 QString g_testLogFolder;
 
@@ -43,10 +49,10 @@ const Clock &RunClock()
     return g_testClock ? *g_testClock : SystemClock();
 }
 
-QRadioButton *MakeVersionChoice(QWidget *parent, const QString &id, const QString &text)
+QRadioButton *MakeVersionChoice(QWidget *parent, const QString &name, const QString &text)
 {
     auto *choice = new QRadioButton(text, parent);
-    choice->setObjectName(id);
+    choice->setObjectName(name);
     // Each is a group of its own: the page keeps the three exclusive.
     choice->setAutoExclusive(false);
     return choice;
@@ -79,7 +85,7 @@ ExportPage::ExportPage(WizardState &state, FieldMappingList mappings, std::share
     : WizardDialog(owner, kPageLook), m_mappings(std::move(mappings)), m_logFile(RunClock()), m_state(state),
       m_workbook(std::move(workbook)), m_reporter(new ConversionReporter(this))
 {
-    setObjectName(QStringLiteral("130"));
+    setObjectName(Named("exportPage"));
     BuildControls();
     OnInitDialog();
     connect(m_reporter, &ConversionReporter::started, this, &ExportPage::OnRunStarted, Qt::QueuedConnection);
@@ -104,14 +110,14 @@ void ExportPage::BuildControls()
 {
     auto *output = new QGroupBox(QStringLiteral("Export Output file:"), this);
     m_checkSaveBlank = new QCheckBox(QStringLiteral("Save Blank Contacts"), output);
-    m_checkSaveBlank->setObjectName(QStringLiteral("1016"));
+    m_checkSaveBlank->setObjectName(Named("saveBlank"));
     m_checkSingleFile = new QCheckBox(QStringLiteral("Create Single file for all Contacts"), output);
-    m_checkSingleFile->setObjectName(QStringLiteral("1007"));
+    m_checkSingleFile->setObjectName(Named("singleFile"));
 
     auto *versions = new QGroupBox(QStringLiteral("Select Vcard version:"), output);
-    m_radioV21 = MakeVersionChoice(versions, QStringLiteral("1011"), QStringLiteral("VCard Version 2.1"));
-    m_radioV30 = MakeVersionChoice(versions, QStringLiteral("1012"), QStringLiteral("VCard Version 3.0"));
-    m_radioV40 = MakeVersionChoice(versions, QStringLiteral("1013"), QStringLiteral("VCard Version 4.0"));
+    m_radioV21 = MakeVersionChoice(versions, Named("version21"), QStringLiteral("VCard Version 2.1"));
+    m_radioV30 = MakeVersionChoice(versions, Named("version30"), QStringLiteral("VCard Version 3.0"));
+    m_radioV40 = MakeVersionChoice(versions, Named("version40"), QStringLiteral("VCard Version 4.0"));
     auto *versionsLayout = new QHBoxLayout(versions);
     versionsLayout->setContentsMargins(12, 6, 12, 8);
     versionsLayout->setSpacing(24);
@@ -121,10 +127,10 @@ void ExportPage::BuildControls()
     versionsLayout->addStretch();
 
     auto *folderLabel = new QLabel(QStringLiteral("Select output path:"), output);
-    m_editFolder = MakeTextBox(output, QStringLiteral("1008"), true);
+    m_editFolder = MakeTextBox(output, Named("outputFolder"), true);
     folderLabel->setBuddy(m_editFolder);
     m_btnBrowseFolder = new QPushButton(QStringLiteral("..."), output);
-    m_btnBrowseFolder->setObjectName(QStringLiteral("1006"));
+    m_btnBrowseFolder->setObjectName(Named("browseFolder"));
     m_btnBrowseFolder->setAutoDefault(false);
     m_btnBrowseFolder->setFixedWidth(40);
 
@@ -145,8 +151,8 @@ void ExportPage::BuildControls()
     outputLayout->setColumnStretch(1, 1);
 
     // The run's counters and progress.
-    m_editBlankCount = MakeTextBox(this, QStringLiteral("1009"), false);
-    m_editProcessed = MakeTextBox(this, QStringLiteral("1010"), false);
+    m_editBlankCount = MakeTextBox(this, Named("blankCount"), false);
+    m_editProcessed = MakeTextBox(this, Named("processedCount"), false);
     for (QLineEdit *counter : {m_editBlankCount, m_editProcessed})
         counter->setFixedWidth(140);
     auto *counters = new QHBoxLayout;
@@ -158,7 +164,7 @@ void ExportPage::BuildControls()
     counters->addWidget(m_editProcessed);
     counters->addStretch();
     m_progress = new QProgressBar(this);
-    m_progress->setObjectName(QStringLiteral("1015"));
+    m_progress->setObjectName(Named("progress"));
     m_progress->setTextVisible(false);
     m_progress->setFixedHeight(18);
     QSizePolicy keepPlace = m_progress->sizePolicy();
@@ -166,18 +172,17 @@ void ExportPage::BuildControls()
     m_progress->setSizePolicy(keepPlace);
 
     // Help, Home, Back, Convert and Exit.
-    m_btnHelp = MakeHelpButton(QStringLiteral("1014"));
-    m_btnHome =
-        MakePictureButton(this, QStringLiteral("1024"), QStringLiteral("Home"), QStringLiteral(":/pictures/home.svg"),
-                          QStringLiteral("Click Home button to get on first page."));
-    m_btnBack = MakePictureButton(this, QStringLiteral("1000"), QStringLiteral("Back"),
-                                  QStringLiteral(":/pictures/back.svg"), QStringLiteral("Go to previous page"));
-    m_btnConvert = MakePictureButton(this, QStringLiteral("1002"), QStringLiteral("Convert"),
-                                     QStringLiteral(":/pictures/convert.svg"),
-                                     QStringLiteral("Click convert button to process conversion."));
-    m_btnExit = MakePictureButton(this, QStringLiteral("1005"), QStringLiteral("Exit"),
-                                  QStringLiteral(":/pictures/exit.svg"), QStringLiteral("Close the application"));
-    QPushButton *cancel = MakeHiddenOkCancel(this);
+    m_btnHelp = MakeHelpButton(Named("help"));
+    m_btnHome = MakePictureButton(this, Named("home"), QStringLiteral("Home"), QStringLiteral(":/pictures/home.svg"),
+                                  QStringLiteral("Click Home button to get on first page."));
+    m_btnBack = MakePictureButton(this, Named("back"), QStringLiteral("Back"), QStringLiteral(":/pictures/back.svg"),
+                                  QStringLiteral("Go to previous page"));
+    m_btnConvert =
+        MakePictureButton(this, Named("convert"), QStringLiteral("Convert"), QStringLiteral(":/pictures/convert.svg"),
+                          QStringLiteral("Click convert button to process conversion."));
+    m_btnExit = MakePictureButton(this, Named("exit"), QStringLiteral("Exit"), QStringLiteral(":/pictures/exit.svg"),
+                                  QStringLiteral("Close the application"));
+    QPushButton *cancel = MakeHiddenOkCancel(this, Named("ok"), Named("cancel"));
     auto *buttonRow = new QHBoxLayout;
     buttonRow->setSpacing(8);
     buttonRow->addWidget(m_btnHelp);

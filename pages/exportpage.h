@@ -98,22 +98,22 @@ private:
 
     WizardState &m_state;
     const std::shared_ptr<const Workbook> m_workbook;
-    QCheckBox *m_checkSaveBlank = nullptr;    // 1016
-    QCheckBox *m_checkSingleFile = nullptr;   // 1007
-    QRadioButton *m_radioV21 = nullptr;       // 1011
-    QRadioButton *m_radioV30 = nullptr;       // 1012
-    QRadioButton *m_radioV40 = nullptr;       // 1013
-    QLineEdit *m_editFolder = nullptr;        // 1008
-    QPushButton *m_btnBrowseFolder = nullptr; // 1006
-    QLineEdit *m_editBlankCount = nullptr;    // 1009
-    QLineEdit *m_editProcessed = nullptr;     // 1010
-    QProgressBar *m_progress = nullptr;       // 1015
-    QPushButton *m_btnHelp = nullptr;         // 1014
-    QPushButton *m_btnHome = nullptr;         // 1024
-    QPushButton *m_btnBack = nullptr;         // 1000
-    QPushButton *m_btnConvert = nullptr;      // 1002
-    QPushButton *m_btnExit = nullptr;         // 1005
-    AddressBookBox *m_addressBook = nullptr;  // 1100
+    QCheckBox *m_checkSaveBlank = nullptr;
+    QCheckBox *m_checkSingleFile = nullptr;
+    QRadioButton *m_radioV21 = nullptr;
+    QRadioButton *m_radioV30 = nullptr;
+    QRadioButton *m_radioV40 = nullptr;
+    QLineEdit *m_editFolder = nullptr;
+    QPushButton *m_btnBrowseFolder = nullptr;
+    QLineEdit *m_editBlankCount = nullptr;
+    QLineEdit *m_editProcessed = nullptr;
+    QProgressBar *m_progress = nullptr;
+    QPushButton *m_btnHelp = nullptr;
+    QPushButton *m_btnHome = nullptr;
+    QPushButton *m_btnBack = nullptr;
+    QPushButton *m_btnConvert = nullptr;
+    QPushButton *m_btnExit = nullptr;
+    AddressBookBox *m_addressBook = nullptr;
     // Whether the run under way goes on to the address book.
     bool m_bUploadAfterRun = false;
     // The conversion's end, told once the upload after it has ended too.

@@ -20,6 +20,7 @@
 #include "mapping/mappingfile.h"
 #include "mapping/mappingfit.h"
 #include "mapping/namematcher.h"
+#include "pages/controlids.h"
 #include "pages/cutofftipdelegate.h"
 #include "pages/helpfile.h"
 #include "pages/homepage.h"
@@ -30,6 +31,11 @@
 #include "pages/wizardstate.h"
 
 namespace {
+consteval QLatin1StringView Named(std::string_view name)
+{
+    return ControlName(Dialog::Mapping, name);
+}
+
 constexpr int kListColumnWidth = 200;
 
 void ClearMarks(FieldList &fields)
@@ -49,10 +55,10 @@ void FillChoices(QComboBox *choices, const FieldList &fields)
     choices->setCurrentIndex(-1);
 }
 
-QComboBox *MakeChoiceList(QWidget *parent, const QString &id)
+QComboBox *MakeChoiceList(QWidget *parent, const QString &name)
 {
     auto *choices = new TypeAheadComboBox(parent);
-    choices->setObjectName(id);
+    choices->setObjectName(name);
     choices->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     choices->setMinimumContentsLength(24);
     // A list of 60 fields drops down as a scrolling list of a few, not over the whole screen.
@@ -72,7 +78,7 @@ QTableWidgetItem *MakeCell(const QString &text, int index)
 
 MappingPage::MappingPage(WizardState &state, QWidget *owner) : WizardDialog(owner, kPageLook), m_state(state)
 {
-    setObjectName(QStringLiteral("129"));
+    setObjectName(Named("mappingPage"));
     BuildControls();
     OnInitDialog();
 }
@@ -84,16 +90,16 @@ void MappingPage::BuildControls()
     // The two choice lists with Add and Remove beside them.
     auto *group = new QGroupBox(QStringLiteral("Map Coloumns from excel to VCard Fields:"), this);
     auto *excelLabel = new QLabel(QStringLiteral("Excel Fields:"), group);
-    m_comboExcel = MakeChoiceList(group, QStringLiteral("1003"));
+    m_comboExcel = MakeChoiceList(group, Named("columns"));
     excelLabel->setBuddy(m_comboExcel);
     auto *vcardLabel = new QLabel(QStringLiteral("VCard Fields:"), group);
-    m_comboVcard = MakeChoiceList(group, QStringLiteral("1004"));
+    m_comboVcard = MakeChoiceList(group, Named("fields"));
     vcardLabel->setBuddy(m_comboVcard);
     // Alt+A and Alt+R, underlined on the buttons: keyboard users map many
     // columns in a row.
-    m_btnAdd = MakePictureButton(group, QStringLiteral("1005"), QStringLiteral("&Add"),
-                                 QStringLiteral(":/pictures/add.svg"), QStringLiteral("Add the fields"));
-    m_btnRemove = MakePictureButton(group, QStringLiteral("1006"), QStringLiteral("&Remove"),
+    m_btnAdd = MakePictureButton(group, Named("add"), QStringLiteral("&Add"), QStringLiteral(":/pictures/add.svg"),
+                                 QStringLiteral("Add the fields"));
+    m_btnRemove = MakePictureButton(group, Named("remove"), QStringLiteral("&Remove"),
                                     QStringLiteral(":/pictures/remove.svg"), QStringLiteral("Remove the fields"));
 
     auto *groupLayout = new QGridLayout(group);
@@ -109,13 +115,13 @@ void MappingPage::BuildControls()
     groupLayout->setColumnStretch(2, 1);
 
     // Pairing many columns at once: by their names, or as saved before.
-    m_btnMatch = MakePictureButton(group, QStringLiteral("1015"), QStringLiteral("Match by Name"),
+    m_btnMatch = MakePictureButton(group, Named("matchByName"), QStringLiteral("Match by Name"),
                                    QStringLiteral(":/pictures/match.svg"),
                                    QStringLiteral("Pair the free columns with fields by their names"));
-    m_btnLoad = MakePictureButton(group, QStringLiteral("1017"), QStringLiteral("Load Mapping\u2026"),
+    m_btnLoad = MakePictureButton(group, Named("loadMapping"), QStringLiteral("Load Mapping\u2026"),
                                   QStringLiteral(":/pictures/load-mapping.svg"),
                                   QStringLiteral("Pair the columns as a saved mapping says"));
-    m_btnSave = MakePictureButton(group, QStringLiteral("1016"), QStringLiteral("Save Mapping\u2026"),
+    m_btnSave = MakePictureButton(group, Named("saveMapping"), QStringLiteral("Save Mapping\u2026"),
                                   QStringLiteral(":/pictures/save-mapping.svg"),
                                   QStringLiteral("Save the pairs for the next sheet of this kind"));
     auto *toolRow = new QHBoxLayout;
@@ -128,7 +134,7 @@ void MappingPage::BuildControls()
 
     // The mapping list.
     m_listMap = new QTableWidget(0, 2, this);
-    m_listMap->setObjectName(QStringLiteral("1001"));
+    m_listMap->setObjectName(Named("pairs"));
     m_listMap->setHorizontalHeaderLabels({QStringLiteral("Excel Fields"), QStringLiteral("Vcard Fields")});
     m_listMap->setItemDelegate(new CutOffTipDelegate(m_listMap));
     auto *deleteKey =
@@ -136,14 +142,14 @@ void MappingPage::BuildControls()
     Q_UNUSED(deleteKey);
 
     // Help, Back, Next and Exit.
-    m_btnHelp = MakeHelpButton(QStringLiteral("1010"));
-    m_btnBack = MakePictureButton(this, QStringLiteral("1002"), QStringLiteral("Back"),
-                                  QStringLiteral(":/pictures/back.svg"), QStringLiteral("Go to previous page"));
-    m_btnNext = MakePictureButton(this, QStringLiteral("1000"), QStringLiteral("Next"),
-                                  QStringLiteral(":/pictures/next.svg"), QStringLiteral("Next"));
-    m_btnExit = MakePictureButton(this, QStringLiteral("1014"), QStringLiteral("Exit"),
-                                  QStringLiteral(":/pictures/exit.svg"), QStringLiteral("Close the application"));
-    QPushButton *cancel = MakeHiddenOkCancel(this);
+    m_btnHelp = MakeHelpButton(Named("help"));
+    m_btnBack = MakePictureButton(this, Named("back"), QStringLiteral("Back"), QStringLiteral(":/pictures/back.svg"),
+                                  QStringLiteral("Go to previous page"));
+    m_btnNext = MakePictureButton(this, Named("next"), QStringLiteral("Next"), QStringLiteral(":/pictures/next.svg"),
+                                  QStringLiteral("Next"));
+    m_btnExit = MakePictureButton(this, Named("exit"), QStringLiteral("Exit"), QStringLiteral(":/pictures/exit.svg"),
+                                  QStringLiteral("Close the application"));
+    QPushButton *cancel = MakeHiddenOkCancel(this, Named("ok"), Named("cancel"));
     auto *buttonRow = new QHBoxLayout;
     buttonRow->setSpacing(8);
     buttonRow->addWidget(m_btnHelp);

@@ -58,16 +58,16 @@ private:
     void OnDeleteKey();
 
     WizardState &m_state;
-    QComboBox *m_comboExcel = nullptr;  // 1003
-    QComboBox *m_comboVcard = nullptr;  // 1004
-    QTableWidget *m_listMap = nullptr;  // 1001
-    QPushButton *m_btnAdd = nullptr;    // 1005
-    QPushButton *m_btnRemove = nullptr; // 1006
-    QPushButton *m_btnBack = nullptr;   // 1002
-    QPushButton *m_btnNext = nullptr;   // 1000
-    QPushButton *m_btnExit = nullptr;   // 1014
-    QPushButton *m_btnHelp = nullptr;   // 1010
-    QPushButton *m_btnMatch = nullptr;  // 1015
-    QPushButton *m_btnSave = nullptr;   // 1016
-    QPushButton *m_btnLoad = nullptr;   // 1017
+    QComboBox *m_comboExcel = nullptr;
+    QComboBox *m_comboVcard = nullptr;
+    QTableWidget *m_listMap = nullptr;
+    QPushButton *m_btnAdd = nullptr;
+    QPushButton *m_btnRemove = nullptr;
+    QPushButton *m_btnBack = nullptr;
+    QPushButton *m_btnNext = nullptr;
+    QPushButton *m_btnExit = nullptr;
+    QPushButton *m_btnHelp = nullptr;
+    QPushButton *m_btnMatch = nullptr;
+    QPushButton *m_btnSave = nullptr;
+    QPushButton *m_btnLoad = nullptr;
 };

@@ -3,10 +3,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-QLineEdit *MakeTextBox(QWidget *parent, const QString &id, bool bordered)
+QLineEdit *MakeTextBox(QWidget *parent, const QString &name, bool bordered)
 {
     auto *box = new QLineEdit(parent);
-    box->setObjectName(id);
+    box->setObjectName(name);
     box->setReadOnly(true);
     if (!bordered) {
         box->setFrame(false);
@@ -18,12 +18,12 @@ QLineEdit *MakeTextBox(QWidget *parent, const QString &id, bool bordered)
     return box;
 }
 
-QPushButton *MakeHiddenOkCancel(QWidget *page)
+QPushButton *MakeHiddenOkCancel(QWidget *page, const QString &okName, const QString &cancelName)
 {
     auto *ok = new QPushButton(QStringLiteral("OK"), page);
-    ok->setObjectName(QStringLiteral("1"));
+    ok->setObjectName(okName);
     auto *cancel = new QPushButton(QStringLiteral("Cancel"), page);
-    cancel->setObjectName(QStringLiteral("2"));
+    cancel->setObjectName(cancelName);
     for (QPushButton *hidden : {ok, cancel}) {
         hidden->setAutoDefault(false);
         hidden->hide();

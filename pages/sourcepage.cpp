@@ -24,6 +24,7 @@
 #include "contact/fieldcatalogue.h"
 #include "core/appinfo.h"
 #include "pages/aboutbox.h"
+#include "pages/controlids.h"
 #include "pages/cutofftipdelegate.h"
 #include "pages/elidingheaderview.h"
 #include "pages/helpfile.h"
@@ -37,6 +38,11 @@
 #include "pages/workbookdrop.h"
 
 namespace {
+consteval QLatin1StringView Named(std::string_view name)
+{
+    return ControlName(Dialog::Source, name);
+}
+
 const QString kStatusSelectFile = QStringLiteral("Select excel file to continue the process.");
 constexpr int kPreviewColumnWidth = 50;
 
@@ -57,7 +63,7 @@ SourcePage::SourcePage(WizardState &state, QWidget *owner)
     : WizardDialog(owner, kPageLook), m_state(state), m_preview(new PreviewModel(this)),
       m_scanReporter(new ScanReporter(this))
 {
-    setObjectName(QStringLiteral("102"));
+    setObjectName(Named("sourcePage"));
     setAcceptDrops(true);
     BuildControls();
 
@@ -74,15 +80,15 @@ void SourcePage::BuildControls()
 {
     // The workbook, the mode and the Advance Mode options.
     auto *source = new QGroupBox(QStringLiteral("Select Excel file:"), this);
-    m_editPath = MakeTextBox(source, QStringLiteral("1009"), true);
+    m_editPath = MakeTextBox(source, Named("sourcePath"), true);
     m_btnBrowse = new QPushButton(QStringLiteral("..."), source);
-    m_btnBrowse->setObjectName(QStringLiteral("1000"));
+    m_btnBrowse->setObjectName(Named("browse"));
     m_btnBrowse->setAutoDefault(false);
     m_btnBrowse->setFixedWidth(40);
     m_radioStandard = new QRadioButton(QStringLiteral("Standard Mode"), source);
-    m_radioStandard->setObjectName(QStringLiteral("1017"));
+    m_radioStandard->setObjectName(Named("standardMode"));
     m_radioAdvance = new QRadioButton(QStringLiteral("Advance Mode"), source);
-    m_radioAdvance->setObjectName(QStringLiteral("1018"));
+    m_radioAdvance->setObjectName(Named("advanceMode"));
     // Each is a group of its own: the handlers keep them exclusive.
     m_radioStandard->setAutoExclusive(false);
     m_radioAdvance->setAutoExclusive(false);
@@ -90,14 +96,14 @@ void SourcePage::BuildControls()
     auto *options = new QGroupBox(source);
     auto *columnsLabel = new QLabel(QStringLiteral("Enter Number of Columns in sheet:"), options);
     m_editColumnCount = new QLineEdit(QStringLiteral("1"), options);
-    m_editColumnCount->setObjectName(QStringLiteral("1019"));
+    m_editColumnCount->setObjectName(Named("columnCount"));
     m_editColumnCount->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_editColumnCount));
     m_editColumnCount->setMaxLength(9);
     m_editColumnCount->setFixedWidth(64);
     columnsLabel->setBuddy(m_editColumnCount);
     m_checkFirstRowNames = new QCheckBox(QStringLiteral("First row contain Outlook Contact Field Names"), options);
-    m_checkFirstRowNames->setObjectName(QStringLiteral("1020"));
+    m_checkFirstRowNames->setObjectName(Named("firstRowNames"));
     auto *note = new QLabel(QStringLiteral("* uncheck box if sheet does not contain contact field names"), options);
     QPalette notePalette = note->palette();
     notePalette.setColor(QPalette::WindowText, notePalette.color(QPalette::PlaceholderText));
@@ -112,7 +118,7 @@ void SourcePage::BuildControls()
     optionsLayout->addWidget(m_checkFirstRowNames, 1, 0, 1, 3);
     optionsLayout->addWidget(note, 2, 0, 1, 3);
 
-    m_btnProcessFile = MakePictureButton(source, QStringLiteral("1021"), QStringLiteral("Process File"),
+    m_btnProcessFile = MakePictureButton(source, Named("processFile"), QStringLiteral("Process File"),
                                          QStringLiteral(":/pictures/process.svg"),
                                          QStringLiteral("Click process to see preview for selected sheet."));
     m_btnProcessFile->setMinimumWidth(120);
@@ -140,17 +146,17 @@ void SourcePage::BuildControls()
 
     // The preview list.
     m_listPreview = new QTableView(this);
-    m_listPreview->setObjectName(QStringLiteral("1001"));
+    m_listPreview->setObjectName(Named("preview"));
     m_listPreview->setHorizontalHeader(new ElidingHeaderView(Qt::Horizontal, m_listPreview));
     m_listPreview->setModel(m_preview);
     m_listPreview->setItemDelegate(new CutOffTipDelegate(m_listPreview));
 
     // What the scan found above the table: offered, never taken unasked.
     m_labelHeaderRow = new QLabel(this);
-    m_labelHeaderRow->setObjectName(QStringLiteral("1031"));
+    m_labelHeaderRow->setObjectName(Named("headerRowNote"));
     m_labelHeaderRow->setWordWrap(true);
     m_btnHeaderRow = new QPushButton(this);
-    m_btnHeaderRow->setObjectName(QStringLiteral("1032"));
+    m_btnHeaderRow->setObjectName(Named("useHeaderRow"));
     m_btnHeaderRow->setAutoDefault(false);
     auto *headerRowLine = new QHBoxLayout;
     headerRowLine->setSpacing(8);
@@ -159,11 +165,11 @@ void SourcePage::BuildControls()
 
     // The record count and the scan's activity.
     auto *recordsLabel = new QLabel(QStringLiteral("Number of Records Found :"), this);
-    recordsLabel->setObjectName(QStringLiteral("1004"));
-    m_editRecordCount = MakeTextBox(this, QStringLiteral("1008"), false);
+    recordsLabel->setObjectName(Named("recordsLabel"));
+    m_editRecordCount = MakeTextBox(this, Named("recordCount"), false);
     m_editRecordCount->setFixedWidth(110);
     m_progress = new QProgressBar(this);
-    m_progress->setObjectName(QStringLiteral("1015"));
+    m_progress->setObjectName(Named("progress"));
     m_progress->setTextVisible(false);
     m_progress->setFixedSize(240, 16);
     QSizePolicy keepPlace = m_progress->sizePolicy();
@@ -177,15 +183,15 @@ void SourcePage::BuildControls()
     countRow->addWidget(m_progress);
 
     // Help, the status line, Next and Exit.
-    m_btnHelp = MakeHelpButton(QStringLiteral("1010"));
-    m_editStatus = MakeTextBox(this, QStringLiteral("1023"), false);
-    m_btnNext = MakePictureButton(this, QStringLiteral("1002"), QStringLiteral("Next"),
-                                  QStringLiteral(":/pictures/next.svg"), QStringLiteral("Next"));
-    m_btnExit = MakePictureButton(this, QStringLiteral("1"), QStringLiteral("Exit"),
-                                  QStringLiteral(":/pictures/exit.svg"), QStringLiteral("Close the application"));
+    m_btnHelp = MakeHelpButton(Named("help"));
+    m_editStatus = MakeTextBox(this, Named("status"), false);
+    m_btnNext = MakePictureButton(this, Named("next"), QStringLiteral("Next"), QStringLiteral(":/pictures/next.svg"),
+                                  QStringLiteral("Next"));
+    m_btnExit = MakePictureButton(this, Named("exit"), QStringLiteral("Exit"), QStringLiteral(":/pictures/exit.svg"),
+                                  QStringLiteral("Close the application"));
     m_btnExit->setDefault(true);
     auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("2"));
+    cancel->setObjectName(Named("cancel"));
     cancel->setAutoDefault(false);
     cancel->hide();
     auto *buttonRow = new QHBoxLayout;

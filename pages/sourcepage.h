@@ -104,23 +104,23 @@ private:
     void OnScanFailed(const QString &reason);
 
     WizardState &m_state;
-    QLineEdit *m_editPath = nullptr;           // 1009
-    QPushButton *m_btnBrowse = nullptr;        // 1000
-    QRadioButton *m_radioStandard = nullptr;   // 1017
-    QRadioButton *m_radioAdvance = nullptr;    // 1018
-    QLineEdit *m_editColumnCount = nullptr;    // 1019
-    QCheckBox *m_checkFirstRowNames = nullptr; // 1020
-    QPushButton *m_btnProcessFile = nullptr;   // 1021
-    QTableView *m_listPreview = nullptr;       // 1001
-    QLabel *m_labelHeaderRow = nullptr;        // 1031
-    QPushButton *m_btnHeaderRow = nullptr;     // 1032
-    std::uint32_t m_nOfferedHeaderRow = 0;     // the row the button takes
-    QLineEdit *m_editRecordCount = nullptr;    // 1008
-    QProgressBar *m_progress = nullptr;        // 1015
-    QPushButton *m_btnHelp = nullptr;          // 1010
-    QLineEdit *m_editStatus = nullptr;         // 1023
-    QPushButton *m_btnNext = nullptr;          // 1002
-    QPushButton *m_btnExit = nullptr;          // 1
+    QLineEdit *m_editPath = nullptr;
+    QPushButton *m_btnBrowse = nullptr;
+    QRadioButton *m_radioStandard = nullptr;
+    QRadioButton *m_radioAdvance = nullptr;
+    QLineEdit *m_editColumnCount = nullptr;
+    QCheckBox *m_checkFirstRowNames = nullptr;
+    QPushButton *m_btnProcessFile = nullptr;
+    QTableView *m_listPreview = nullptr;
+    QLabel *m_labelHeaderRow = nullptr;
+    QPushButton *m_btnHeaderRow = nullptr;
+    std::uint32_t m_nOfferedHeaderRow = 0; // the row the button takes
+    QLineEdit *m_editRecordCount = nullptr;
+    QProgressBar *m_progress = nullptr;
+    QPushButton *m_btnHelp = nullptr;
+    QLineEdit *m_editStatus = nullptr;
+    QPushButton *m_btnNext = nullptr;
+    QPushButton *m_btnExit = nullptr;
     PreviewModel *m_preview = nullptr;
     CTessmarkAboutDlg *m_pAboutDlg = nullptr;
 

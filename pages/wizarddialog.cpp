@@ -16,6 +16,7 @@
 #include <QWindow>
 
 #include "core/appinfo.h"
+#include "pages/controlids.h"
 #include "pages/windowplacement.h"
 
 namespace {
@@ -93,20 +94,25 @@ WizardDialog::WizardDialog(QWidget *owner, const Look &look)
 
 WizardDialog::~WizardDialog() = default;
 
-QPushButton *WizardDialog::MakeHelpButton(const QString &id)
+QPushButton *WizardDialog::MakeHelpButton(const QString &name)
 {
-    QPushButton *button = MakePictureButton(this, id, QStringLiteral("Help"), QStringLiteral(":/pictures/help.svg"),
+    QPushButton *button = MakePictureButton(this, name, QStringLiteral("Help"), QStringLiteral(":/pictures/help.svg"),
                                             QStringLiteral("Help"));
     auto *menu = new QMenu(button);
-    menu->setObjectName(QStringLiteral("144"));
-    const std::pair<HelpCommand, QString> items[] = {
-        {HelpCommand::Help, QStringLiteral("Help")},
-        {HelpCommand::SoftwareHomepage, QStringLiteral("Software Homepage")},
-        {HelpCommand::About, QStringLiteral("About")},
+    menu->setObjectName(ControlName(Dialog::HelpMenu, "helpMenu"));
+    const struct {
+        HelpCommand command;
+        QLatin1StringView name;
+        QString text;
+    } items[] = {
+        {HelpCommand::Help, ControlName(Dialog::HelpMenu, "showHelp"), QStringLiteral("Help")},
+        {HelpCommand::SoftwareHomepage, ControlName(Dialog::HelpMenu, "showHomepage"),
+         QStringLiteral("Software Homepage")},
+        {HelpCommand::About, ControlName(Dialog::HelpMenu, "showAbout"), QStringLiteral("About")},
     };
-    for (const auto &[command, text] : items) {
+    for (const auto &[command, name, text] : items) {
         QAction *action = menu->addAction(text);
-        action->setObjectName(QString::number(int(command)));
+        action->setObjectName(name);
         connect(action, &QAction::triggered, this, [this, command = command] { OnHelpMenu(command); });
     }
     button->setMenu(menu);
@@ -262,11 +268,11 @@ void WizardDialog::paintEvent(QPaintEvent *)
     }
 }
 
-QPushButton *MakePictureButton(QWidget *parent, const QString &id, const QString &text, const QString &picture,
+QPushButton *MakePictureButton(QWidget *parent, const QString &name, const QString &text, const QString &picture,
                                const QString &toolTip)
 {
     auto *button = new QPushButton(QIcon(picture), text, parent);
-    button->setObjectName(id);
+    button->setObjectName(name);
     button->setIconSize(kPictureSize);
     button->setToolTip(toolTip);
     button->setAutoDefault(false);

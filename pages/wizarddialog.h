@@ -11,8 +11,8 @@ class QPushButton;
 class QSvgRenderer;
 class QVBoxLayout;
 
-// Commands of help menu 144.
-enum class HelpCommand { Help = 32771, SoftwareHomepage = 32774, About = 32775 };
+// The entries of the help menu.
+enum class HelpCommand { Help, SoftwareHomepage, About };
 
 // What every dialog of the wizard shares: a top-level window with its own
 // task-bar entry and the application title, a banner over its top, a thin
@@ -48,9 +48,9 @@ public:
 protected:
     // Where the dialog lays out its controls: below the banner, inside the border.
     [[nodiscard]] QVBoxLayout *BodyLayout() const { return m_bodyLayout; }
-    // The Help button with menu 144 dropping down from it; a chosen item
-    // reaches OnHelpMenu.
-    QPushButton *MakeHelpButton(const QString &id);
+    // The Help button with the help menu dropping down from it; a chosen
+    // item reaches OnHelpMenu.
+    QPushButton *MakeHelpButton(const QString &name);
     virtual void OnHelpMenu(HelpCommand command);
     // The close request, the dialog's cancel command. True lets it close.
     virtual bool OnCancelCommand();
@@ -81,8 +81,8 @@ private:
     int m_positionChecks = 0;
 };
 
-// A push button with its picture and tooltip; its objectName is its id.
-QPushButton *MakePictureButton(QWidget *parent, const QString &id, const QString &text, const QString &picture,
+// A push button with its picture and tooltip.
+QPushButton *MakePictureButton(QWidget *parent, const QString &name, const QString &text, const QString &picture,
                                const QString &toolTip);
 // An "Arial" font (a metric-compatible sans where Arial is missing).
 [[nodiscard]] QFont ArialFont(int pixelSize, QFont::Weight weight);

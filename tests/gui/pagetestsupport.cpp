@@ -27,11 +27,11 @@
 
 void AddPair(const MappingPage *mapping, int column, int field)
 {
-    auto *columns = ControlOf<QComboBox>(mapping, "1003");
-    auto *fields = ControlOf<QComboBox>(mapping, "1004");
+    auto *columns = ControlOf<QComboBox>(mapping, "columns");
+    auto *fields = ControlOf<QComboBox>(mapping, "fields");
     columns->setCurrentIndex(columns->findData(column));
     fields->setCurrentIndex(fields->findData(field));
-    ControlOf<QPushButton>(mapping, "1005")->click();
+    ControlOf<QPushButton>(mapping, "add")->click();
 }
 
 QString FixturePath(const QString &name)
@@ -43,14 +43,14 @@ MappingPage *OpenMappingPage(WizardController &wizard, ScriptedPrompts &prompts,
 {
     SourcePage *source = wizard.Source();
     prompts.ChooseNextFile(QDir::isAbsolutePath(fixture) ? fixture : FixturePath(fixture));
-    ControlOf<QPushButton>(source, "1000")->click();
-    ControlOf<QPushButton>(source, "1021")->click();
+    ControlOf<QPushButton>(source, "browse")->click();
+    ControlOf<QPushButton>(source, "processFile")->click();
     const bool scanned =
         QTest::qWaitFor([&] { return !prompts.Messages().isEmpty(); }, 10000) && !wizard.State().m_bBusy;
     prompts.Clear();
     if (!scanned)
         return nullptr;
-    ControlOf<QPushButton>(source, "1002")->click();
+    ControlOf<QPushButton>(source, "next")->click();
     MappingPage *page = wizard.Mapping();
     return page && WaitUntilDrawn(page) ? page : nullptr;
 }
@@ -87,9 +87,9 @@ QString InstallHelpGuideForTest(const QString &folder)
 void AddHelpMenuRows()
 {
     QTest::addColumn<QString>("command");
-    QTest::newRow("Help") << "32771";
-    QTest::newRow("Software Homepage") << "32774";
-    QTest::newRow("About") << "32775";
+    QTest::newRow("Help") << "showHelp";
+    QTest::newRow("Software Homepage") << "showHomepage";
+    QTest::newRow("About") << "showAbout";
 }
 
 QString HelpEntryFault(QWidget *page, const ScriptedPrompts &prompts, const QString &command)

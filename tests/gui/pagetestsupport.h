@@ -18,16 +18,16 @@ class WizardController;
 // A fixture workbook of tests/gui/fixtures.
 [[nodiscard]] QString FixturePath(const QString &name);
 
-// A control of a page by its id, not one of a later page that the page
-// owns; the test stops when it is missing.
+// A control of a page by its object name, not one of a later page that the
+// page owns; the test stops when it is missing.
 template <typename T>
-T *ControlOf(const QWidget *page, const char *id)
+T *ControlOf(const QWidget *page, const char *name)
 {
-    for (T *control : page->findChildren<T *>(QLatin1String(id))) {
+    for (T *control : page->findChildren<T *>(QLatin1String(name))) {
         if (control->window() == page)
             return control;
     }
-    qFatal("no control %s", id);
+    qFatal("no control %s", name);
 }
 
 // Chooses the fixture (or the workbook at an absolute path) on the source
@@ -51,8 +51,8 @@ bool DropUrls(QWidget *page, const QList<QUrl> &urls);
 // there only; returns the copy's path, or empty when it cannot be copied.
 [[nodiscard]] QString InstallHelpGuideForTest(const QString &folder);
 
-// The rows of a data-driven test over help menu 144: column "command", the
-// entry's command id.
+// The rows of a data-driven test over the help menu: column "command", the
+// entry's object name.
 void AddHelpMenuRows();
 
 // Chooses the entry command of the page's help menu with the guide in place;

@@ -86,8 +86,8 @@ QPixmap GrabWithMenu(QWidget *page, QPushButton *button)
 // Chooses a column and a field by their texts and presses Add.
 bool MapPair(MappingPage *page, const QString &column, const QString &field)
 {
-    auto *columns = page->findChild<QComboBox *>(QStringLiteral("1003"));
-    auto *fields = page->findChild<QComboBox *>(QStringLiteral("1004"));
+    auto *columns = page->findChild<QComboBox *>(QStringLiteral("columns"));
+    auto *fields = page->findChild<QComboBox *>(QStringLiteral("fields"));
     columns->setCurrentIndex(columns->findText(column));
     fields->setCurrentIndex(fields->findText(field));
     if (columns->currentIndex() < 0 || fields->currentIndex() < 0) {
@@ -154,7 +154,7 @@ int main(int argc, char *argv[])
 
     page.OnAdvanceMode();
     QTest::qWait(20);
-    ok &= shooter.Save(GrabWithMenu(&page, page.findChild<QPushButton *>(QStringLiteral("1010"))),
+    ok &= shooter.Save(GrabWithMenu(&page, page.findChild<QPushButton *>(QStringLiteral("help"))),
                        QStringLiteral("source-page-help-menu"));
 
     // Back in Standard Mode the sheet is scanned again, as the page asks.
@@ -195,7 +195,7 @@ int main(int argc, char *argv[])
 
     // After a run into that folder, its log kept beside it, not on the desktop.
     ExportPage::SetLogFolderForTesting(QDir(QFileInfo(shownFolder).path()).filePath(QStringLiteral("Logs")));
-    exportPage->findChild<QCheckBox *>(QStringLiteral("1016"))->click();
+    exportPage->findChild<QCheckBox *>(QStringLiteral("saveBlank"))->click();
     const qsizetype before = prompts.Messages().size();
     exportPage->OnConvert();
     QElapsedTimer waited;

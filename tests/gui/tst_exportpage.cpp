@@ -37,10 +37,11 @@ namespace {
 const QString kFolderMessage = QStringLiteral("Please select valid folder path to continue the conversion process.");
 
 struct Version {
-    const char *id;
+    const char *name;
     VCardVersion version;
 };
-const Version kVersions[] = {{"1011", VCardVersion::V21}, {"1012", VCardVersion::V30}, {"1013", VCardVersion::V40}};
+const Version kVersions[] = {
+    {"version21", VCardVersion::V21}, {"version30", VCardVersion::V30}, {"version40", VCardVersion::V40}};
 } // namespace
 
 Q_DECLARE_METATYPE(FieldMappingList)
@@ -76,11 +77,11 @@ private slots:
 
 private:
     template <typename T>
-    T *Control(const char *id) const
+    T *Control(const char *name) const
     {
-        return ControlOf<T>(m_page, id);
+        return ControlOf<T>(m_page, name);
     }
-    void Click(const char *id) { QTest::mouseClick(Control<QWidget>(id), Qt::LeftButton); }
+    void Click(const char *name) { QTest::mouseClick(Control<QWidget>(name), Qt::LeftButton); }
     void Map(int column, int field);
     void OpenExportPage();
     [[nodiscard]] QString CheckedVersions() const;
@@ -146,7 +147,7 @@ void tst_ExportPage::Map(int column, int field)
 
 void tst_ExportPage::OpenExportPage()
 {
-    ControlOf<QPushButton>(m_mapping, "1000")->click();
+    ControlOf<QPushButton>(m_mapping, "next")->click();
     m_page = m_wizard->Export();
     QVERIFY(m_page);
     QVERIFY(WaitUntilDrawn(m_page));
@@ -156,8 +157,8 @@ QString tst_ExportPage::CheckedVersions() const
 {
     QString checked;
     for (const Version &version : kVersions) {
-        if (Control<QRadioButton>(version.id)->isChecked())
-            checked += QLatin1String(version.id) + QLatin1Char(' ');
+        if (Control<QRadioButton>(version.name)->isChecked())
+            checked += QLatin1String(version.name) + QLatin1Char(' ');
     }
     return checked.trimmed();
 }
@@ -165,7 +166,7 @@ QString tst_ExportPage::CheckedVersions() const
 void tst_ExportPage::shouldOpenWithTheDefaults()
 {
     QCOMPARE(m_page->windowTitle(), AppInfo::kAppTitle);
-    QCOMPARE(m_page->objectName(), QStringLiteral("130"));
+    QCOMPARE(m_page->objectName(), QStringLiteral("exportPage"));
     QVERIFY(m_page->windowFlags() & Qt::FramelessWindowHint);
     QCOMPARE(m_page->size(), QSize(770, 496));
     QCOMPARE(m_page->pos(), m_mapping->pos());
@@ -173,44 +174,44 @@ void tst_ExportPage::shouldOpenWithTheDefaults()
     QVERIFY(!m_source->isVisible());
 
     const struct {
-        const char *id;
+        const char *name;
         const char *text;
         const char *toolTip;
     } buttons[] = {
-        {"1006", "...", ""},
-        {"1014", "Help", "Help"},
-        {"1024", "Home", "Click Home button to get on first page."},
-        {"1000", "Back", "Go to previous page"},
-        {"1002", "Convert", "Click convert button to process conversion."},
-        {"1005", "Exit", "Close the application"},
+        {"browseFolder", "...", ""},
+        {"help", "Help", "Help"},
+        {"home", "Home", "Click Home button to get on first page."},
+        {"back", "Back", "Go to previous page"},
+        {"convert", "Convert", "Click convert button to process conversion."},
+        {"exit", "Exit", "Close the application"},
     };
     for (const auto &button : buttons) {
-        auto *control = Control<QPushButton>(button.id);
+        auto *control = Control<QPushButton>(button.name);
         QCOMPARE(control->text(), QLatin1String(button.text));
         QCOMPARE(control->toolTip(), QLatin1String(button.toolTip));
         QVERIFY(control->isEnabled());
     }
-    QVERIFY(Control<QPushButton>("1014")->menu());
-    QVERIFY(!Control<QPushButton>("1")->isVisible());
-    QVERIFY(!Control<QPushButton>("2")->isVisible());
+    QVERIFY(Control<QPushButton>("help")->menu());
+    QVERIFY(!Control<QPushButton>("ok")->isVisible());
+    QVERIFY(!Control<QPushButton>("cancel")->isVisible());
     QStringList groups;
     for (const QGroupBox *group : m_page->findChildren<QGroupBox *>())
         groups.append(group->title());
     QCOMPARE(groups, (QStringList{QStringLiteral("Export Output file:"), QStringLiteral("Select Vcard version:")}));
 
-    QCOMPARE(Control<QCheckBox>("1016")->text(), QStringLiteral("Save Blank Contacts"));
-    QCOMPARE(Control<QCheckBox>("1007")->text(), QStringLiteral("Create Single file for all Contacts"));
-    QVERIFY(!Control<QCheckBox>("1016")->isChecked());
-    QVERIFY(!Control<QCheckBox>("1007")->isChecked());
-    QCOMPARE(Control<QRadioButton>("1011")->text(), QStringLiteral("VCard Version 2.1"));
-    QCOMPARE(Control<QRadioButton>("1012")->text(), QStringLiteral("VCard Version 3.0"));
-    QCOMPARE(Control<QRadioButton>("1013")->text(), QStringLiteral("VCard Version 4.0"));
-    QCOMPARE(CheckedVersions(), QStringLiteral("1011"));
-    for (const char *id : {"1008", "1009", "1010"}) {
-        QVERIFY(Control<QLineEdit>(id)->isReadOnly());
-        QVERIFY(Control<QLineEdit>(id)->text().isEmpty());
+    QCOMPARE(Control<QCheckBox>("saveBlank")->text(), QStringLiteral("Save Blank Contacts"));
+    QCOMPARE(Control<QCheckBox>("singleFile")->text(), QStringLiteral("Create Single file for all Contacts"));
+    QVERIFY(!Control<QCheckBox>("saveBlank")->isChecked());
+    QVERIFY(!Control<QCheckBox>("singleFile")->isChecked());
+    QCOMPARE(Control<QRadioButton>("version21")->text(), QStringLiteral("VCard Version 2.1"));
+    QCOMPARE(Control<QRadioButton>("version30")->text(), QStringLiteral("VCard Version 3.0"));
+    QCOMPARE(Control<QRadioButton>("version40")->text(), QStringLiteral("VCard Version 4.0"));
+    QCOMPARE(CheckedVersions(), QStringLiteral("version21"));
+    for (const char *name : {"outputFolder", "blankCount", "processedCount"}) {
+        QVERIFY(Control<QLineEdit>(name)->isReadOnly());
+        QVERIFY(Control<QLineEdit>(name)->text().isEmpty());
     }
-    QVERIFY(!Control<QProgressBar>("1015")->isVisible());
+    QVERIFY(!Control<QProgressBar>("progress")->isVisible());
 
     // The pairs in row order, as the mapping page showed them.
     QCOMPARE(m_page->m_mappings, (FieldMappingList{{4, 7}, {0, 0}, {2, 8}}));
@@ -222,22 +223,22 @@ void tst_ExportPage::versionChoicesShouldBeExclusive_data()
 {
     QTest::addColumn<QStringList>("clicks");
     QTest::addColumn<QString>("checked");
-    QTest::newRow("3.0") << QStringList{"1012"} << "1012";
-    QTest::newRow("4.0 then 2.1") << QStringList{"1013", "1011"} << "1011";
-    QTest::newRow("2.1 clicked again") << QStringList{"1011", "1011"} << "1011";
-    QTest::newRow("4.0 twice") << QStringList{"1013", "1013"} << "1013";
-    QTest::newRow("every one") << QStringList{"1012", "1013", "1011", "1012"} << "1012";
+    QTest::newRow("3.0") << QStringList{"version30"} << "version30";
+    QTest::newRow("4.0 then 2.1") << QStringList{"version40", "version21"} << "version21";
+    QTest::newRow("2.1 clicked again") << QStringList{"version21", "version21"} << "version21";
+    QTest::newRow("4.0 twice") << QStringList{"version40", "version40"} << "version40";
+    QTest::newRow("every one") << QStringList{"version30", "version40", "version21", "version30"} << "version30";
 }
 
 void tst_ExportPage::versionChoicesShouldBeExclusive()
 {
     QFETCH(QStringList, clicks);
     QFETCH(QString, checked);
-    for (const QString &id : clicks)
-        Click(id.toLatin1().constData());
+    for (const QString &name : clicks)
+        Click(name.toLatin1().constData());
     QCOMPARE(CheckedVersions(), checked);
     for (const Version &version : kVersions) {
-        if (checked == QLatin1String(version.id))
+        if (checked == QLatin1String(version.name))
             QCOMPARE(m_page->Options().Current().version, version.version);
     }
 }
@@ -246,8 +247,8 @@ void tst_ExportPage::folderChooser()
 {
     QTemporaryDir output;
     m_prompts->ChooseNextFolder(output.path());
-    Click("1006");
-    QCOMPARE(Control<QLineEdit>("1008")->text(), output.path());
+    Click("browseFolder");
+    QCOMPARE(Control<QLineEdit>("outputFolder")->text(), output.path());
     QCOMPARE(m_page->Options().Current().outputFolder, output.path());
     QCOMPARE(m_prompts->FolderRequests().size(), 1);
     QCOMPARE(m_prompts->FolderRequests().constFirst().first, QStringLiteral("Select output Folder"));
@@ -257,7 +258,7 @@ void tst_ExportPage::folderChooser()
     QCOMPARE(m_prompts->FolderOwners(), QList<const QWidget *>{m_page.data()});
 
     // The path cannot be typed in.
-    auto *path = Control<QLineEdit>("1008");
+    auto *path = Control<QLineEdit>("outputFolder");
     path->setFocus();
     QTest::keyClicks(path, QStringLiteral("/etc"));
     QTest::keyClick(path, Qt::Key_Backspace);
@@ -268,11 +269,11 @@ void tst_ExportPage::folderChooserCancelledShouldKeepThePath()
 {
     QTemporaryDir first;
     m_prompts->ChooseNextFolder(first.path());
-    Click("1006");
+    Click("browseFolder");
     m_prompts->ChooseNextFolder(QString());
-    Click("1006");
+    Click("browseFolder");
     QCOMPARE(m_prompts->FolderRequests().size(), 2);
-    QCOMPARE(Control<QLineEdit>("1008")->text(), first.path());
+    QCOMPARE(Control<QLineEdit>("outputFolder")->text(), first.path());
     QCOMPARE(m_page->Options().Current().outputFolder, first.path());
 }
 
@@ -280,17 +281,17 @@ void tst_ExportPage::optionsShouldBeReadableFromAWorker()
 {
     QTemporaryDir output;
     m_prompts->ChooseNextFolder(output.path());
-    Click("1006");
-    Click("1007");
-    Click("1013");
+    Click("browseFolder");
+    Click("singleFile");
+    Click("version40");
     ConversionOptions seen;
     std::thread worker([&, source = &m_page->Options()] { seen = source->Current(); });
     worker.join();
     QCOMPARE(seen, (ConversionOptions{output.path(), true, false, VCardVersion::V40}));
 
-    Click("1016");
-    Click("1007");
-    Click("1012");
+    Click("saveBlank");
+    Click("singleFile");
+    Click("version30");
     std::thread later([&, source = &m_page->Options()] { seen = source->Current(); });
     later.join();
     QCOMPARE(seen, (ConversionOptions{output.path(), false, true, VCardVersion::V30}));
@@ -317,19 +318,19 @@ void tst_ExportPage::convertRefusals()
         const QString path = QDir(root.path()).filePath(QStringLiteral("out"));
         QVERIFY(QDir().mkpath(path));
         m_prompts->ChooseNextFolder(path);
-        Click("1006");
+        Click("browseFolder");
         if (folder == QLatin1String("removed"))
             QVERIFY(QDir(path).removeRecursively());
     }
     m_state->m_bBusy = busy;
-    Click("1002");
+    Click("convert");
     QCOMPARE(m_prompts->MessageTexts(), QStringList{message});
     const Prompts::Message &shown = m_prompts->Messages().constFirst();
     QCOMPARE(shown.owner, m_page.data());
     QCOMPARE(shown.icon, Prompts::Icon::Information);
     QCOMPARE(shown.buttons, Prompts::Buttons::Ok);
     QVERIFY(m_page->isVisible());
-    QVERIFY(!Control<QProgressBar>("1015")->isVisible());
+    QVERIFY(!Control<QProgressBar>("progress")->isVisible());
     QVERIFY(QDir(root.path()).entryList(QDir::Files).isEmpty());
 }
 
@@ -337,11 +338,11 @@ void tst_ExportPage::backAndNextShouldGiveAFreshPageOverTheRowsAsTheyAreNow()
 {
     QTemporaryDir output;
     m_prompts->ChooseNextFolder(output.path());
-    Click("1006");
-    Click("1016");
-    Click("1013");
+    Click("browseFolder");
+    Click("saveBlank");
+    Click("version40");
 
-    Click("1000");
+    Click("back");
     QVERIFY(m_mapping->isVisible());
     QVERIFY(!m_page->isVisible());
     QVERIFY(m_wizard->Export() == nullptr);
@@ -351,25 +352,25 @@ void tst_ExportPage::backAndNextShouldGiveAFreshPageOverTheRowsAsTheyAreNow()
 
     // A change on the mapping page: the first row goes, a new one comes last.
     QVERIFY(WaitUntilDrawn(m_mapping));
-    auto *list = ControlOf<QTableWidget>(m_mapping, "1001");
+    auto *list = ControlOf<QTableWidget>(m_mapping, "pairs");
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
-    ControlOf<QPushButton>(m_mapping, "1006")->click();
+    ControlOf<QPushButton>(m_mapping, "remove")->click();
     Map(5, 22);
     OpenExportPage();
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(m_page->m_mappings, (FieldMappingList{{0, 0}, {2, 8}, {5, 22}}));
-    QCOMPARE(CheckedVersions(), QStringLiteral("1011"));
-    QVERIFY(!Control<QCheckBox>("1016")->isChecked());
-    QVERIFY(Control<QLineEdit>("1008")->text().isEmpty());
+    QCOMPARE(CheckedVersions(), QStringLiteral("version21"));
+    QVERIFY(!Control<QCheckBox>("saveBlank")->isChecked());
+    QVERIFY(Control<QLineEdit>("outputFolder")->text().isEmpty());
     QCOMPARE(m_page->Options().Current(), ConversionOptions{});
 }
 
 void tst_ExportPage::busyPageShouldRefuseToGo_data()
 {
     QTest::addColumn<QString>("action");
-    QTest::newRow("Back") << "1000";
-    QTest::newRow("Exit") << "1005";
+    QTest::newRow("Back") << "back";
+    QTest::newRow("Exit") << "exit";
     QTest::newRow("close command") << "close";
 }
 
@@ -399,11 +400,11 @@ void tst_ExportPage::homeShouldPutTheWizardBackToItsStart()
 {
     // A wizard far from its start: Advance Mode with names, a second scan,
     // an output folder and options on this page.
-    Click("1000");
-    ControlOf<QPushButton>(m_mapping, "1002")->click();
+    Click("back");
+    ControlOf<QPushButton>(m_mapping, "back")->click();
     QVERIFY(WaitUntilDrawn(m_source));
-    QTest::mouseClick(ControlOf<QRadioButton>(m_source, "1018"), Qt::LeftButton);
-    QTest::mouseClick(ControlOf<QCheckBox>(m_source, "1020"), Qt::LeftButton);
+    QTest::mouseClick(ControlOf<QRadioButton>(m_source, "advanceMode"), Qt::LeftButton);
+    QTest::mouseClick(ControlOf<QCheckBox>(m_source, "firstRowNames"), Qt::LeftButton);
     m_mapping = OpenMappingPage(*m_wizard, *m_prompts, QStringLiteral("contacts.xlsx"));
     QVERIFY(m_mapping);
     QCOMPARE(m_state->m_bFirstRowHasNames, true);
@@ -413,10 +414,10 @@ void tst_ExportPage::homeShouldPutTheWizardBackToItsStart()
     OpenExportPage();
     if (QTest::currentTestFailed())
         return;
-    Click("1007");
+    Click("singleFile");
     QPointer<MappingPage> mapping = m_mapping;
 
-    Click("1024");
+    Click("home");
     QVERIFY(m_source->isVisible());
     QVERIFY(!m_page->isVisible());
     QVERIFY(!mapping->isVisible());
@@ -441,21 +442,21 @@ void tst_ExportPage::homeShouldPutTheWizardBackToItsStart()
     // The source page's controls.
     QCOMPARE(m_source->Preview().rowCount(), 0);
     QCOMPARE(m_source->Preview().columnCount(), 0);
-    for (const char *id : {"1009", "1019", "1008"})
-        QVERIFY2(ControlOf<QLineEdit>(m_source, id)->text().isEmpty(), id);
-    QVERIFY(!ControlOf<QPushButton>(m_source, "1021")->isEnabled());
-    QVERIFY(!ControlOf<QPushButton>(m_source, "1002")->isEnabled());
-    QVERIFY(ControlOf<QRadioButton>(m_source, "1017")->isChecked());
-    QVERIFY(!ControlOf<QRadioButton>(m_source, "1018")->isChecked());
-    QVERIFY(!ControlOf<QLineEdit>(m_source, "1019")->isEnabled());
-    QVERIFY(!ControlOf<QCheckBox>(m_source, "1020")->isEnabled());
-    QVERIFY(!ControlOf<QCheckBox>(m_source, "1020")->isChecked());
+    for (const char *name : {"sourcePath", "columnCount", "recordCount"})
+        QVERIFY2(ControlOf<QLineEdit>(m_source, name)->text().isEmpty(), name);
+    QVERIFY(!ControlOf<QPushButton>(m_source, "processFile")->isEnabled());
+    QVERIFY(!ControlOf<QPushButton>(m_source, "next")->isEnabled());
+    QVERIFY(ControlOf<QRadioButton>(m_source, "standardMode")->isChecked());
+    QVERIFY(!ControlOf<QRadioButton>(m_source, "advanceMode")->isChecked());
+    QVERIFY(!ControlOf<QLineEdit>(m_source, "columnCount")->isEnabled());
+    QVERIFY(!ControlOf<QCheckBox>(m_source, "firstRowNames")->isEnabled());
+    QVERIFY(!ControlOf<QCheckBox>(m_source, "firstRowNames")->isChecked());
     QVERIFY(m_prompts->Messages().isEmpty());
 
     // And the wizard walks again from there.
     m_mapping = OpenMappingPage(*m_wizard, *m_prompts, QStringLiteral("contacts.xlsx"));
     QVERIFY(m_mapping);
-    QCOMPARE(ControlOf<QComboBox>(m_mapping, "1004")->count(), FieldCatalogue::kFieldCount);
+    QCOMPARE(ControlOf<QComboBox>(m_mapping, "fields")->count(), FieldCatalogue::kFieldCount);
 }
 
 void tst_ExportPage::exit_data()
@@ -471,7 +472,7 @@ void tst_ExportPage::exit()
     bool ended = false;
     connect(m_source, &QDialog::finished, this, [&] { ended = true; });
     m_prompts->AnswerNext(yes ? Prompts::Answer::Yes : Prompts::Answer::No);
-    Click("1005");
+    Click("exit");
 
     QVERIFY2(SawOnlyTheExitQuestion(*m_prompts, m_page), qPrintable(m_prompts->MessageTexts().join(' ')));
     QCOMPARE(ended, yes);
@@ -522,8 +523,8 @@ void tst_ExportPage::closeCommandShouldAskAsExitDoes()
 
 void tst_ExportPage::doubleClickOnBackShouldGoBackOnePage()
 {
-    QPushButton *exportBack = Control<QPushButton>("1000");
-    QPushButton *mappingBack = ControlOf<QPushButton>(m_mapping, "1002");
+    QPushButton *exportBack = Control<QPushButton>("back");
+    QPushButton *mappingBack = ControlOf<QPushButton>(m_mapping, "back");
     // The page that Back shows has its own Back under the pointer.
     QCOMPARE(m_mapping->mapFromGlobal(exportBack->mapToGlobal(exportBack->rect().center())),
              mappingBack->mapTo(m_mapping.data(), mappingBack->rect().center()));
@@ -551,12 +552,12 @@ void tst_ExportPage::enterAndEscapeShouldDoNothing_data()
 {
     QTest::addColumn<int>("key");
     QTest::addColumn<QByteArray>("focus");
-    QTest::newRow("Return on Convert") << int(Qt::Key_Return) << QByteArray("1002");
-    QTest::newRow("Enter on Home") << int(Qt::Key_Enter) << QByteArray("1024");
-    QTest::newRow("Return on Exit") << int(Qt::Key_Return) << QByteArray("1005");
-    QTest::newRow("Escape on Back") << int(Qt::Key_Escape) << QByteArray("1000");
-    QTest::newRow("Escape on the path") << int(Qt::Key_Escape) << QByteArray("1008");
-    QTest::newRow("Return on ...") << int(Qt::Key_Return) << QByteArray("1006");
+    QTest::newRow("Return on Convert") << int(Qt::Key_Return) << QByteArray("convert");
+    QTest::newRow("Enter on Home") << int(Qt::Key_Enter) << QByteArray("home");
+    QTest::newRow("Return on Exit") << int(Qt::Key_Return) << QByteArray("exit");
+    QTest::newRow("Escape on Back") << int(Qt::Key_Escape) << QByteArray("back");
+    QTest::newRow("Escape on the path") << int(Qt::Key_Escape) << QByteArray("outputFolder");
+    QTest::newRow("Return on ...") << int(Qt::Key_Return) << QByteArray("browseFolder");
 }
 
 void tst_ExportPage::enterAndEscapeShouldDoNothing()

@@ -33,7 +33,7 @@ const QString kCompleted = QStringLiteral("Conversion process completed for the 
 struct Choices {
     bool singleFile = false;
     bool saveBlank = false;
-    const char *version = "1011";
+    const char *version = "version21";
 };
 
 QStringList FilesIn(const QString &folder)
@@ -76,11 +76,11 @@ private slots:
 
 private:
     template <typename T>
-    T *Control(const char *id) const
+    T *Control(const char *name) const
     {
-        return ControlOf<T>(m_page, id);
+        return ControlOf<T>(m_page, name);
     }
-    void Click(const char *id) { QTest::mouseClick(Control<QWidget>(id), Qt::LeftButton); }
+    void Click(const char *name) { QTest::mouseClick(Control<QWidget>(name), Qt::LeftButton); }
     // Scans the fixture, maps the pairs, opens the export page, picks the output folder.
     void Prepare(const QString &workbook, const QList<QPair<int, int>> &pairs);
     void Choose(const Choices &choices);
@@ -131,27 +131,27 @@ void tst_ExportRun::Prepare(const QString &workbook, const QList<QPair<int, int>
     for (const auto &[column, field] : pairs)
         AddPair(mapping, column, field);
     m_prompts->AnswerNext(Prompts::Answer::Yes);
-    ControlOf<QPushButton>(mapping, "1000")->click();
+    ControlOf<QPushButton>(mapping, "next")->click();
     m_page = m_wizard->Export();
     QVERIFY(m_page);
     QVERIFY(WaitUntilDrawn(m_page));
     QCOMPARE(m_page->m_mappings.size(), pairs.size());
     m_prompts->Clear();
     m_prompts->ChooseNextFolder(m_outDir->path());
-    Click("1006");
+    Click("browseFolder");
 }
 
 void tst_ExportRun::Choose(const Choices &choices)
 {
-    Control<QCheckBox>("1007")->setChecked(choices.singleFile);
-    Control<QCheckBox>("1016")->setChecked(choices.saveBlank);
+    Control<QCheckBox>("singleFile")->setChecked(choices.singleFile);
+    Control<QCheckBox>("saveBlank")->setChecked(choices.saveBlank);
     Click(choices.version);
 }
 
 bool tst_ExportRun::ConvertAndWait()
 {
     const qsizetype before = m_prompts->Messages().size();
-    Click("1002");
+    Click("convert");
     return QTest::qWaitFor([&] { return m_prompts->Messages().size() > before; }, 20000);
 }
 
@@ -160,9 +160,9 @@ void tst_ExportRun::runShouldConvertEveryRecord_data()
     QTest::addColumn<bool>("singleFile");
     QTest::addColumn<QByteArray>("version");
     QTest::addColumn<QByteArray>("versionLine");
-    QTest::newRow("a file per contact, 2.1") << false << QByteArray("1011") << QByteArray("VERSION:2.1");
-    QTest::newRow("a file per contact, 4.0") << false << QByteArray("1013") << QByteArray("VERSION:4.0");
-    QTest::newRow("one file, 3.0") << true << QByteArray("1012") << QByteArray("VERSION:3.0");
+    QTest::newRow("a file per contact, 2.1") << false << QByteArray("version21") << QByteArray("VERSION:2.1");
+    QTest::newRow("a file per contact, 4.0") << false << QByteArray("version40") << QByteArray("VERSION:4.0");
+    QTest::newRow("one file, 3.0") << true << QByteArray("version30") << QByteArray("VERSION:3.0");
 }
 
 void tst_ExportRun::runShouldConvertEveryRecord()
@@ -179,12 +179,12 @@ void tst_ExportRun::runShouldConvertEveryRecord()
 
     QCOMPARE(m_prompts->MessageTexts(), QStringList{kCompleted});
     QCOMPARE(m_prompts->Messages().constFirst().owner, m_page.data());
-    QCOMPARE(Control<QLineEdit>("1010")->text(), QStringLiteral("12/12"));
-    QVERIFY(Control<QLineEdit>("1009")->text().isEmpty());
-    QVERIFY(!Control<QProgressBar>("1015")->isVisible());
-    QCOMPARE(Control<QProgressBar>("1015")->maximum(), 12);
-    QVERIFY(!Control<QPushButton>("1000")->isEnabled());
-    QVERIFY(Control<QPushButton>("1024")->isEnabled());
+    QCOMPARE(Control<QLineEdit>("processedCount")->text(), QStringLiteral("12/12"));
+    QVERIFY(Control<QLineEdit>("blankCount")->text().isEmpty());
+    QVERIFY(!Control<QProgressBar>("progress")->isVisible());
+    QCOMPARE(Control<QProgressBar>("progress")->maximum(), 12);
+    QVERIFY(!Control<QPushButton>("back")->isEnabled());
+    QVERIFY(Control<QPushButton>("home")->isEnabled());
     QVERIFY(!m_state->m_bBusy);
 
     const QStringList files = FilesIn(m_outDir->path());
@@ -208,7 +208,7 @@ void tst_ExportRun::runShouldConvertEveryRecord()
     QVERIFY(FilesIn(m_logDir->path()).constFirst().startsWith(QStringLiteral("Lumora_log_4-3-2026")));
 
     // A completed run leaves Home as the way back.
-    Click("1024");
+    Click("home");
     QVERIFY(m_source->isVisible());
 }
 
@@ -228,11 +228,11 @@ void tst_ExportRun::blankRows()
     Prepare(QStringLiteral("four_blank_rows.xlsx"), {{0, 0}, {1, 8}});
     if (QTest::currentTestFailed())
         return;
-    Choose({false, saveBlank, "1011"});
+    Choose({false, saveBlank, "version21"});
     QVERIFY(ConvertAndWait());
     QCOMPARE(m_prompts->MessageTexts(), QStringList{kCompleted});
-    QCOMPARE(Control<QLineEdit>("1009")->text(), QStringLiteral("4"));
-    QCOMPARE(Control<QLineEdit>("1010")->text(), QStringLiteral("6/6"));
+    QCOMPARE(Control<QLineEdit>("blankCount")->text(), QStringLiteral("4"));
+    QCOMPARE(Control<QLineEdit>("processedCount")->text(), QStringLiteral("6/6"));
     QCOMPARE(FilesIn(m_outDir->path()), files);
     QVERIFY(LogText(m_logDir->path()).contains(QStringLiteral("contact 3 is Blank")));
 }
@@ -252,15 +252,15 @@ void tst_ExportRun::workbookGoneSinceTheScanShouldEndTheRunNotThePage()
     QVERIFY2(m_prompts->MessageTexts().constFirst().startsWith(ConversionMessages::kCannotRead),
              qPrintable(m_prompts->MessageTexts().constFirst()));
     QVERIFY(!m_prompts->MessageTexts().contains(kCompleted));
-    QVERIFY(Control<QPushButton>("1000")->isEnabled());
-    QVERIFY(Control<QPushButton>("1024")->isEnabled());
-    QVERIFY(!Control<QProgressBar>("1015")->isVisible());
+    QVERIFY(Control<QPushButton>("back")->isEnabled());
+    QVERIFY(Control<QPushButton>("home")->isEnabled());
+    QVERIFY(!Control<QProgressBar>("progress")->isVisible());
     QVERIFY(!m_state->m_bBusy);
     QVERIFY(FilesIn(m_outDir->path()).isEmpty());
     QVERIFY(!LogText(m_logDir->path()).contains(QStringLiteral("Work Completed!!!!")));
 
     // The page is usable again: Back goes to the mapping page.
-    Click("1000");
+    Click("back");
     QVERIFY(!m_page->isVisible());
 }
 
@@ -292,7 +292,7 @@ void tst_ExportRun::convertShouldTakeTheScannedWorkbookAndProcessFileReadItAgain
     QCOMPARE(opens.Opens(), 0);
 
     // Home lets the scanned workbook go; the next scan reads the file.
-    Click("1024");
+    Click("home");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(scanned.expired());
     m_prompts->Clear();
@@ -304,12 +304,12 @@ void tst_ExportRun::convertShouldTakeTheScannedWorkbookAndProcessFileReadItAgain
     // Back to the source page: Process File reads it again, and the export
     // page opened after it takes that scan.
     const std::weak_ptr<const Workbook> second = m_source->scannedWorkbook();
-    Click("1000");
+    Click("back");
     auto *mapping = m_wizard->Mapping();
     QVERIFY(mapping && WaitUntilDrawn(mapping));
-    ControlOf<QPushButton>(mapping, "1002")->click();
+    ControlOf<QPushButton>(mapping, "back")->click();
     QVERIFY(m_source->isVisible());
-    ControlOf<QPushButton>(m_source, "1021")->click();
+    ControlOf<QPushButton>(m_source, "processFile")->click();
     QVERIFY(QTest::qWaitFor([&] { return !m_prompts->Messages().isEmpty() && !m_state->m_bBusy; }, 10000));
     QCOMPARE(opens.Opens(), 2);
     QVERIFY(m_source->scannedWorkbook() && m_source->scannedWorkbook() != second.lock());
@@ -329,13 +329,13 @@ void tst_ExportRun::contactThatCannotBeSavedShouldBeCountedAndTold()
 
     QCOMPARE(m_prompts->MessageTexts(), QStringList{ConversionMessages::Completed(1)});
     QVERIFY(m_prompts->MessageTexts().constFirst().contains(QStringLiteral("1 contact could not be saved")));
-    QCOMPARE(Control<QLineEdit>("1010")->text(), QStringLiteral("12/12"));
+    QCOMPARE(Control<QLineEdit>("processedCount")->text(), QStringLiteral("12/12"));
     QCOMPARE(FilesIn(m_outDir->path()).size(), 11);
     const QString log = LogText(m_logDir->path());
     QVERIFY2(log.contains(QStringLiteral("contact 1 could not be saved: ")), qPrintable(log));
     QVERIFY(log.contains(QStringLiteral("Contacts not saved:\t1")));
-    QVERIFY(!Control<QPushButton>("1000")->isEnabled());
-    QVERIFY(Control<QPushButton>("1024")->isEnabled());
+    QVERIFY(!Control<QPushButton>("back")->isEnabled());
+    QVERIFY(Control<QPushButton>("home")->isEnabled());
 }
 
 void tst_ExportRun::logThatCannotBeCreatedShouldRefuseConvert()
@@ -350,15 +350,15 @@ void tst_ExportRun::logThatCannotBeCreatedShouldRefuseConvert()
     file.close();
     ExportPage::SetLogFolderForTesting(QDir(blocker).filePath(QStringLiteral("logs")));
 
-    Click("1002");
+    Click("convert");
     QCOMPARE(m_prompts->Messages().size(), 1);
     QVERIFY2(m_prompts->MessageTexts().constFirst().contains(blocker), qPrintable(m_prompts->MessageTexts().join(' ')));
     QVERIFY(!m_state->m_bBusy);
     QTest::qWait(100);
     QCOMPARE(m_prompts->Messages().size(), 1);
     QVERIFY(FilesIn(m_outDir->path()).isEmpty());
-    QVERIFY(Control<QPushButton>("1000")->isEnabled());
-    QVERIFY(Control<QLineEdit>("1010")->text().isEmpty());
+    QVERIFY(Control<QPushButton>("back")->isEnabled());
+    QVERIFY(Control<QLineEdit>("processedCount")->text().isEmpty());
 }
 
 void tst_ExportRun::secondRunShouldKeepTheCountersUntilItWritesThem()
@@ -367,13 +367,13 @@ void tst_ExportRun::secondRunShouldKeepTheCountersUntilItWritesThem()
     if (QTest::currentTestFailed())
         return;
     QVERIFY(ConvertAndWait());
-    QCOMPARE(Control<QLineEdit>("1009")->text(), QStringLiteral("4"));
+    QCOMPARE(Control<QLineEdit>("blankCount")->text(), QStringLiteral("4"));
     m_clock->Advance(5);
-    Click("1007");
+    Click("singleFile");
     QVERIFY(ConvertAndWait());
     QCOMPARE(m_prompts->MessageTexts(), (QStringList{kCompleted, kCompleted}));
-    QCOMPARE(Control<QLineEdit>("1009")->text(), QStringLiteral("4"));
-    QCOMPARE(Control<QLineEdit>("1010")->text(), QStringLiteral("6/6"));
+    QCOMPARE(Control<QLineEdit>("blankCount")->text(), QStringLiteral("4"));
+    QCOMPARE(Control<QLineEdit>("processedCount")->text(), QStringLiteral("6/6"));
     QVERIFY(FilesIn(m_outDir->path()).contains(QStringLiteral("All Contacts.vcf")));
     // One log per press, each in its own second.
     QCOMPARE(FilesIn(m_logDir->path()).size(), 2);
@@ -392,23 +392,23 @@ void tst_ExportRun::whileARunRunsThePageShouldWaitAndChoicesApplyFromTheNextRow(
                                       held->release();
                                       release->acquire();
                                   }});
-    Click("1002");
+    Click("convert");
     QVERIFY(held->tryAcquire(1, 10000));
-    QTRY_VERIFY(!Control<QPushButton>("1024")->isEnabled());
-    QVERIFY(Control<QProgressBar>("1015")->isVisible());
+    QTRY_VERIFY(!Control<QPushButton>("home")->isEnabled());
+    QVERIFY(Control<QProgressBar>("progress")->isVisible());
     QVERIFY(m_state->m_bBusy);
 
     m_prompts->AnswerNext(Prompts::Answer::Yes);
-    Click("1000");
-    Click("1005");
-    Click("1002");
+    Click("back");
+    Click("exit");
+    Click("convert");
     QVERIFY(!m_page->close());
     QCOMPARE(m_prompts->MessageTexts(), QStringList(4, AppInfo::kWaitMessage));
     QVERIFY(m_page->isVisible());
     QVERIFY(m_prompts->OpenedUrls().isEmpty());
 
     // Record 1 is written; the version chosen now is read for record 2 on.
-    Click("1013");
+    Click("version40");
     release->release();
     QVERIFY(QTest::qWaitFor([&] { return m_prompts->Messages().size() == 5; }, 20000));
     QCOMPARE(m_prompts->MessageTexts().constLast(), kCompleted);
@@ -419,7 +419,7 @@ void tst_ExportRun::whileARunRunsThePageShouldWaitAndChoicesApplyFromTheNextRow(
     QCOMPARE(versionOf(QStringLiteral("AdaLovelace.vcf")), QByteArray("VERSION:2.1"));
     QCOMPARE(versionOf(QStringLiteral("GraceHopper.vcf")), QByteArray("VERSION:4.0"));
     QCOMPARE(versionOf(QStringLiteral("Chien-ShiungWu.vcf")), QByteArray("VERSION:4.0"));
-    QVERIFY(Control<QPushButton>("1024")->isEnabled());
+    QVERIFY(Control<QPushButton>("home")->isEnabled());
     QVERIFY(!m_state->m_bBusy);
 }
 
@@ -429,7 +429,7 @@ void tst_ExportRun::pageAndCommandLineShouldWriteTheSameFiles()
     Prepare(QStringLiteral("contacts.xlsx"), {{0, 0}, {1, 1}, {2, 8}, {3, 39}, {5, 22}});
     if (QTest::currentTestFailed())
         return;
-    Choose({false, true, "1012"});
+    Choose({false, true, "version30"});
     QVERIFY(ConvertAndWait());
     QCOMPARE(m_prompts->MessageTexts(), QStringList{kCompleted});
 

@@ -94,9 +94,9 @@ private slots:
 
 private:
     template <typename T>
-    T *Control(const char *id) const
+    T *Control(const char *name) const
     {
-        return ControlOf<T>(m_page, id);
+        return ControlOf<T>(m_page, name);
     }
     void Prepare();
     // Pairs (column, field) on the mapping page, then on to the export page
@@ -111,7 +111,7 @@ private:
     // Whether the box's status line has room for all of its text.
     [[nodiscard]] bool StatusShownWhole() const
     {
-        const auto *status = Control<QLabel>("1107");
+        const auto *status = Control<QLabel>("addressBookStatus");
         return status->isVisible() && status->contentsRect().width() >= status->fontMetrics().horizontalAdvance(status->text());
     }
     [[nodiscard]] QString BookFolder(const QString &book) const
@@ -177,25 +177,25 @@ void tst_ExportUpload::MapAndGoOn(MappingPage *mapping, const QList<QPair<int, i
     for (const auto &[column, field] : pairs)
         AddPair(mapping, column, field);
     m_prompts->AnswerNext(Prompts::Answer::Yes);
-    ControlOf<QPushButton>(mapping, "1000")->click();
+    ControlOf<QPushButton>(mapping, "next")->click();
     m_page = m_wizard->Export();
     QVERIFY(m_page);
     // The page takes no input before it is drawn, as a user sees it first.
     QVERIFY(WaitUntilDrawn(m_page));
     m_prompts->Clear();
     m_prompts->ChooseNextFolder(m_outDir->path());
-    QTest::mouseClick(Control<QPushButton>("1006"), Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>("browseFolder"), Qt::LeftButton);
 }
 
 void tst_ExportUpload::EnterAccount(const QString &password)
 {
     // The account's fields take nothing until the box is ticked.
-    QVERIFY(!Control<QLineEdit>("1101")->isEnabled());
-    QTest::mouseClick(Control<QCheckBox>("1100"), Qt::LeftButton);
-    QVERIFY(Control<QLineEdit>("1101")->isEnabled());
-    QTest::keyClicks(Control<QLineEdit>("1101"), m_server->Url());
-    QTest::keyClicks(Control<QLineEdit>("1102"), m_server->User());
-    QTest::keyClicks(Control<QLineEdit>("1103"), password);
+    QVERIFY(!Control<QLineEdit>("server")->isEnabled());
+    QTest::mouseClick(Control<QCheckBox>("sendToAddressBook"), Qt::LeftButton);
+    QVERIFY(Control<QLineEdit>("server")->isEnabled());
+    QTest::keyClicks(Control<QLineEdit>("server"), m_server->Url());
+    QTest::keyClicks(Control<QLineEdit>("user"), m_server->User());
+    QTest::keyClicks(Control<QLineEdit>("password"), password);
 }
 
 bool tst_ExportUpload::SignInAndChoose(const QString &book)
@@ -203,14 +203,14 @@ bool tst_ExportUpload::SignInAndChoose(const QString &book)
     EnterAccount(m_server->Password());
     if (QTest::currentTestFailed() || !FindBooks())
         return false;
-    auto *books = Control<QComboBox>("1105");
+    auto *books = Control<QComboBox>("addressBooks");
     books->setCurrentIndex(books->findText(book));
     return books->currentIndex() >= 0;
 }
 
 bool tst_ExportUpload::FindBooks()
 {
-    auto *find = Control<QPushButton>("1104");
+    auto *find = Control<QPushButton>("findAddressBooks");
     const qsizetype before = m_prompts->Messages().size();
     QTest::mouseClick(find, Qt::LeftButton);
     return QTest::qWaitFor([&] { return find->isEnabled() || m_prompts->Messages().size() > before; }, 60000) &&
@@ -220,7 +220,7 @@ bool tst_ExportUpload::FindBooks()
 bool tst_ExportUpload::ConvertAndWait()
 {
     const qsizetype before = m_prompts->Messages().size();
-    QTest::mouseClick(Control<QPushButton>("1002"), Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>("convert"), Qt::LeftButton);
     return QTest::qWaitFor([&] { return m_prompts->Messages().size() > before; }, 120000);
 }
 
@@ -237,11 +237,11 @@ void tst_ExportUpload::contactsGoToTheChosenAddressBookOnce()
     FileOpenCounter opens(copy);
     QVERIFY(opens.IsWatching());
     EnterAccount(m_server->Password());
-    auto *books = Control<QComboBox>("1105");
+    auto *books = Control<QComboBox>("addressBooks");
     QVERIFY(FindBooks());
     QCOMPARE(m_prompts->MessageTexts(), QStringList());
     QCOMPARE(books->count(), 2);
-    QCOMPARE(Control<QLabel>("1107")->text(), QStringLiteral("2 address books found."));
+    QCOMPARE(Control<QLabel>("addressBookStatus")->text(), QStringLiteral("2 address books found."));
     QVERIFY(QTest::qWaitFor([&] { return StatusShownWhole(); }, 2000)); // once laid out
     books->setCurrentIndex(books->findText(QStringLiteral("Work")));
 
@@ -249,11 +249,11 @@ void tst_ExportUpload::contactsGoToTheChosenAddressBookOnce()
     QCOMPARE(m_prompts->MessageTexts(),
              QStringList{kCompleted + QStringLiteral("\n\nAddress book \"Work\": 12 uploaded, 0 already in the "
                                                      "address book.")});
-    QCOMPARE(Control<QLabel>("1107")->text(), QStringLiteral("12 uploaded, 0 already there"));
+    QCOMPARE(Control<QLabel>("addressBookStatus")->text(), QStringLiteral("12 uploaded, 0 already there"));
     QVERIFY(QTest::qWaitFor([&] { return StatusShownWhole(); }, 2000)); // once laid out
-    QVERIFY(Control<QProgressBar>("1108")->isHidden());
+    QVERIFY(Control<QProgressBar>("uploadProgress")->isHidden());
     QVERIFY(!m_wizard->State().m_bBusy);
-    QVERIFY(Control<QPushButton>("1024")->isEnabled());
+    QVERIFY(Control<QPushButton>("home")->isEnabled());
     const QString log = LogText(m_logDir->path());
     QVERIFY2(log.contains(QStringLiteral("contact 1 uploaded\r\ncontact 2 uploaded\r\n")), qPrintable(log));
     QVERIFY(log.contains(QStringLiteral("contact 12 uploaded\r\n")));
@@ -305,12 +305,12 @@ void tst_ExportUpload::convertWaitsForAnAddressBookAndAWrongPasswordIsTold()
     m_prompts->Clear();
     QVERIFY(FindBooks());
     QCOMPARE(m_prompts->MessageTexts(), QStringList{QStringLiteral("The server refused the user name or password.")});
-    QCOMPARE(Control<QComboBox>("1105")->count(), 0);
-    QVERIFY(!Control<QComboBox>("1105")->isEnabled());
+    QCOMPARE(Control<QComboBox>("addressBooks")->count(), 0);
+    QVERIFY(!Control<QComboBox>("addressBooks")->isEnabled());
 
     // Unticked, Convert writes the files alone.
     m_prompts->Clear();
-    QTest::mouseClick(Control<QCheckBox>("1100"), Qt::LeftButton);
+    QTest::mouseClick(Control<QCheckBox>("sendToAddressBook"), Qt::LeftButton);
     QVERIFY(ConvertAndWait());
     QCOMPARE(m_prompts->MessageTexts(), QStringList{kCompleted});
     QCOMPARE(QDir(m_outDir->path()).entryList(QDir::Files).size(), 12);
@@ -324,11 +324,11 @@ void tst_ExportUpload::changingTheAccountDropsTheBooksFound()
         return;
     EnterAccount(m_server->Password());
     QVERIFY(FindBooks());
-    QCOMPARE(Control<QComboBox>("1105")->count(), 2);
+    QCOMPARE(Control<QComboBox>("addressBooks")->count(), 2);
 
     // Books found for one user are not offered for another.
-    QTest::keyClicks(Control<QLineEdit>("1102"), QStringLiteral("x"));
-    QCOMPARE(Control<QComboBox>("1105")->count(), 0);
+    QTest::keyClicks(Control<QLineEdit>("user"), QStringLiteral("x"));
+    QCOMPARE(Control<QComboBox>("addressBooks")->count(), 0);
     QVERIFY(ConvertAndWait());
     QCOMPARE(m_prompts->MessageTexts(), QStringList{kChooseABook});
     QVERIFY(QDir(m_outDir->path()).entryList(QDir::Files).isEmpty());
@@ -340,7 +340,7 @@ void tst_ExportUpload::aServerGoneIsToldForFindAndForUpload()
     if (QTest::currentTestFailed())
         return;
     QVERIFY(SignInAndChoose(QStringLiteral("Contacts")));
-    QCOMPARE(Control<QComboBox>("1105")->count(), 2);
+    QCOMPARE(Control<QComboBox>("addressBooks")->count(), 2);
 
     // The server goes away after the books were found: the files are still
     // written, and every contact is told as not uploaded, with the reason.
@@ -359,7 +359,7 @@ void tst_ExportUpload::aServerGoneIsToldForFindAndForUpload()
     for (int record : {1, 12})
         QVERIFY(log.contains(QStringLiteral("contact %1 could not be uploaded: %2\r\n").arg(record).arg(reason)));
     QVERIFY(!m_wizard->State().m_bBusy);
-    QVERIFY(Control<QCheckBox>("1100")->isEnabled());
+    QVERIFY(Control<QCheckBox>("sendToAddressBook")->isEnabled());
 
     // Find tells the same, and the page stays usable.
     m_prompts->Clear();
@@ -367,7 +367,7 @@ void tst_ExportUpload::aServerGoneIsToldForFindAndForUpload()
     QCOMPARE(m_prompts->Messages().size(), 1);
     QVERIFY2(m_prompts->MessageTexts().constFirst().contains(QLatin1String("refused"), Qt::CaseInsensitive),
              qPrintable(m_prompts->MessageTexts().constFirst()));
-    QCOMPARE(Control<QComboBox>("1105")->count(), 0);
+    QCOMPARE(Control<QComboBox>("addressBooks")->count(), 0);
 }
 
 void tst_ExportUpload::withoutASecretStoreRememberingIsRefusedPlainly()
@@ -380,17 +380,17 @@ void tst_ExportUpload::withoutASecretStoreRememberingIsRefusedPlainly()
     EnterAccount(m_server->Password());
     QTest::qWait(200);
     QCOMPARE(m_prompts->MessageTexts(), QStringList());
-    QCOMPARE(Control<QLineEdit>("1101")->text(), m_server->Url());
+    QCOMPARE(Control<QLineEdit>("server")->text(), m_server->Url());
 
     // Asked to remember before the account is known to work, it waits.
-    auto *remember = Control<QCheckBox>("1106");
+    auto *remember = Control<QCheckBox>("rememberAccount");
     QTest::mouseClick(remember, Qt::LeftButton);
     QVERIFY(remember->isChecked());
     QCOMPARE(m_prompts->MessageTexts(), QStringList());
     // Once the books are found the account would be kept: the store cannot
     // be reached, which the user is told, and the tick goes.
     QVERIFY(FindBooks());
-    QCOMPARE(Control<QComboBox>("1105")->count(), 2);
+    QCOMPARE(Control<QComboBox>("addressBooks")->count(), 2);
     QVERIFY(QTest::qWaitFor([&] { return !m_prompts->Messages().isEmpty(); }, 30000));
     const QString told = m_prompts->MessageTexts().constFirst();
     QCOMPARE(told, QStringLiteral("The account could not be remembered: no keyring (secret service) is running on "
@@ -405,26 +405,29 @@ void tst_ExportUpload::theBoxFitsBetweenTheOutputChoicesAndTheCounters()
     Prepare();
     if (QTest::currentTestFailed())
         return;
-    QTest::mouseClick(Control<QCheckBox>("1100"), Qt::LeftButton);
+    QTest::mouseClick(Control<QCheckBox>("sendToAddressBook"), Qt::LeftButton);
     const QRect page = m_page->rect();
     auto rectOf = [this](const QWidget *widget) { return QRect(widget->mapTo(m_page, QPoint(0, 0)), widget->size()); };
-    const QRect output = rectOf(Control<QLineEdit>("1008")->parentWidget());
-    const QRect counters = rectOf(Control<QLineEdit>("1009")).united(rectOf(Control<QLineEdit>("1010")));
-    const QList<const char *> boxControls{"1100", "1101", "1102", "1103", "1104", "1105", "1106", "1107"};
+    const QRect output = rectOf(Control<QLineEdit>("outputFolder")->parentWidget());
+    const QRect counters =
+        rectOf(Control<QLineEdit>("blankCount")).united(rectOf(Control<QLineEdit>("processedCount")));
+    const QList<const char *> boxControls{"sendToAddressBook", "server",           "user",
+                                          "password",          "findAddressBooks", "addressBooks",
+                                          "rememberAccount",   "addressBookStatus"};
     QList<QRect> placed;
-    for (const char *id : boxControls) {
-        const QRect rect = rectOf(m_page->findChild<QWidget *>(QLatin1String(id)));
-        QVERIFY2(page.contains(rect), id);
-        QVERIFY2(rect.top() > output.bottom() && rect.bottom() < counters.top(), id);
+    for (const char *name : boxControls) {
+        const QRect rect = rectOf(m_page->findChild<QWidget *>(QLatin1String(name)));
+        QVERIFY2(page.contains(rect), name);
+        QVERIFY2(rect.top() > output.bottom() && rect.bottom() < counters.top(), name);
         // Not squeezed below what it needs to be read.
-        QVERIFY2(rect.height() >= m_page->findChild<QWidget *>(QLatin1String(id))->minimumSizeHint().height(), id);
+        QVERIFY2(rect.height() >= m_page->findChild<QWidget *>(QLatin1String(name))->minimumSizeHint().height(), name);
         for (const QRect &other : std::as_const(placed))
-            QVERIFY2(!rect.intersects(other), id);
+            QVERIFY2(!rect.intersects(other), name);
         placed.append(rect);
     }
     // Each field is wide enough to show what it holds.
-    for (const char *id : {"1101", "1102", "1103", "1105"})
-        QVERIFY2(m_page->findChild<QWidget *>(QLatin1String(id))->width() >= 80, id);
+    for (const char *name : {"server", "user", "password", "addressBooks"})
+        QVERIFY2(m_page->findChild<QWidget *>(QLatin1String(name))->width() >= 80, name);
 }
 
 void tst_ExportUpload::theAccountStaysAsItIsWhileTheRunRuns()
@@ -441,21 +444,22 @@ void tst_ExportUpload::theAccountStaysAsItIsWhileTheRunRuns()
                                       held->release();
                                       release->acquire();
                                   }});
-    QTest::mouseClick(Control<QPushButton>("1002"), Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>("convert"), Qt::LeftButton);
     QVERIFY(held->tryAcquire(1, 10000));
     // Neither the tick nor the account nor the book can change under the run.
-    for (const char *id : {"1100", "1101", "1102", "1103", "1104", "1105", "1106"})
-        QVERIFY2(!m_page->findChild<QWidget *>(QLatin1String(id))->isEnabled(), id);
-    QTest::mouseClick(Control<QCheckBox>("1100"), Qt::LeftButton);
-    QVERIFY(Control<QCheckBox>("1100")->isChecked());
+    for (const char *name :
+         {"sendToAddressBook", "server", "user", "password", "findAddressBooks", "addressBooks", "rememberAccount"})
+        QVERIFY2(!m_page->findChild<QWidget *>(QLatin1String(name))->isEnabled(), name);
+    QTest::mouseClick(Control<QCheckBox>("sendToAddressBook"), Qt::LeftButton);
+    QVERIFY(Control<QCheckBox>("sendToAddressBook")->isChecked());
     release->release();
     QVERIFY(QTest::qWaitFor([&] { return !m_prompts->Messages().isEmpty(); }, 60000));
     QCOMPARE(m_prompts->MessageTexts(),
              QStringList{kCompleted + QStringLiteral("\n\nAddress book \"Contacts\": 12 uploaded, 0 already in the "
                                                      "address book.")});
     // Afterwards the box is as it was: the account and its books usable.
-    for (const char *id : {"1100", "1101", "1104", "1105"})
-        QVERIFY2(m_page->findChild<QWidget *>(QLatin1String(id))->isEnabled(), id);
+    for (const char *name : {"sendToAddressBook", "server", "findAddressBooks", "addressBooks"})
+        QVERIFY2(m_page->findChild<QWidget *>(QLatin1String(name))->isEnabled(), name);
 }
 
 void tst_ExportUpload::theContactsSentAreTheRecordsConvertedBelowANote()
@@ -463,14 +467,14 @@ void tst_ExportUpload::theContactsSentAreTheRecordsConvertedBelowANote()
     // A connections export: a note, a blank row, then the column names in row 4.
     SourcePage *source = m_wizard->Source();
     m_prompts->ChooseNextFile(QStringLiteral(LUMORA_SOURCE_DIR "/tests/mapping/exports/linkedin-en.csv"));
-    ControlOf<QPushButton>(source, "1000")->click();
-    ControlOf<QPushButton>(source, "1021")->click();
+    ControlOf<QPushButton>(source, "browse")->click();
+    ControlOf<QPushButton>(source, "processFile")->click();
     QVERIFY(QTest::qWaitFor([&] { return m_prompts->Messages().size() == 1 && !m_wizard->State().m_bBusy; }, 10000));
-    ControlOf<QPushButton>(source, "1032")->click(); // "Use Row 4 as Header"
+    ControlOf<QPushButton>(source, "useHeaderRow")->click(); // "Use Row 4 as Header"
     QVERIFY(QTest::qWaitFor([&] { return m_prompts->Messages().size() == 2 && !m_wizard->State().m_bBusy; }, 10000));
     QCOMPARE(m_wizard->State().m_nHeaderRow, 4u);
     m_prompts->Clear();
-    ControlOf<QPushButton>(source, "1002")->click();
+    ControlOf<QPushButton>(source, "next")->click();
     MappingPage *mapping = m_wizard->Mapping();
     QVERIFY(mapping && WaitUntilDrawn(mapping));
     MapAndGoOn(mapping, {{0, 0}, {1, 1}, {3, 8}});
@@ -512,7 +516,7 @@ void tst_ExportUpload::aReadOnlyAddressBookIsMarkedAndRefused()
         return;
     EnterAccount(m_server->Password());
     QVERIFY(FindBooks());
-    auto *books = Control<QComboBox>("1105");
+    auto *books = Control<QComboBox>("addressBooks");
     const int shared = books->findText(QStringLiteral("Shared (read-only)"));
     QVERIFY(shared >= 0);
     QVERIFY(books->findText(QStringLiteral("Contacts")) >= 0);

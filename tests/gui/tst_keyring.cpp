@@ -164,16 +164,16 @@ void tst_Keyring::theBoxFillsInTheRememberedAccountAndForgetsItWhenUnticked()
     ScriptedPrompts prompts;
     AddressBookBox box(nullptr);
     box.show();
-    auto *server = box.findChild<QLineEdit *>(QStringLiteral("1101"));
-    auto *remember = box.findChild<QCheckBox *>(QStringLiteral("1106"));
+    auto *server = box.findChild<QLineEdit *>(QStringLiteral("server"));
+    auto *remember = box.findChild<QCheckBox *>(QStringLiteral("rememberAccount"));
     // Nothing is asked of the store before the user wants an address book.
     QTest::qWait(200);
     QVERIFY(server->text().isEmpty());
-    box.findChild<QCheckBox *>(QStringLiteral("1100"))->setChecked(true);
+    box.findChild<QCheckBox *>(QStringLiteral("sendToAddressBook"))->setChecked(true);
     QVERIFY(QTest::qWaitFor([&] { return !server->text().isEmpty(); }, 10000));
     QCOMPARE(server->text(), kAccount.server);
-    QCOMPARE(box.findChild<QLineEdit *>(QStringLiteral("1102"))->text(), kAccount.user);
-    QCOMPARE(box.findChild<QLineEdit *>(QStringLiteral("1103"))->text(), kAccount.password);
+    QCOMPARE(box.findChild<QLineEdit *>(QStringLiteral("user"))->text(), kAccount.user);
+    QCOMPARE(box.findChild<QLineEdit *>(QStringLiteral("password"))->text(), kAccount.password);
     QVERIFY(remember->isChecked());
 
     remember->setChecked(false);
@@ -200,18 +200,18 @@ void tst_Keyring::theBoxRemembersAnAccountOnceTheServerTookIt()
     ScriptedPrompts prompts;
     AddressBookBox box(nullptr);
     box.show();
-    box.findChild<QCheckBox *>(QStringLiteral("1100"))->setChecked(true);
+    box.findChild<QCheckBox *>(QStringLiteral("sendToAddressBook"))->setChecked(true);
     QTest::qWait(200); // the store is asked and has nothing
-    box.findChild<QLineEdit *>(QStringLiteral("1101"))->setText(server->Url());
-    box.findChild<QLineEdit *>(QStringLiteral("1102"))->setText(server->User());
-    box.findChild<QLineEdit *>(QStringLiteral("1103"))->setText(server->Password());
+    box.findChild<QLineEdit *>(QStringLiteral("server"))->setText(server->Url());
+    box.findChild<QLineEdit *>(QStringLiteral("user"))->setText(server->User());
+    box.findChild<QLineEdit *>(QStringLiteral("password"))->setText(server->Password());
     // Ticked before the account is known to work: nothing is kept yet.
-    box.findChild<QCheckBox *>(QStringLiteral("1106"))->setChecked(true);
+    box.findChild<QCheckBox *>(QStringLiteral("rememberAccount"))->setChecked(true);
     QTest::qWait(200);
     QVERIFY(!Keyring::Recall(problem).has_value());
 
-    box.findChild<QPushButton *>(QStringLiteral("1104"))->click();
-    auto *books = box.findChild<QComboBox *>(QStringLiteral("1105"));
+    box.findChild<QPushButton *>(QStringLiteral("findAddressBooks"))->click();
+    auto *books = box.findChild<QComboBox *>(QStringLiteral("addressBooks"));
     QVERIFY(QTest::qWaitFor([&] { return books->count() == 1; }, 30000));
     const RememberedAccount expected{server->Url(), server->User(), server->Password()};
     std::optional<RememberedAccount> kept;

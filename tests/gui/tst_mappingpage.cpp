@@ -106,11 +106,11 @@ private slots:
 
 private:
     template <typename T>
-    T *Control(const char *id) const
+    T *Control(const char *name) const
     {
-        return ControlOf<T>(m_page, id);
+        return ControlOf<T>(m_page, name);
     }
-    void Click(const char *id) { QTest::mouseClick(Control<QWidget>(id), Qt::LeftButton); }
+    void Click(const char *name) { QTest::mouseClick(Control<QWidget>(name), Qt::LeftButton); }
     void Map(int column, int field);
     void ClickRow(int row, Qt::KeyboardModifiers modifiers = {});
     QString InvariantsBroken() const;
@@ -152,17 +152,17 @@ void tst_MappingPage::cleanup()
 // the user picks them by name, and presses Add.
 void tst_MappingPage::Map(int column, int field)
 {
-    auto *columns = Control<QComboBox>("1003");
-    auto *fields = Control<QComboBox>("1004");
+    auto *columns = Control<QComboBox>("columns");
+    auto *fields = Control<QComboBox>("fields");
     columns->setCurrentIndex(columns->findData(column));
     fields->setCurrentIndex(fields->findData(field));
     QVERIFY(columns->currentIndex() >= 0 && fields->currentIndex() >= 0);
-    Click("1005");
+    Click("add");
 }
 
 void tst_MappingPage::ClickRow(int row, Qt::KeyboardModifiers modifiers)
 {
-    auto *list = Control<QTableWidget>("1001");
+    auto *list = Control<QTableWidget>("pairs");
     const QRect cell = list->visualRect(list->model()->index(row, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, cell.center());
 }
@@ -190,13 +190,13 @@ QString tst_MappingPage::InvariantsBroken() const
         if (m_state->m_vcardFields[i].bMapped != fields.contains(i))
             return QStringLiteral("field mark %1 is wrong").arg(i);
     }
-    if (Control<QPushButton>("1000")->isEnabled() != !pairs.isEmpty())
+    if (Control<QPushButton>("next")->isEnabled() != !pairs.isEmpty())
         return QStringLiteral("Next is enabled wrongly");
-    if (ChoiceTexts(Control<QComboBox>("1003")) != Unmapped(m_state->m_excelFields))
+    if (ChoiceTexts(Control<QComboBox>("columns")) != Unmapped(m_state->m_excelFields))
         return QStringLiteral("column choices differ");
-    if (ChoiceTexts(Control<QComboBox>("1004")) != Unmapped(m_state->m_vcardFields))
+    if (ChoiceTexts(Control<QComboBox>("fields")) != Unmapped(m_state->m_vcardFields))
         return QStringLiteral("field choices differ");
-    if (Control<QComboBox>("1003")->currentIndex() != -1 || Control<QComboBox>("1004")->currentIndex() != -1)
+    if (Control<QComboBox>("columns")->currentIndex() != -1 || Control<QComboBox>("fields")->currentIndex() != -1)
         return QStringLiteral("a choice is still selected");
     return {};
 }
@@ -204,7 +204,7 @@ QString tst_MappingPage::InvariantsBroken() const
 void tst_MappingPage::shouldOpenAsTheControlsTableSays()
 {
     QCOMPARE(m_page->windowTitle(), AppInfo::kAppTitle);
-    QCOMPARE(m_page->objectName(), QStringLiteral("129"));
+    QCOMPARE(m_page->objectName(), QStringLiteral("mappingPage"));
     QVERIFY(m_page->windowFlags() & Qt::FramelessWindowHint);
     QCOMPARE(m_page->size(), QSize(770, 496));
     QCOMPARE(m_page->pos(), m_source->pos());
@@ -213,38 +213,38 @@ void tst_MappingPage::shouldOpenAsTheControlsTableSays()
     QVERIFY(m_wizard->Export() == nullptr);
 
     const struct {
-        const char *id;
+        const char *name;
         const char *text;
         const char *toolTip;
         bool enabled;
     } buttons[] = {
         // The words as they are, the Alt letter underlined.
-        {"1005", "&Add", "Add the fields", true},        {"1006", "&Remove", "Remove the fields", true},
-        {"1002", "Back", "Go to previous page", true},   {"1000", "Next", "Next", false},
-        {"1014", "Exit", "Close the application", true}, {"1010", "Help", "Help", true},
+        {"add", "&Add", "Add the fields", true},         {"remove", "&Remove", "Remove the fields", true},
+        {"back", "Back", "Go to previous page", true},   {"next", "Next", "Next", false},
+        {"exit", "Exit", "Close the application", true}, {"help", "Help", "Help", true},
     };
     for (const auto &button : buttons) {
-        auto *control = Control<QPushButton>(button.id);
+        auto *control = Control<QPushButton>(button.name);
         QCOMPARE(control->text(), QLatin1String(button.text));
         QCOMPARE(control->toolTip(), QLatin1String(button.toolTip));
         QCOMPARE(control->isEnabled(), button.enabled);
-        QVERIFY2(!control->icon().isNull(), button.id);
+        QVERIFY2(!control->icon().isNull(), button.name);
     }
-    QVERIFY(Control<QPushButton>("1010")->menu());
-    QVERIFY(!Control<QPushButton>("1")->isVisible());
-    QVERIFY(!Control<QPushButton>("2")->isVisible());
+    QVERIFY(Control<QPushButton>("help")->menu());
+    QVERIFY(!Control<QPushButton>("ok")->isVisible());
+    QVERIFY(!Control<QPushButton>("cancel")->isVisible());
     QVERIFY(m_page->findChildren<QGroupBox *>().constFirst()->title() ==
             QStringLiteral("Map Coloumns from excel to VCard Fields:"));
 
-    QCOMPARE(ChoiceTexts(Control<QComboBox>("1003")), kColumns);
-    QCOMPARE(Control<QComboBox>("1003")->itemData(5).toInt(), 5);
-    QCOMPARE(Control<QComboBox>("1004")->count(), FieldCatalogue::kFieldCount);
-    QCOMPARE(Control<QComboBox>("1004")->itemText(59), QStringLiteral("Notes"));
-    QCOMPARE(Control<QComboBox>("1004")->itemData(59).toInt(), 59);
-    QCOMPARE(Control<QComboBox>("1003")->currentIndex(), -1);
-    QCOMPARE(Control<QComboBox>("1004")->currentIndex(), -1);
+    QCOMPARE(ChoiceTexts(Control<QComboBox>("columns")), kColumns);
+    QCOMPARE(Control<QComboBox>("columns")->itemData(5).toInt(), 5);
+    QCOMPARE(Control<QComboBox>("fields")->count(), FieldCatalogue::kFieldCount);
+    QCOMPARE(Control<QComboBox>("fields")->itemText(59), QStringLiteral("Notes"));
+    QCOMPARE(Control<QComboBox>("fields")->itemData(59).toInt(), 59);
+    QCOMPARE(Control<QComboBox>("columns")->currentIndex(), -1);
+    QCOMPARE(Control<QComboBox>("fields")->currentIndex(), -1);
 
-    auto *list = Control<QTableWidget>("1001");
+    auto *list = Control<QTableWidget>("pairs");
     QCOMPARE(list->rowCount(), 0);
     QCOMPARE(list->columnCount(), 2);
     QCOMPARE(list->horizontalHeaderItem(0)->text(), QStringLiteral("Excel Fields"));
@@ -268,18 +268,18 @@ void tst_MappingPage::openingShouldClearMarksLeftByAnEarlierPage()
 {
     Map(0, 0);
     Map(3, 39);
-    Click("1002");
+    Click("back");
     // Marks stay behind the closed page until the next one opens.
     QCOMPARE(m_state->m_vcardFields[39].bMapped, true);
     QVERIFY(WaitUntilDrawn(m_source));
-    QTest::mouseClick(ControlOf<QPushButton>(m_source, "1002"), Qt::LeftButton);
+    QTest::mouseClick(ControlOf<QPushButton>(m_source, "next"), Qt::LeftButton);
     FlushDeletes();
     QVERIFY(!m_page);
     m_page = m_wizard->Mapping();
     QVERIFY(m_page);
-    QCOMPARE(Control<QTableWidget>("1001")->rowCount(), 0);
-    QCOMPARE(ChoiceTexts(Control<QComboBox>("1003")), kColumns);
-    QCOMPARE(Control<QComboBox>("1004")->count(), FieldCatalogue::kFieldCount);
+    QCOMPARE(Control<QTableWidget>("pairs")->rowCount(), 0);
+    QCOMPARE(ChoiceTexts(Control<QComboBox>("columns")), kColumns);
+    QCOMPARE(Control<QComboBox>("fields")->count(), FieldCatalogue::kFieldCount);
     QVERIFY2(InvariantsBroken().isEmpty(), qPrintable(InvariantsBroken()));
 }
 
@@ -311,19 +311,19 @@ void tst_MappingPage::mapAndRemove()
         QVERIFY2(InvariantsBroken().isEmpty(), qPrintable(InvariantsBroken()));
     }
     QCOMPARE(AsPairs(m_page->Mappings()), added);
-    QCOMPARE(RowTexts(Control<QTableWidget>("1001")), rows);
+    QCOMPARE(RowTexts(Control<QTableWidget>("pairs")), rows);
     QVERIFY(m_prompts->Messages().isEmpty());
 
     ClickRow(removedRow);
-    Click("1006");
+    Click("remove");
     QCOMPARE(AsPairs(m_page->Mappings()), left);
     rows.removeAt(removedRow);
-    QCOMPARE(RowTexts(Control<QTableWidget>("1001")), rows);
+    QCOMPARE(RowTexts(Control<QTableWidget>("pairs")), rows);
     // The returned column and field are offered again at their places.
     QVERIFY2(InvariantsBroken().isEmpty(), qPrintable(InvariantsBroken()));
     const auto [column, field] = added[removedRow];
-    QVERIFY(Control<QComboBox>("1003")->findData(column) >= 0);
-    QVERIFY(Control<QComboBox>("1004")->findData(field) >= 0);
+    QVERIFY(Control<QComboBox>("columns")->findData(column) >= 0);
+    QVERIFY(Control<QComboBox>("fields")->findData(field) >= 0);
     QVERIFY(m_prompts->Messages().isEmpty());
 }
 
@@ -333,19 +333,19 @@ void tst_MappingPage::removeShouldTakeEveryHighlightedRow()
     Map(1, 1);
     Map(2, 8);
     Map(3, 39);
-    auto *list = Control<QTableWidget>("1001");
+    auto *list = Control<QTableWidget>("pairs");
     ClickRow(3);
     ClickRow(0, Qt::ControlModifier);
     ClickRow(1, Qt::ControlModifier);
     // Clicked again, a row is no longer highlighted and stays.
     ClickRow(1, Qt::ControlModifier);
     QCOMPARE(list->selectionModel()->selectedRows().size(), 2);
-    Click("1006");
+    Click("remove");
     QCOMPARE(AsPairs(m_page->Mappings()), (Pairs{{1, 1}, {2, 8}}));
     QVERIFY2(InvariantsBroken().isEmpty(), qPrintable(InvariantsBroken()));
     // Nothing is left highlighted, so a second Remove has nothing to take.
     QVERIFY(list->selectionModel()->selectedRows().isEmpty());
-    Click("1006");
+    Click("remove");
     QCOMPARE(m_page->Mappings().size(), 2);
 
     // Delete takes the highlighted rows too.
@@ -353,22 +353,22 @@ void tst_MappingPage::removeShouldTakeEveryHighlightedRow()
     ClickRow(1, Qt::ShiftModifier);
     QTest::keyClick(list, Qt::Key_Delete);
     QVERIFY(m_page->Mappings().isEmpty());
-    QVERIFY(!Control<QPushButton>("1000")->isEnabled());
+    QVERIFY(!Control<QPushButton>("next")->isEnabled());
     QVERIFY2(InvariantsBroken().isEmpty(), qPrintable(InvariantsBroken()));
     QVERIFY(m_prompts->Messages().isEmpty());
 }
 
 void tst_MappingPage::removeWithoutASelectionShouldRemoveNothing()
 {
-    Click("1006");
-    QVERIFY(!Control<QPushButton>("1000")->isEnabled());
+    Click("remove");
+    QVERIFY(!Control<QPushButton>("next")->isEnabled());
     Map(0, 0);
     Map(1, 1);
     // A choice made but not added is dropped: Remove refreshes both lists.
-    Control<QComboBox>("1003")->setCurrentIndex(0);
-    Click("1006");
+    Control<QComboBox>("columns")->setCurrentIndex(0);
+    Click("remove");
     QCOMPARE(m_page->Mappings().size(), 2);
-    QVERIFY(Control<QPushButton>("1000")->isEnabled());
+    QVERIFY(Control<QPushButton>("next")->isEnabled());
     QVERIFY2(InvariantsBroken().isEmpty(), qPrintable(InvariantsBroken()));
     QVERIFY(m_prompts->Messages().isEmpty());
 }
@@ -387,26 +387,26 @@ void tst_MappingPage::addWithoutBothChoices()
     QFETCH(int, column);
     QFETCH(int, field);
     Map(4, 7);
-    Control<QComboBox>("1003")->setCurrentIndex(column);
-    Control<QComboBox>("1004")->setCurrentIndex(field);
-    Click("1005");
+    Control<QComboBox>("columns")->setCurrentIndex(column);
+    Control<QComboBox>("fields")->setCurrentIndex(field);
+    Click("add");
     QCOMPARE(m_prompts->MessageTexts(), QStringList{kAddMessage});
     QCOMPARE(m_prompts->Messages().constFirst().owner, m_page.data());
     QCOMPARE(m_prompts->Messages().constFirst().icon, Prompts::Icon::Information);
     QCOMPARE(AsPairs(m_page->Mappings()), (Pairs{{4, 7}}));
-    QCOMPARE(Control<QComboBox>("1003")->currentIndex(), column);
+    QCOMPARE(Control<QComboBox>("columns")->currentIndex(), column);
 }
 
 void tst_MappingPage::allColumnsMapped()
 {
     for (int column = 0; column < kColumns.size(); ++column)
         Map(column, 10 + column);
-    QCOMPARE(Control<QComboBox>("1003")->count(), 0);
-    QCOMPARE(Control<QComboBox>("1004")->count(), FieldCatalogue::kFieldCount - int(kColumns.size()));
+    QCOMPARE(Control<QComboBox>("columns")->count(), 0);
+    QCOMPARE(Control<QComboBox>("fields")->count(), FieldCatalogue::kFieldCount - int(kColumns.size()));
     QVERIFY2(InvariantsBroken().isEmpty(), qPrintable(InvariantsBroken()));
 
-    Control<QComboBox>("1004")->setCurrentIndex(0);
-    Click("1005");
+    Control<QComboBox>("fields")->setCurrentIndex(0);
+    Click("add");
     QCOMPARE(m_prompts->MessageTexts(), QStringList{kAddMessage});
     QCOMPARE(m_page->Mappings().size(), kColumns.size());
 }
@@ -435,7 +435,7 @@ void tst_MappingPage::nameQuestion()
     for (const auto &[column, field] : added)
         Map(column, field);
     m_prompts->AnswerNext(answerYes ? Prompts::Answer::Yes : Prompts::Answer::No);
-    Click("1000");
+    Click("next");
 
     if (asked) {
         QCOMPARE(m_prompts->MessageTexts(), QStringList{kNameQuestion});
@@ -463,7 +463,7 @@ void tst_MappingPage::backShouldShowTheSourcePageAndAFreshPageAfterNext()
     QVERIFY(previewRows > 0);
     Map(0, 0);
     Map(2, 8);
-    Click("1002");
+    Click("back");
     QVERIFY(m_source->isVisible());
     QVERIFY(!m_page->isVisible());
     QVERIFY(m_wizard->Mapping() == nullptr);
@@ -472,11 +472,11 @@ void tst_MappingPage::backShouldShowTheSourcePageAndAFreshPageAfterNext()
     // The source page is as it was left.
     QCOMPARE(m_source->Preview().rowCount(), previewRows);
     QCOMPARE(m_state->m_excelFields.size(), kColumns.size());
-    QVERIFY(!ControlOf<QLineEdit>(m_source, "1009")->text().isEmpty());
-    QVERIFY(ControlOf<QPushButton>(m_source, "1002")->isEnabled());
+    QVERIFY(!ControlOf<QLineEdit>(m_source, "sourcePath")->text().isEmpty());
+    QVERIFY(ControlOf<QPushButton>(m_source, "next")->isEnabled());
 
     QVERIFY(WaitUntilDrawn(m_source));
-    QTest::mouseClick(ControlOf<QPushButton>(m_source, "1002"), Qt::LeftButton);
+    QTest::mouseClick(ControlOf<QPushButton>(m_source, "next"), Qt::LeftButton);
     m_page = m_wizard->Mapping();
     QVERIFY(m_page);
     QVERIFY(WaitUntilDrawn(m_page));
@@ -485,7 +485,7 @@ void tst_MappingPage::backShouldShowTheSourcePageAndAFreshPageAfterNext()
     // Name fields mapped on the earlier page no longer count.
     m_prompts->AnswerNext(Prompts::Answer::No);
     Map(2, 8);
-    Click("1000");
+    Click("next");
     QCOMPARE(m_prompts->MessageTexts(), QStringList{kNameQuestion});
 }
 
@@ -503,7 +503,7 @@ void tst_MappingPage::exit()
     bool ended = false;
     connect(m_source, &QDialog::finished, this, [&] { ended = true; });
     m_prompts->AnswerNext(yes ? Prompts::Answer::Yes : Prompts::Answer::No);
-    Click("1014");
+    Click("exit");
 
     QVERIFY2(SawOnlyTheExitQuestion(*m_prompts, m_page), qPrintable(m_prompts->MessageTexts().join(' ')));
     QCOMPARE(ended, yes);
@@ -542,12 +542,12 @@ void tst_MappingPage::enterAndEscapeShouldDoNothing_data()
 {
     QTest::addColumn<int>("key");
     QTest::addColumn<QByteArray>("focus");
-    QTest::newRow("Return on Add") << int(Qt::Key_Return) << QByteArray("1005");
-    QTest::newRow("Enter on Next") << int(Qt::Key_Enter) << QByteArray("1000");
-    QTest::newRow("Return on Exit") << int(Qt::Key_Return) << QByteArray("1014");
-    QTest::newRow("Return on the list") << int(Qt::Key_Return) << QByteArray("1001");
-    QTest::newRow("Escape on the column choices") << int(Qt::Key_Escape) << QByteArray("1003");
-    QTest::newRow("Escape on Back") << int(Qt::Key_Escape) << QByteArray("1002");
+    QTest::newRow("Return on Add") << int(Qt::Key_Return) << QByteArray("add");
+    QTest::newRow("Enter on Next") << int(Qt::Key_Enter) << QByteArray("next");
+    QTest::newRow("Return on Exit") << int(Qt::Key_Return) << QByteArray("exit");
+    QTest::newRow("Return on the list") << int(Qt::Key_Return) << QByteArray("pairs");
+    QTest::newRow("Escape on the column choices") << int(Qt::Key_Escape) << QByteArray("columns");
+    QTest::newRow("Escape on Back") << int(Qt::Key_Escape) << QByteArray("back");
 }
 
 void tst_MappingPage::enterAndEscapeShouldDoNothing()
@@ -555,8 +555,8 @@ void tst_MappingPage::enterAndEscapeShouldDoNothing()
     QFETCH(int, key);
     QFETCH(QByteArray, focus);
     Map(0, 0);
-    Control<QComboBox>("1003")->setCurrentIndex(1);
-    Control<QComboBox>("1004")->setCurrentIndex(1);
+    Control<QComboBox>("columns")->setCurrentIndex(1);
+    Control<QComboBox>("fields")->setCurrentIndex(1);
     QWidget *target = Control<QWidget>(focus.constData());
     target->setFocus();
     QTest::keyClick(target, Qt::Key(key));
@@ -565,13 +565,13 @@ void tst_MappingPage::enterAndEscapeShouldDoNothing()
     QVERIFY(m_wizard->Export() == nullptr);
     QCOMPARE(m_page->Mappings().size(), 1);
     QVERIFY(m_prompts->Messages().isEmpty());
-    QCOMPARE(Control<QComboBox>("1003")->currentIndex(), 1);
+    QCOMPARE(Control<QComboBox>("columns")->currentIndex(), 1);
 }
 
 void tst_MappingPage::choiceListsShouldTakeTypeAhead()
 {
-    auto *columns = Control<QComboBox>("1003");
-    auto *fields = Control<QComboBox>("1004");
+    auto *columns = Control<QComboBox>("columns");
+    auto *fields = Control<QComboBox>("fields");
     columns->setFocus();
     QTest::keyClicks(columns, QStringLiteral("Mo"));
     QCOMPARE(columns->currentText(), QStringLiteral("Mobile Phone"));
@@ -582,17 +582,17 @@ void tst_MappingPage::choiceListsShouldTakeTypeAhead()
     QTest::keyClick(fields, Qt::Key_C, Qt::ShiftModifier);
     QTest::keyRelease(fields, Qt::Key_Shift);
     QCOMPARE(fields->currentText(), QStringLiteral("Home City"));
-    Click("1005");
-    QCOMPARE(RowTexts(Control<QTableWidget>("1001")), QStringList{QStringLiteral("Mobile Phone>Home City")});
+    Click("add");
+    QCOMPARE(RowTexts(Control<QTableWidget>("pairs")), QStringList{QStringLiteral("Mobile Phone>Home City")});
 }
 
 void tst_MappingPage::keyboardShortcutsShouldAddAndRemove()
 {
     // The letters are underlined on the buttons.
-    QCOMPARE(Control<QPushButton>("1005")->text(), QStringLiteral("&Add"));
-    QCOMPARE(Control<QPushButton>("1006")->text(), QStringLiteral("&Remove"));
-    auto *columns = Control<QComboBox>("1003");
-    Control<QComboBox>("1004")->setCurrentIndex(3);
+    QCOMPARE(Control<QPushButton>("add")->text(), QStringLiteral("&Add"));
+    QCOMPARE(Control<QPushButton>("remove")->text(), QStringLiteral("&Remove"));
+    auto *columns = Control<QComboBox>("columns");
+    Control<QComboBox>("fields")->setCurrentIndex(3);
     columns->setCurrentIndex(1);
     columns->setFocus();
     QTest::keyClick(columns, Qt::Key_A, Qt::AltModifier);
@@ -600,7 +600,7 @@ void tst_MappingPage::keyboardShortcutsShouldAddAndRemove()
     QVERIFY2(InvariantsBroken().isEmpty(), qPrintable(InvariantsBroken()));
 
     ClickRow(0);
-    QTest::keyClick(Control<QTableWidget>("1001"), Qt::Key_R, Qt::AltModifier);
+    QTest::keyClick(Control<QTableWidget>("pairs"), Qt::Key_R, Qt::AltModifier);
     QTRY_VERIFY(m_page->Mappings().isEmpty());
     QVERIFY2(InvariantsBroken().isEmpty(), qPrintable(InvariantsBroken()));
 }
@@ -610,7 +610,7 @@ void tst_MappingPage::deleteKeyShouldRemoveTheCurrentRow()
     Map(0, 0);
     Map(1, 1);
     Map(2, 2);
-    auto *list = Control<QTableWidget>("1001");
+    auto *list = Control<QTableWidget>("pairs");
     ClickRow(1);
     QTest::keyClick(list, Qt::Key_Delete);
     QCOMPARE(AsPairs(m_page->Mappings()), (Pairs{{0, 0}, {2, 2}}));

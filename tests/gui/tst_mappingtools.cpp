@@ -58,7 +58,7 @@ private slots:
     void init();
     void cleanup();
 
-    void newButtonsShouldCarryIdsPicturesAndTips();
+    void newButtonsShouldCarryNamesPicturesAndTips();
     void matchByNameShouldPairFreeColumnsAsAddWould();
     void matchByNameShouldLeaveTheUsersRowsAndFieldsAlone();
     void matchByNameWithNothingLeftShouldChangeNothing();
@@ -74,12 +74,12 @@ private slots:
 
 private:
     template <typename T>
-    T *Control(const char *id) const
+    T *Control(const char *name) const
     {
-        return ControlOf<T>(m_page, id);
+        return ControlOf<T>(m_page, name);
     }
-    void Click(const char *id) { QTest::mouseClick(Control<QWidget>(id), Qt::LeftButton); }
-    [[nodiscard]] QStringList Rows() const { return RowTexts(Control<QTableWidget>("1001")); }
+    void Click(const char *name) { QTest::mouseClick(Control<QWidget>(name), Qt::LeftButton); }
+    [[nodiscard]] QStringList Rows() const { return RowTexts(Control<QTableWidget>("pairs")); }
     // Marks exactly on the entries the rows use, each entry used once, Next
     // enabled exactly while there is a row, choices offering the rest.
     [[nodiscard]] QString InvariantsBroken() const;
@@ -142,29 +142,32 @@ QString tst_MappingTools::InvariantsBroken() const
         if (!m_state->m_vcardFields[i].bMapped)
             freeFields.append(m_state->m_vcardFields[i].strName);
     }
-    if (Control<QPushButton>("1000")->isEnabled() != !pairs.isEmpty())
+    if (Control<QPushButton>("next")->isEnabled() != !pairs.isEmpty())
         return QStringLiteral("Next does not follow the rows");
-    if (ChoiceTexts(Control<QComboBox>("1003")) != freeColumns || ChoiceTexts(Control<QComboBox>("1004")) != freeFields)
+    if (ChoiceTexts(Control<QComboBox>("columns")) != freeColumns ||
+        ChoiceTexts(Control<QComboBox>("fields")) != freeFields)
         return QStringLiteral("the choices do not offer exactly the free entries");
-    if (Control<QComboBox>("1003")->currentIndex() != -1 || Control<QComboBox>("1004")->currentIndex() != -1)
+    if (Control<QComboBox>("columns")->currentIndex() != -1 || Control<QComboBox>("fields")->currentIndex() != -1)
         return QStringLiteral("a choice is left selected");
     return {};
 }
 
-void tst_MappingTools::newButtonsShouldCarryIdsPicturesAndTips()
+void tst_MappingTools::newButtonsShouldCarryNamesPicturesAndTips()
 {
     const struct {
-        const char *id;
+        const char *name;
         QString text;
         QString tip;
     } buttons[] = {
-        {"1015", QStringLiteral("Match by Name"), QStringLiteral("Pair the free columns with fields by their names")},
-        {"1016", QStringLiteral("Save Mapping\u2026"),
+        {"matchByName", QStringLiteral("Match by Name"),
+         QStringLiteral("Pair the free columns with fields by their names")},
+        {"saveMapping", QStringLiteral("Save Mapping\u2026"),
          QStringLiteral("Save the pairs for the next sheet of this kind")},
-        {"1017", QStringLiteral("Load Mapping\u2026"), QStringLiteral("Pair the columns as a saved mapping says")},
+        {"loadMapping", QStringLiteral("Load Mapping\u2026"),
+         QStringLiteral("Pair the columns as a saved mapping says")},
     };
     for (const auto &button : buttons) {
-        auto *control = Control<QPushButton>(button.id);
+        auto *control = Control<QPushButton>(button.name);
         QCOMPARE(control->text(), button.text);
         QCOMPARE(control->toolTip(), button.tip);
         QVERIFY(!control->icon().isNull());
@@ -174,16 +177,16 @@ void tst_MappingTools::newButtonsShouldCarryIdsPicturesAndTips()
 
 void tst_MappingTools::matchByNameShouldPairFreeColumnsAsAddWould()
 {
-    Click("1015");
+    Click("matchByName");
     QCOMPARE(Rows(), kMatchedRows);
     QCOMPARE(InvariantsBroken(), QString());
     QCOMPARE(m_prompts->MessageTexts(), QStringList{kMatchedMessage});
-    QCOMPARE(ChoiceTexts(Control<QComboBox>("1003")),
+    QCOMPARE(ChoiceTexts(Control<QComboBox>("columns")),
              (QStringList{"Phone 1 - Type", "Phone 1 - Value", "Custom Label"}));
 
     // The rows are ordinary rows: Remove gives the entries back.
-    Control<QTableWidget>("1001")->selectRow(0);
-    Click("1006");
+    Control<QTableWidget>("pairs")->selectRow(0);
+    Click("remove");
     QCOMPARE(Rows(), kMatchedRows.mid(1));
     QCOMPARE(InvariantsBroken(), QString());
 }
@@ -192,14 +195,14 @@ void tst_MappingTools::matchByNameShouldLeaveTheUsersRowsAndFieldsAlone()
 {
     // The user pairs "Given Name" with "Full Name" first; "Name" then finds
     // its field taken and stays free, and the user's row stays first.
-    auto *columns = Control<QComboBox>("1003");
-    auto *fields = Control<QComboBox>("1004");
+    auto *columns = Control<QComboBox>("columns");
+    auto *fields = Control<QComboBox>("fields");
     columns->setCurrentIndex(columns->findText(QStringLiteral("Given Name")));
     fields->setCurrentIndex(fields->findText(QStringLiteral("Full Name")));
-    Click("1005");
+    Click("add");
     m_prompts->Clear();
 
-    Click("1015");
+    Click("matchByName");
     QCOMPARE(Rows(), (QStringList{"Given Name>Full Name", "Family Name>Last Name", "E-mail 1 - Value>Email Address",
                                   "Notes>Notes"}));
     QCOMPARE(InvariantsBroken(), QString());
@@ -209,11 +212,11 @@ void tst_MappingTools::matchByNameShouldLeaveTheUsersRowsAndFieldsAlone()
 
 void tst_MappingTools::matchByNameWithNothingLeftShouldChangeNothing()
 {
-    Click("1015");
+    Click("matchByName");
     m_prompts->Clear();
-    auto *columns = Control<QComboBox>("1003");
+    auto *columns = Control<QComboBox>("columns");
     columns->setCurrentIndex(1);
-    Click("1015");
+    Click("matchByName");
     QCOMPARE(Rows(), kMatchedRows);
     QCOMPARE(m_prompts->MessageTexts(),
              QStringList{"No column name matches a free contact field. Pair the columns yourself with Add."});
@@ -223,11 +226,11 @@ void tst_MappingTools::matchByNameWithNothingLeftShouldChangeNothing()
 
 void tst_MappingTools::savedMappingShouldLoadOnAFreshPage()
 {
-    Click("1015");
+    Click("matchByName");
     const QString path = m_dir->filePath(QStringLiteral("export.json"));
     m_prompts->Clear();
     m_prompts->ChooseNextSaveFile(path);
-    Click("1016");
+    Click("saveMapping");
     QCOMPARE(m_prompts->SaveFileFilters(), QStringList{MappingFile::kFileFilter});
     QVERIFY(m_prompts->MessageTexts().isEmpty());
     const Expected<SavedMapping, QString> saved = ReadMappingFile(path);
@@ -236,7 +239,7 @@ void tst_MappingTools::savedMappingShouldLoadOnAFreshPage()
     QCOMPARE(saved.Value().constFirst(), (SavedPair{"Name", "Full Name"}));
 
     // Back, then Next: a fresh page without rows.
-    Click("1002");
+    Click("back");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_source->OnNext();
     m_page = m_wizard->Mapping();
@@ -246,7 +249,7 @@ void tst_MappingTools::savedMappingShouldLoadOnAFreshPage()
 
     m_prompts->Clear();
     m_prompts->ChooseNextFile(path);
-    Click("1017");
+    Click("loadMapping");
     QCOMPARE(m_prompts->FileFilters(), QStringList{MappingFile::kFileFilter});
     QCOMPARE(Rows(), kMatchedRows);
     QCOMPARE(InvariantsBroken(), QString());
@@ -256,11 +259,11 @@ void tst_MappingTools::savedMappingShouldLoadOnAFreshPage()
 void tst_MappingTools::loadShouldSayWhatDidNotFit()
 {
     // "Notes" is already paired by the user.
-    auto *columns = Control<QComboBox>("1003");
-    auto *fields = Control<QComboBox>("1004");
+    auto *columns = Control<QComboBox>("columns");
+    auto *fields = Control<QComboBox>("fields");
     columns->setCurrentIndex(columns->findText(QStringLiteral("Notes")));
     fields->setCurrentIndex(fields->findText(QStringLiteral("Profession")));
-    Click("1005");
+    Click("add");
 
     const QString path = m_dir->filePath(QStringLiteral("other.json"));
     QCOMPARE(WriteMappingFile(path, SavedMapping{{"Phone 1 - Value", "Mobile Number"},
@@ -271,7 +274,7 @@ void tst_MappingTools::loadShouldSayWhatDidNotFit()
              QString());
     m_prompts->Clear();
     m_prompts->ChooseNextFile(path);
-    Click("1017");
+    Click("loadMapping");
     QCOMPARE(Rows(), (QStringList{"Notes>Profession", "Phone 1 - Value>Mobile Number", "Family Name>Last Name"}));
     QCOMPARE(InvariantsBroken(), QString());
     QCOMPARE(m_prompts->MessageTexts(),
@@ -295,9 +298,9 @@ void tst_MappingTools::damagedOrForeignFileShouldChangeNothing()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, message);
-    Click("1015");
-    Control<QTableWidget>("1001")->selectRow(4);
-    Click("1006");
+    Click("matchByName");
+    Control<QTableWidget>("pairs")->selectRow(4);
+    Click("remove");
     const QStringList rowsBefore = Rows();
     const FieldList columnsBefore = m_state->m_excelFields;
     const FieldList fieldsBefore = m_state->m_vcardFields;
@@ -306,7 +309,7 @@ void tst_MappingTools::damagedOrForeignFileShouldChangeNothing()
     WriteFile(path, bytes);
     m_prompts->Clear();
     m_prompts->ChooseNextFile(path);
-    Click("1017");
+    Click("loadMapping");
     QCOMPARE(m_prompts->MessageTexts().size(), 1);
     QVERIFY2(m_prompts->MessageTexts().constFirst().contains(message), qPrintable(m_prompts->MessageTexts().join("")));
     QVERIFY(m_prompts->MessageTexts().constFirst().contains(path));
@@ -319,7 +322,7 @@ void tst_MappingTools::damagedOrForeignFileShouldChangeNothing()
 void tst_MappingTools::saveWithoutRowsShouldAskForNoFile()
 {
     m_prompts->ChooseNextSaveFile(m_dir->filePath(QStringLiteral("empty.json")));
-    Click("1016");
+    Click("saveMapping");
     QVERIFY(m_prompts->SaveFileFilters().isEmpty());
     QCOMPARE(m_prompts->MessageTexts(), QStringList{"There are no pairs to save yet."});
     QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("empty.json"))));
@@ -327,10 +330,10 @@ void tst_MappingTools::saveWithoutRowsShouldAskForNoFile()
 
 void tst_MappingTools::cancelledChoosersShouldDoNothing()
 {
-    Click("1015");
+    Click("matchByName");
     m_prompts->Clear();
-    Click("1016");
-    Click("1017");
+    Click("saveMapping");
+    Click("loadMapping");
     QCOMPARE(m_prompts->SaveFileFilters().size(), 1);
     QCOMPARE(m_prompts->FileFilters().size(), 1);
     QVERIFY(m_prompts->MessageTexts().isEmpty());
@@ -340,11 +343,11 @@ void tst_MappingTools::cancelledChoosersShouldDoNothing()
 
 void tst_MappingTools::saveFailureShouldBeTold()
 {
-    Click("1015");
+    Click("matchByName");
     m_prompts->Clear();
     const QString path = m_dir->filePath(QStringLiteral("no such folder/export.json"));
     m_prompts->ChooseNextSaveFile(path);
-    Click("1016");
+    Click("saveMapping");
     QCOMPARE(m_prompts->MessageTexts().size(), 1);
     QVERIFY(m_prompts->MessageTexts().constFirst().startsWith(
         QStringLiteral("The mapping file \"%1\" cannot be written").arg(path)));
@@ -353,9 +356,9 @@ void tst_MappingTools::saveFailureShouldBeTold()
 
 void tst_MappingTools::nextShouldFollowTheMatchedRows()
 {
-    Click("1015");
+    Click("matchByName");
     m_prompts->Clear();
-    Click("1000");
+    Click("next");
     // A name field is among the matched rows: no question.
     QVERIFY(m_prompts->MessageTexts().isEmpty());
     QVERIFY(m_wizard->Export());
@@ -365,20 +368,20 @@ void tst_MappingTools::nextShouldFollowTheMatchedRows()
 
 void tst_MappingTools::matchByNameShouldPairNothingAboveAPreamblesEnd()
 {
-    Click("1002"); // Back, to scan LinkedIn's export with its note on top
+    Click("back"); // Back, to scan LinkedIn's export with its note on top
     QTRY_VERIFY(!m_page);
     m_page = OpenMappingPage(*m_wizard, *m_prompts,
                              QStringLiteral(LUMORA_SOURCE_DIR "/tests/mapping/exports/linkedin-en.csv"));
     QVERIFY(m_page);
     QVERIFY(WaitUntilDrawn(m_page));
-    Click("1015");
+    Click("matchByName");
     QCOMPARE(Rows(), QStringList());
     QCOMPARE(m_prompts->MessageTexts(), QStringList{PreambleMessage(4)});
-    QVERIFY(!Control<QPushButton>("1000")->isEnabled());
+    QVERIFY(!Control<QPushButton>("next")->isEnabled());
     QCOMPARE(InvariantsBroken(), QString());
 
     // From the row the source page offers, the same sheet pairs as usual.
-    Click("1002");
+    Click("back");
     QTRY_VERIFY(!m_page);
     m_state->m_nHeaderRow = 4; // what "Use Row 4 as Header" sets before it scans again
     m_prompts->Clear();
@@ -386,7 +389,7 @@ void tst_MappingTools::matchByNameShouldPairNothingAboveAPreamblesEnd()
                              QStringLiteral(LUMORA_SOURCE_DIR "/tests/mapping/exports/linkedin-en.csv"));
     QVERIFY(m_page);
     QVERIFY(WaitUntilDrawn(m_page));
-    Click("1015");
+    Click("matchByName");
     QCOMPARE(Rows(), (QStringList{"First Name>FirstName", "Last Name>Last Name", "URL>WebPage Address",
                                   "Email Address>Email Address", "Company>Company", "Position>Job Title"}));
     QCOMPARE(m_prompts->MessageTexts(),

@@ -134,7 +134,7 @@ void tst_Placement::freshPageShouldKnowWhereItStands()
 
 void tst_Placement::helpMenuShouldDropUnderTheButton()
 {
-    auto *help = m_page->findChild<QPushButton *>(QStringLiteral("1010"));
+    auto *help = m_page->findChild<QPushButton *>(QStringLiteral("help"));
     QVERIFY(help && help->menu());
     QMenu *menu = help->menu();
     const QPoint button = WaitForRealPosition(help);
@@ -182,7 +182,7 @@ void tst_Placement::boxShouldOpenCentredOverThePage()
     else if (box == QLatin1String("chooser"))
         Prompts::ChooseOpenFile(m_page, SourcePage::kWorkbookFilters);
     else
-        m_page->findChild<QAction *>(QStringLiteral("32775"))->trigger();
+        m_page->findChild<QAction *>(QStringLiteral("showAbout"))->trigger();
 
     QVERIFY2(boxAt, "no box opened");
     const QPoint offCentre = boxAt->center() - QRect(page, m_page->size()).center();
@@ -194,7 +194,7 @@ void tst_Placement::firstDragShouldMoveThePageByThePointersWay()
 {
     const QPoint start = WaitForRealPosition(m_page);
     QTRY_COMPARE_WITH_TIMEOUT(m_page->mapToGlobal(QPoint(0, 0)), start, kWaitMs);
-    QWidget *freeSurface = m_page->findChild<QLabel *>(QStringLiteral("1004"));
+    QWidget *freeSurface = m_page->findChild<QLabel *>(QStringLiteral("recordsLabel"));
     const QPoint grab = WaitForRealPosition(freeSurface) + QPoint(5, 5);
     const QPoint way(40, 20);
 
@@ -222,7 +222,7 @@ void tst_Placement::nextPageShouldOpenWhereItsOwnerStands()
 {
     const QPoint owner = WaitForRealPosition(m_page);
     auto *next = new WizardDialog(m_page, WizardDialog::kPageLook);
-    next->setObjectName(QStringLiteral("129"));
+    next->setObjectName(QStringLiteral("mappingPage"));
     m_page->hide();
     next->show();
     QCOMPARE(WaitForRealPosition(next), owner);

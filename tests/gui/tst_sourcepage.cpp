@@ -104,14 +104,14 @@ private slots:
 
 private:
     template <typename T>
-    T *Control(const char *id) const
+    T *Control(const char *name) const
     {
-        T *control = m_page->findChild<T *>(QLatin1String(id));
+        T *control = m_page->findChild<T *>(QLatin1String(name));
         if (!control)
-            qFatal("no control %s", id);
+            qFatal("no control %s", name);
         return control;
     }
-    void Click(const char *id) { QTest::mouseClick(Control<QWidget>(id), Qt::LeftButton); }
+    void Click(const char *name) { QTest::mouseClick(Control<QWidget>(name), Qt::LeftButton); }
     void Choose(const QString &path);
     bool WaitForMessages(int count);
     void ScanFixture(const QString &name);
@@ -145,7 +145,7 @@ void tst_SourcePage::cleanup()
 void tst_SourcePage::Choose(const QString &path)
 {
     m_prompts->ChooseNextFile(path);
-    Click("1000");
+    Click("browse");
 }
 
 bool tst_SourcePage::WaitForMessages(int count)
@@ -158,7 +158,7 @@ void tst_SourcePage::ScanFixture(const QString &name)
 {
     Choose(FixturePath(name));
     const qsizetype before = m_prompts->Messages().size();
-    Click("1021");
+    Click("processFile");
     QVERIFY(WaitForMessages(int(before) + 1));
 }
 
@@ -169,36 +169,38 @@ void tst_SourcePage::shouldOpenAsTheControlsTableSays()
     QCOMPARE(m_page->size(), QSize(770, 496));
 
     const struct {
-        const char *id;
+        const char *name;
         const char *text;
         bool enabled;
     } buttons[] = {
-        {"1000", "...", true}, {"1021", "Process File", false}, {"1010", "Help", true}, {"1002", "Next", false},
-        {"1", "Exit", true},
+        {"browse", "...", true}, {"processFile", "Process File", false},
+        {"help", "Help", true},  {"next", "Next", false},
+        {"exit", "Exit", true},
     };
     for (const auto &button : buttons) {
-        QCOMPARE(Control<QPushButton>(button.id)->text(), QLatin1String(button.text));
-        QCOMPARE(Control<QPushButton>(button.id)->isEnabled(), button.enabled);
+        QCOMPARE(Control<QPushButton>(button.name)->text(), QLatin1String(button.text));
+        QCOMPARE(Control<QPushButton>(button.name)->isEnabled(), button.enabled);
     }
-    QCOMPARE(Control<QPushButton>("1021")->toolTip(),
+    QCOMPARE(Control<QPushButton>("processFile")->toolTip(),
              QStringLiteral("Click process to see preview for selected sheet."));
-    QCOMPARE(Control<QPushButton>("1")->toolTip(), QStringLiteral("Close the application"));
-    QVERIFY(Control<QPushButton>("1")->isDefault());
-    QVERIFY(!Control<QPushButton>("2")->isVisible());
+    QCOMPARE(Control<QPushButton>("exit")->toolTip(), QStringLiteral("Close the application"));
+    QVERIFY(Control<QPushButton>("exit")->isDefault());
+    QVERIFY(!Control<QPushButton>("cancel")->isVisible());
 
-    QVERIFY(Control<QLineEdit>("1009")->isReadOnly());
-    QVERIFY(Control<QLineEdit>("1009")->text().isEmpty());
-    QVERIFY(Control<QRadioButton>("1017")->isChecked());
-    QVERIFY(!Control<QRadioButton>("1018")->isChecked());
-    QCOMPARE(Control<QLineEdit>("1019")->text(), QStringLiteral("1"));
-    QVERIFY(!Control<QLineEdit>("1019")->isEnabled());
-    QCOMPARE(Control<QCheckBox>("1020")->text(), QStringLiteral("First row contain Outlook Contact Field Names"));
-    QVERIFY(!Control<QCheckBox>("1020")->isChecked());
-    QVERIFY(!Control<QCheckBox>("1020")->isEnabled());
-    QCOMPARE(Control<QLabel>("1004")->text(), QStringLiteral("Number of Records Found :"));
-    QVERIFY(Control<QLineEdit>("1008")->text().isEmpty());
-    QVERIFY(!Control<QProgressBar>("1015")->isVisible());
-    QCOMPARE(Control<QLineEdit>("1023")->text(), kStatusSelect);
+    QVERIFY(Control<QLineEdit>("sourcePath")->isReadOnly());
+    QVERIFY(Control<QLineEdit>("sourcePath")->text().isEmpty());
+    QVERIFY(Control<QRadioButton>("standardMode")->isChecked());
+    QVERIFY(!Control<QRadioButton>("advanceMode")->isChecked());
+    QCOMPARE(Control<QLineEdit>("columnCount")->text(), QStringLiteral("1"));
+    QVERIFY(!Control<QLineEdit>("columnCount")->isEnabled());
+    QCOMPARE(Control<QCheckBox>("firstRowNames")->text(),
+             QStringLiteral("First row contain Outlook Contact Field Names"));
+    QVERIFY(!Control<QCheckBox>("firstRowNames")->isChecked());
+    QVERIFY(!Control<QCheckBox>("firstRowNames")->isEnabled());
+    QCOMPARE(Control<QLabel>("recordsLabel")->text(), QStringLiteral("Number of Records Found :"));
+    QVERIFY(Control<QLineEdit>("recordCount")->text().isEmpty());
+    QVERIFY(!Control<QProgressBar>("progress")->isVisible());
+    QCOMPARE(Control<QLineEdit>("status")->text(), kStatusSelect);
     QCOMPARE(m_page->Preview().columnCount(), 0);
     QCOMPARE(m_page->Preview().rowCount(), 0);
 
@@ -214,27 +216,27 @@ void tst_SourcePage::shouldOpenAsTheControlsTableSays()
 
 void tst_SourcePage::modeButtonsShouldSwitchTheOptionsAndTheState()
 {
-    Click("1018");
-    QVERIFY(Control<QRadioButton>("1018")->isChecked());
-    QVERIFY(!Control<QRadioButton>("1017")->isChecked());
-    QVERIFY(Control<QLineEdit>("1019")->isEnabled());
-    QVERIFY(Control<QCheckBox>("1020")->isEnabled());
+    Click("advanceMode");
+    QVERIFY(Control<QRadioButton>("advanceMode")->isChecked());
+    QVERIFY(!Control<QRadioButton>("standardMode")->isChecked());
+    QVERIFY(Control<QLineEdit>("columnCount")->isEnabled());
+    QVERIFY(Control<QCheckBox>("firstRowNames")->isEnabled());
     QCOMPARE(m_state->m_bAdvanceMode, true);
 
     // A second click on the selected mode keeps it selected.
-    Click("1018");
-    QVERIFY(Control<QRadioButton>("1018")->isChecked());
+    Click("advanceMode");
+    QVERIFY(Control<QRadioButton>("advanceMode")->isChecked());
 
-    Click("1020");
+    Click("firstRowNames");
     QCOMPARE(m_state->m_bFirstRowHasNames, true);
-    Click("1020");
+    Click("firstRowNames");
     QCOMPARE(m_state->m_bFirstRowHasNames, false);
 
-    Click("1017");
-    QVERIFY(Control<QRadioButton>("1017")->isChecked());
-    QVERIFY(!Control<QRadioButton>("1018")->isChecked());
-    QVERIFY(!Control<QLineEdit>("1019")->isEnabled());
-    QVERIFY(!Control<QCheckBox>("1020")->isEnabled());
+    Click("standardMode");
+    QVERIFY(Control<QRadioButton>("standardMode")->isChecked());
+    QVERIFY(!Control<QRadioButton>("advanceMode")->isChecked());
+    QVERIFY(!Control<QLineEdit>("columnCount")->isEnabled());
+    QVERIFY(!Control<QCheckBox>("firstRowNames")->isEnabled());
     QCOMPARE(m_state->m_bAdvanceMode, false);
 }
 
@@ -247,9 +249,9 @@ void tst_SourcePage::browseShouldTakeTheChosenWorkbook()
         m_prompts->FileFilters().constFirst().split(QStringLiteral(";;")),
         (QStringList{"Excel Files (*.xls *.xlsx)", "OpenDocument Spreadsheets (*.ods)",
                      "Text Files (*.csv *.tsv *.txt)", "All Supported Files (*.xls *.xlsx *.ods *.csv *.tsv *.txt)"}));
-    QCOMPARE(Control<QLineEdit>("1009")->text(), path);
+    QCOMPARE(Control<QLineEdit>("sourcePath")->text(), path);
     QCOMPARE(m_state->m_strExcelPath, path);
-    QVERIFY(Control<QPushButton>("1021")->isEnabled());
+    QVERIFY(Control<QPushButton>("processFile")->isEnabled());
     QVERIFY(!QGuiApplication::overrideCursor());
 }
 
@@ -258,8 +260,8 @@ void tst_SourcePage::cancelledBrowseShouldDisableProcessFileAndKeepThePath()
     const QString path = FixturePath(QStringLiteral("contacts.xlsx"));
     Choose(path);
     Choose(QString());
-    QVERIFY(!Control<QPushButton>("1021")->isEnabled());
-    QCOMPARE(Control<QLineEdit>("1009")->text(), path);
+    QVERIFY(!Control<QPushButton>("processFile")->isEnabled());
+    QCOMPARE(Control<QLineEdit>("sourcePath")->text(), path);
     QCOMPARE(m_state->m_strExcelPath, path);
 }
 
@@ -316,10 +318,10 @@ void tst_SourcePage::scan()
     QFETCH(QString, message);
 
     if (advanceMode) {
-        Click("1018");
+        Click("advanceMode");
         if (firstRowHasNames)
-            Click("1020");
-        QLineEdit *count = Control<QLineEdit>("1019");
+            Click("firstRowNames");
+        QLineEdit *count = Control<QLineEdit>("columnCount");
         count->clear();
         QTest::keyClicks(count, columnCount);
     }
@@ -331,19 +333,19 @@ void tst_SourcePage::scan()
     QCOMPARE(preview.Columns(), columns);
     QCOMPARE(Names(m_state->m_excelFields), columns);
     QCOMPARE(m_state->m_nRecordCount, recordCount);
-    QCOMPARE(Control<QLineEdit>("1008")->text(), QString::number(recordCount));
+    QCOMPARE(Control<QLineEdit>("recordCount")->text(), QString::number(recordCount));
     // Every row read stays, the five closing blank ones included.
     QCOMPARE(preview.rowCount(), columns.isEmpty() ? 0 : recordCount + 5);
     if (!columns.isEmpty()) {
         QCOMPARE(RowText(preview, 0), firstRow);
         QCOMPARE(RowText(preview, preview.rowCount() - 1), QString(columns.size() - 1, QLatin1Char('|')));
     }
-    QCOMPARE(Control<QLineEdit>("1023")->text(), kStatusNext);
+    QCOMPARE(Control<QLineEdit>("status")->text(), kStatusNext);
     QVERIFY(!m_state->m_bBusy);
-    QVERIFY(!Control<QProgressBar>("1015")->isVisible());
-    QVERIFY(Control<QPushButton>("1002")->isEnabled());
-    QVERIFY(Control<QPushButton>("1")->isEnabled());
-    QVERIFY(Control<QPushButton>("1000")->isEnabled());
+    QVERIFY(!Control<QProgressBar>("progress")->isVisible());
+    QVERIFY(Control<QPushButton>("next")->isEnabled());
+    QVERIFY(Control<QPushButton>("exit")->isEnabled());
+    QVERIFY(Control<QPushButton>("browse")->isEnabled());
 }
 
 void tst_SourcePage::scanShouldReplaceThePreviousScan()
@@ -374,12 +376,12 @@ void tst_SourcePage::changedChoiceShouldDropTheScan()
     QFETCH(bool, advance);
     QFETCH(QString, change);
     if (advance) {
-        Click("1018");
-        Click("1020");
-        Control<QLineEdit>("1019")->setText(QStringLiteral("6"));
+        Click("advanceMode");
+        Click("firstRowNames");
+        Control<QLineEdit>("columnCount")->setText(QStringLiteral("6"));
     }
     ScanFixture(QStringLiteral("contacts.xlsx"));
-    QVERIFY(Control<QPushButton>("1002")->isEnabled());
+    QVERIFY(Control<QPushButton>("next")->isEnabled());
     QCOMPARE(m_state->m_nRecordCount, 12);
     m_prompts->Clear();
 
@@ -389,23 +391,23 @@ void tst_SourcePage::changedChoiceShouldDropTheScan()
     } else if (change == QLatin1String("drop")) {
         QVERIFY(DropUrls(m_page, {QUrl::fromLocalFile(other)}));
     } else if (change == QLatin1String("mode")) {
-        Click(advance ? "1017" : "1018");
+        Click(advance ? "standardMode" : "advanceMode");
     } else if (change == QLatin1String("count")) {
-        QLineEdit *count = Control<QLineEdit>("1019");
+        QLineEdit *count = Control<QLineEdit>("columnCount");
         count->setFocus();
         QTest::keyClick(count, Qt::Key_Backspace);
         QTest::keyClicks(count, QStringLiteral("3"));
     } else {
-        Click("1020");
+        Click("firstRowNames");
     }
 
     // Nothing of the scan is left to map or convert.
-    QVERIFY(!Control<QPushButton>("1002")->isEnabled());
-    QVERIFY(Control<QLineEdit>("1008")->text().isEmpty());
+    QVERIFY(!Control<QPushButton>("next")->isEnabled());
+    QVERIFY(Control<QLineEdit>("recordCount")->text().isEmpty());
     QCOMPARE(m_page->Preview().rowCount(), 0);
     QVERIFY(m_state->m_excelFields.isEmpty());
     QCOMPARE(m_state->m_nRecordCount, 0);
-    QCOMPARE(Control<QLineEdit>("1023")->text(), kStatusSelect);
+    QCOMPARE(Control<QLineEdit>("status")->text(), kStatusSelect);
     m_page->OnNext();
     QVERIFY(m_wizard->Mapping() == nullptr);
     QCOMPARE(
@@ -414,13 +416,13 @@ void tst_SourcePage::changedChoiceShouldDropTheScan()
 
     // Process File makes a scan for the choices shown.
     m_prompts->Clear();
-    Click("1021");
+    Click("processFile");
     QVERIFY(WaitForMessages(1));
-    QVERIFY(Control<QPushButton>("1002")->isEnabled());
+    QVERIFY(Control<QPushButton>("next")->isEnabled());
     QCOMPARE(m_state->m_strExcelPath, change == QLatin1String("workbook") || change == QLatin1String("drop")
                                           ? other
                                           : FixturePath(QStringLiteral("contacts.xlsx")));
-    QVERIFY(!Control<QLineEdit>("1008")->text().isEmpty());
+    QVERIFY(!Control<QLineEdit>("recordCount")->text().isEmpty());
 }
 
 void tst_SourcePage::sameWorkbookChosenAgainShouldKeepTheScan()
@@ -428,13 +430,13 @@ void tst_SourcePage::sameWorkbookChosenAgainShouldKeepTheScan()
     ScanFixture(QStringLiteral("contacts.xlsx"));
     Choose(FixturePath(QStringLiteral("contacts.xlsx")));
     // A mode button pressed again changes nothing either.
-    Click("1017");
-    QVERIFY(Control<QPushButton>("1002")->isEnabled());
+    Click("standardMode");
+    QVERIFY(Control<QPushButton>("next")->isEnabled());
     QCOMPARE(m_page->Preview().rowCount(), 17);
     QCOMPARE(m_state->m_excelFields.size(), 6);
     QCOMPARE(m_state->m_nRecordCount, 12);
-    QCOMPARE(Control<QLineEdit>("1008")->text(), QStringLiteral("12"));
-    QCOMPARE(Control<QLineEdit>("1023")->text(), kStatusNext);
+    QCOMPARE(Control<QLineEdit>("recordCount")->text(), QStringLiteral("12"));
+    QCOMPARE(Control<QLineEdit>("status")->text(), kStatusNext);
 }
 
 void tst_SourcePage::unreadableWorkbookShouldEndTheScanCleanly_data()
@@ -457,7 +459,7 @@ void tst_SourcePage::unreadableWorkbookShouldEndTheScanCleanly()
     const QString path = dir.filePath(QStringLiteral("contacts.xlsx"));
     QVERIFY(QFile::copy(FixturePath(QStringLiteral("contacts.xlsx")), path));
     Choose(path);
-    Click("1021");
+    Click("processFile");
     QVERIFY(WaitForMessages(1));
     QCOMPARE(m_prompts->MessageTexts().constFirst(), kScanDone);
     m_prompts->Clear();
@@ -467,26 +469,28 @@ void tst_SourcePage::unreadableWorkbookShouldEndTheScanCleanly()
     file.close();
     if (content.isNull())
         QVERIFY(QFile::remove(path));
-    QVERIFY(!Control<QLineEdit>("1008")->text().isEmpty());
+    QVERIFY(!Control<QLineEdit>("recordCount")->text().isEmpty());
     QString recordsWhileTold = QStringLiteral("not told");
-    m_prompts->onMessage = [&](const Prompts::Message &) { recordsWhileTold = Control<QLineEdit>("1008")->text(); };
-    Click("1021");
+    m_prompts->onMessage = [&](const Prompts::Message &) {
+        recordsWhileTold = Control<QLineEdit>("recordCount")->text();
+    };
+    Click("processFile");
     QVERIFY(WaitForMessages(1));
     m_prompts->onMessage = nullptr;
 
     const QString text = m_prompts->MessageTexts().constFirst();
     QVERIFY2(text.startsWith(kCannotRead) && text.size() > kCannotRead.size(), qPrintable(text));
     QVERIFY(!m_state->m_bBusy);
-    QVERIFY(!Control<QProgressBar>("1015")->isVisible());
-    QVERIFY(Control<QPushButton>("1000")->isEnabled());
-    QVERIFY(Control<QPushButton>("1")->isEnabled());
-    QVERIFY(!Control<QPushButton>("1002")->isEnabled());
-    QCOMPARE(Control<QLineEdit>("1023")->text(), kStatusSelect);
+    QVERIFY(!Control<QProgressBar>("progress")->isVisible());
+    QVERIFY(Control<QPushButton>("browse")->isEnabled());
+    QVERIFY(Control<QPushButton>("exit")->isEnabled());
+    QVERIFY(!Control<QPushButton>("next")->isEnabled());
+    QCOMPARE(Control<QLineEdit>("status")->text(), kStatusSelect);
     QCOMPARE(m_page->Preview().rowCount(), 0);
     QVERIFY(m_state->m_excelFields.isEmpty());
     // No count of the earlier scan beside the empty preview, not even while the message is open.
     QCOMPARE(recordsWhileTold, QString());
-    QCOMPARE(Control<QLineEdit>("1008")->text(), QString());
+    QCOMPARE(Control<QLineEdit>("recordCount")->text(), QString());
     QCOMPARE(m_state->m_nRecordCount, 0);
 }
 
@@ -509,11 +513,11 @@ void tst_SourcePage::columnCountRefusals()
     ScanFixture(QStringLiteral("contacts.xlsx"));
     m_prompts->Clear();
 
-    Click("1018");
-    QLineEdit *box = Control<QLineEdit>("1019");
+    Click("advanceMode");
+    QLineEdit *box = Control<QLineEdit>("columnCount");
     box->clear();
     QTest::keyClicks(box, count);
-    Click("1021");
+    Click("processFile");
     QCOMPARE(m_prompts->MessageTexts(), QStringList{message});
     // No scan starts; the scan of the other mode went when the mode changed.
     QTest::qWait(100);
@@ -521,13 +525,13 @@ void tst_SourcePage::columnCountRefusals()
     QVERIFY(!m_state->m_bBusy);
     QCOMPARE(m_page->Preview().rowCount(), 0);
     QVERIFY(m_state->m_excelFields.isEmpty());
-    QVERIFY(!Control<QPushButton>("1002")->isEnabled());
+    QVERIFY(!Control<QPushButton>("next")->isEnabled());
 }
 
 void tst_SourcePage::columnCountBoxShouldTakeDigitsOnly()
 {
-    Click("1018");
-    QLineEdit *box = Control<QLineEdit>("1019");
+    Click("advanceMode");
+    QLineEdit *box = Control<QLineEdit>("columnCount");
     box->clear();
     QTest::keyClicks(box, QStringLiteral("1a2-3 4"));
     QCOMPARE(box->text(), QStringLiteral("1234"));
@@ -538,14 +542,14 @@ void tst_SourcePage::handlersShouldRefuseWhileAScanRuns()
     ScanFixture(QStringLiteral("contacts.xlsx"));
     m_prompts->Clear();
     ScanHold hold(m_page);
-    Click("1021");
+    Click("processFile");
     QVERIFY(hold.WaitUntilHeld());
-    QTRY_VERIFY(Control<QProgressBar>("1015")->isVisible());
-    QVERIFY(!Control<QPushButton>("1000")->isEnabled());
-    QVERIFY(!Control<QPushButton>("1")->isEnabled());
+    QTRY_VERIFY(Control<QProgressBar>("progress")->isVisible());
+    QVERIFY(!Control<QPushButton>("browse")->isEnabled());
+    QVERIFY(!Control<QPushButton>("exit")->isEnabled());
 
-    Click("1021");
-    Click("1002");
+    Click("processFile");
+    Click("next");
     m_page->OnBrowse();
     m_page->OnExit();
     QCOMPARE(m_prompts->MessageTexts(), QStringList(4, AppInfo::kWaitMessage));
@@ -561,8 +565,8 @@ void tst_SourcePage::handlersShouldRefuseWhileAScanRuns()
 void tst_SourcePage::quickSecondPressShouldBeRefused()
 {
     Choose(FixturePath(QStringLiteral("contacts.xlsx")));
-    Click("1021");
-    Click("1021");
+    Click("processFile");
+    Click("processFile");
     QVERIFY(WaitForMessages(2));
     QCOMPARE(m_prompts->MessageTexts(), (QStringList{AppInfo::kWaitMessage, kScanDone}));
     QCOMPARE(m_state->m_excelFields.size(), 6);
@@ -571,25 +575,25 @@ void tst_SourcePage::quickSecondPressShouldBeRefused()
 void tst_SourcePage::optionsShouldWaitWhileAScanRuns()
 {
     ScanHold hold(m_page);
-    Click("1018");
+    Click("advanceMode");
     Choose(FixturePath(QStringLiteral("contacts.xlsx")));
-    Control<QLineEdit>("1019")->setText(QStringLiteral("6"));
-    Click("1021");
+    Control<QLineEdit>("columnCount")->setText(QStringLiteral("6"));
+    Click("processFile");
     // Changed now, the choices would not be what the scan found.
-    for (const char *id : {"1017", "1018", "1019", "1020"})
-        QVERIFY2(!Control<QWidget>(id)->isEnabled(), id);
+    for (const char *name : {"standardMode", "advanceMode", "columnCount", "firstRowNames"})
+        QVERIFY2(!Control<QWidget>(name)->isEnabled(), name);
     QVERIFY(hold.WaitUntilHeld());
-    Click("1017");
-    Click("1020");
+    Click("standardMode");
+    Click("firstRowNames");
     hold.Release();
     QVERIFY(WaitForMessages(1));
     QCOMPARE(m_state->m_bAdvanceMode, true);
     QCOMPARE(m_state->m_bFirstRowHasNames, false);
     QCOMPARE(m_page->Preview().columnCount(), 6);
     QCOMPARE(m_state->m_nRecordCount, 13);
-    QVERIFY(Control<QPushButton>("1002")->isEnabled());
-    for (const char *id : {"1017", "1018", "1019", "1020"})
-        QVERIFY2(Control<QWidget>(id)->isEnabled(), id);
+    QVERIFY(Control<QPushButton>("next")->isEnabled());
+    for (const char *name : {"standardMode", "advanceMode", "columnCount", "firstRowNames"})
+        QVERIFY2(Control<QWidget>(name)->isEnabled(), name);
 }
 
 void tst_SourcePage::nextRefusals_data()
@@ -614,13 +618,13 @@ void tst_SourcePage::nextRefusals()
     const QString path = dir.filePath(fixture);
     QVERIFY(QFile::copy(FixturePath(fixture), path));
     Choose(path);
-    Click("1021");
+    Click("processFile");
     QVERIFY(WaitForMessages(1));
     if (deleteWorkbook)
         QVERIFY(QFile::remove(path));
     m_prompts->Clear();
 
-    Click("1002");
+    Click("next");
     QCOMPARE(m_prompts->MessageTexts(), QStringList{message});
     QCOMPARE(m_prompts->Messages().constFirst().owner, m_page);
     QVERIFY(m_page->isVisible());
@@ -646,17 +650,17 @@ void tst_SourcePage::helpWithoutABrowserShouldTellWhereTheGuideIs()
         shown = OpenMappingPage(*m_wizard, *m_prompts, QStringLiteral("contacts.xlsx"));
         QVERIFY(shown);
         if (page == QLatin1String("export")) {
-            ControlOf<QComboBox>(shown, "1003")->setCurrentIndex(0);
-            ControlOf<QComboBox>(shown, "1004")->setCurrentIndex(0);
-            ControlOf<QPushButton>(shown, "1005")->click();
-            ControlOf<QPushButton>(shown, "1000")->click();
+            ControlOf<QComboBox>(shown, "columns")->setCurrentIndex(0);
+            ControlOf<QComboBox>(shown, "fields")->setCurrentIndex(0);
+            ControlOf<QPushButton>(shown, "add")->click();
+            ControlOf<QPushButton>(shown, "next")->click();
             shown = m_wizard->Export();
             QVERIFY(shown);
         }
         m_prompts->Clear();
     }
     m_prompts->SetBrowserAvailable(false);
-    shown->findChild<QAction *>(QStringLiteral("32771"))->trigger();
+    shown->findChild<QAction *>(QStringLiteral("showHelp"))->trigger();
 
     QVERIFY(m_prompts->OpenedUrls().isEmpty());
     QCOMPARE(m_prompts->MessageTexts().size(), 1);
@@ -669,7 +673,7 @@ void tst_SourcePage::helpWithoutABrowserShouldTellWhereTheGuideIs()
 void tst_SourcePage::previewHeadersShouldBeCutWithAnEllipsis()
 {
     ScanFixture(QStringLiteral("contacts.xlsx"));
-    auto *header = qobject_cast<ElidingHeaderView *>(Control<QTableView>("1001")->horizontalHeader());
+    auto *header = qobject_cast<ElidingHeaderView *>(Control<QTableView>("preview")->horizontalHeader());
     QVERIFY(header);
     const int column = int(m_page->Preview().Columns().indexOf(QStringLiteral("E-mail Address")));
     QVERIFY(column >= 0);
@@ -695,7 +699,7 @@ void tst_SourcePage::inputBeforeThePageIsDrawnShouldDoNothing_data()
 void tst_SourcePage::inputBeforeThePageIsDrawnShouldDoNothing()
 {
     QFETCH(bool, click);
-    QPushButton *browse = Control<QPushButton>("1000");
+    QPushButton *browse = Control<QPushButton>("browse");
     const auto press = [&] {
         if (click) {
             QTest::mouseClick(browse, Qt::LeftButton);
@@ -720,11 +724,11 @@ void tst_SourcePage::enterAndEscapeShouldDoNothing_data()
 {
     QTest::addColumn<int>("key");
     QTest::addColumn<QByteArray>("focus");
-    QTest::newRow("Return on Exit") << int(Qt::Key_Return) << QByteArray("1");
-    QTest::newRow("Enter on Exit") << int(Qt::Key_Enter) << QByteArray("1");
-    QTest::newRow("Return on ...") << int(Qt::Key_Return) << QByteArray("1000");
-    QTest::newRow("Escape on Exit") << int(Qt::Key_Escape) << QByteArray("1");
-    QTest::newRow("Escape on the preview") << int(Qt::Key_Escape) << QByteArray("1001");
+    QTest::newRow("Return on Exit") << int(Qt::Key_Return) << QByteArray("exit");
+    QTest::newRow("Enter on Exit") << int(Qt::Key_Enter) << QByteArray("exit");
+    QTest::newRow("Return on ...") << int(Qt::Key_Return) << QByteArray("browse");
+    QTest::newRow("Escape on Exit") << int(Qt::Key_Escape) << QByteArray("exit");
+    QTest::newRow("Escape on the preview") << int(Qt::Key_Escape) << QByteArray("preview");
 }
 
 void tst_SourcePage::enterAndEscapeShouldDoNothing()
@@ -766,7 +770,7 @@ void tst_SourcePage::exit()
 {
     QFETCH(bool, yes);
     m_prompts->AnswerNext(yes ? Prompts::Answer::Yes : Prompts::Answer::No);
-    Click("1");
+    Click("exit");
 
     QCOMPARE(m_prompts->MessageTexts(), QStringList{QStringLiteral("Do you want to close the application?")});
     const Prompts::Message &question = m_prompts->Messages().constFirst();
@@ -787,10 +791,10 @@ void tst_SourcePage::helpMenu_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<bool>("helpFilePresent");
-    QTest::newRow("Help, guide present") << "32771" << true;
-    QTest::newRow("Help, guide missing") << "32771" << false;
-    QTest::newRow("Software Homepage, guide present") << "32774" << true;
-    QTest::newRow("Software Homepage, guide missing") << "32774" << false;
+    QTest::newRow("Help, guide present") << "showHelp" << true;
+    QTest::newRow("Help, guide missing") << "showHelp" << false;
+    QTest::newRow("Software Homepage, guide present") << "showHomepage" << true;
+    QTest::newRow("Software Homepage, guide missing") << "showHomepage" << false;
 }
 
 void tst_SourcePage::helpMenu()
@@ -809,7 +813,7 @@ void tst_SourcePage::helpMenu()
     action->trigger();
 
     const QString homepage = QString::fromUtf8(ProductSettings::kHomepageUrl);
-    if (command == QLatin1String("32774") && !homepage.isEmpty()) {
+    if (command == QLatin1String("showHomepage") && !homepage.isEmpty()) {
         QCOMPARE(m_prompts->OpenedUrls(), QList<QUrl>{QUrl(homepage)});
         return;
     }
@@ -826,7 +830,7 @@ void tst_SourcePage::helpMenu()
 
 void tst_SourcePage::aboutBoxShouldOpenAnyNumberOfTimes()
 {
-    QAction *about = m_page->findChild<QAction *>(QStringLiteral("32775"));
+    QAction *about = m_page->findChild<QAction *>(QStringLiteral("showAbout"));
     QVERIFY(about);
     for (int i = 0; i < 2; ++i) {
         bool seen = false;
@@ -835,9 +839,9 @@ void tst_SourcePage::aboutBoxShouldOpenAnyNumberOfTimes()
             if (!box)
                 return;
             seen = box->windowTitle() == AppInfo::kAppTitle &&
-                   box->findChild<QLabel *>(QStringLiteral("1027"))->text() == AppInfo::kAppTitle &&
+                   box->findChild<QLabel *>(QStringLiteral("title"))->text() == AppInfo::kAppTitle &&
                    box->size() == QSize(395, 270) && box->parentWidget() == m_page;
-            QTest::mouseClick(box->findChild<QPushButton *>(QStringLiteral("1")), Qt::LeftButton);
+            QTest::mouseClick(box->findChild<QPushButton *>(QStringLiteral("ok")), Qt::LeftButton);
         });
         about->trigger();
         QVERIFY2(seen, qPrintable(QStringLiteral("showing %1").arg(i + 1)));
@@ -848,10 +852,10 @@ void tst_SourcePage::aboutBoxShouldOpenAnyNumberOfTimes()
 
 void tst_SourcePage::aboutBoxShouldIgnoreEnterAndEscapeAndCloseByItsCloseBox()
 {
-    QAction *about = m_page->findChild<QAction *>(QStringLiteral("32775"));
+    QAction *about = m_page->findChild<QAction *>(QStringLiteral("showAbout"));
     bool stayedOpen = false;
     OnNextModal([&](QWidget *modal) {
-        QWidget *ok = modal->findChild<QPushButton *>(QStringLiteral("1"));
+        QWidget *ok = modal->findChild<QPushButton *>(QStringLiteral("ok"));
         ok->setFocus();
         QTest::keyClick(ok, Qt::Key_Return);
         QTest::keyClick(ok, Qt::Key_Escape);
@@ -869,13 +873,13 @@ void tst_SourcePage::pressOnAFreePointShouldDragThePage()
     // Offscreen the window system cannot move windows, so the page moves
     // itself; a press on a control is the control's.
     const QPoint start = m_page->pos();
-    QWidget *label = Control<QLabel>("1004");
+    QWidget *label = Control<QLabel>("recordsLabel");
     QTest::mousePress(label, Qt::LeftButton, {}, QPoint(5, 5));
     QTest::mouseMove(label, QPoint(45, 25));
     QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(45, 25));
     QTRY_COMPARE(m_page->pos(), start + QPoint(40, 20));
 
-    QWidget *browse = Control<QPushButton>("1000");
+    QWidget *browse = Control<QPushButton>("browse");
     m_prompts->ChooseNextFile(QString());
     QTest::mousePress(browse, Qt::LeftButton, {}, QPoint(5, 5));
     QTest::mouseMove(browse, QPoint(25, 15));
@@ -885,7 +889,7 @@ void tst_SourcePage::pressOnAFreePointShouldDragThePage()
 
     // A press in the preview list selects a row; it does not drag.
     ScanFixture(QStringLiteral("contacts.xlsx"));
-    auto *list = Control<QTableView>("1001");
+    auto *list = Control<QTableView>("preview");
     const QRect cell = list->visualRect(m_page->Preview().index(2, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
     QCOMPARE(list->currentIndex().row(), 2);
@@ -908,7 +912,7 @@ void tst_SourcePage::tabShouldLeaveThePreview()
     ScanFixture(QStringLiteral("contacts.xlsx"));
     m_page->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_page));
-    auto *list = Control<QTableView>("1001");
+    auto *list = Control<QTableView>("preview");
     list->setFocus();
     list->setCurrentIndex(m_page->Preview().index(2, 1));
     QVERIFY(list->hasFocus());
@@ -924,7 +928,7 @@ void tst_SourcePage::tabShouldVisitEveryUsableControlInTurn()
     ScanFixture(QStringLiteral("contacts.xlsx"));
     m_page->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_page));
-    QWidget *start = Control<QWidget>("1000");
+    QWidget *start = Control<QWidget>("browse");
     start->setFocus();
 
     // Forward once round, then back the same way.
@@ -935,30 +939,30 @@ void tst_SourcePage::tabShouldVisitEveryUsableControlInTurn()
         if (QApplication::focusWidget() == start)
             break;
     }
-    QCOMPARE(forward.constLast(), QStringLiteral("1000"));
-    for (const char *id : {"1017", "1018", "1021", "1001", "1010", "1002", "1"})
-        QVERIFY2(forward.contains(QLatin1String(id)), qPrintable(forward.join(QLatin1Char(' '))));
-    QCOMPARE(forward.count(QStringLiteral("1001")), 1);
+    QCOMPARE(forward.constLast(), QStringLiteral("browse"));
+    for (const char *name : {"standardMode", "advanceMode", "processFile", "preview", "help", "next", "exit"})
+        QVERIFY2(forward.contains(QLatin1String(name)), qPrintable(forward.join(QLatin1Char(' '))));
+    QCOMPARE(forward.count(QStringLiteral("preview")), 1);
 
     QStringList backward;
     for (qsizetype step = 0; step < forward.size(); ++step) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
         backward.prepend(QApplication::focusWidget()->objectName());
     }
-    QCOMPARE(backward, QStringList{"1000"} + forward.mid(0, forward.size() - 1));
+    QCOMPARE(backward, QStringList{"browse"} + forward.mid(0, forward.size() - 1));
 }
 
 void tst_SourcePage::rowAfterAPreambleShouldBeOfferedNotTaken()
 {
     const QString connections = QStringLiteral(LUMORA_SOURCE_DIR "/tests/mapping/exports/linkedin-en.csv");
-    auto *note = Control<QLabel>("1031");
-    auto *useRow = Control<QPushButton>("1032");
+    auto *note = Control<QLabel>("headerRowNote");
+    auto *useRow = Control<QPushButton>("useHeaderRow");
     QVERIFY(!note->isVisible());
     QVERIFY(!useRow->isVisible());
     const auto scanConnections = [&] {
         Choose(connections);
         const qsizetype before = m_prompts->Messages().size();
-        Click("1021");
+        Click("processFile");
         QVERIFY(WaitForMessages(int(before) + 1));
     };
 
@@ -974,18 +978,18 @@ void tst_SourcePage::rowAfterAPreambleShouldBeOfferedNotTaken()
     QCOMPARE(useRow->text(), QStringLiteral("Use Row 4 as Header"));
 
     // Advance Mode without names reads no names: nothing to offer there.
-    Click("1018");
+    Click("advanceMode");
     QVERIFY(!useRow->isVisible());
-    Click("1020");
+    Click("firstRowNames");
     QVERIFY(useRow->isVisible());
-    Click("1020");
-    Click("1017");
+    Click("firstRowNames");
+    Click("standardMode");
     QVERIFY(useRow->isVisible());
     scanConnections();
 
     // Taking the offer scans again from row 4.
     qsizetype before = m_prompts->Messages().size();
-    Click("1032");
+    Click("useHeaderRow");
     QVERIFY(WaitForMessages(int(before) + 1));
     QCOMPARE(m_prompts->MessageTexts().constLast(), kScanDone);
     const QStringList columns{"First Name", "Last Name", "URL", "Email Address", "Company", "Position", "Connected On"};
@@ -999,7 +1003,7 @@ void tst_SourcePage::rowAfterAPreambleShouldBeOfferedNotTaken()
 
     // And back: the offer stands until taken again.
     before = m_prompts->Messages().size();
-    Click("1032");
+    Click("useHeaderRow");
     QVERIFY(WaitForMessages(int(before) + 1));
     QCOMPARE(m_page->Preview().Columns(), QStringList{"Notes:"});
     QCOMPARE(m_state->m_nHeaderRow, 1u);
@@ -1007,7 +1011,7 @@ void tst_SourcePage::rowAfterAPreambleShouldBeOfferedNotTaken()
 
     // Another workbook starts from row 1 again, with nothing offered.
     before = m_prompts->Messages().size();
-    Click("1032");
+    Click("useHeaderRow");
     QVERIFY(WaitForMessages(int(before) + 1));
     QCOMPARE(m_state->m_nHeaderRow, 4u);
     Choose(FixturePath(QStringLiteral("contacts.xlsx")));

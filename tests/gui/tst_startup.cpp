@@ -145,8 +145,8 @@ void tst_Startup::runShouldStartWithTheFileChosen()
         QVERIFY(page);
         QVERIFY(app->wizard());
         QCOMPARE(app->wizard()->Source(), page);
-        shownPath = page->findChild<QLineEdit *>(QStringLiteral("1009"))->text();
-        processFileEnabled = page->findChild<QPushButton *>(QStringLiteral("1021"))->isEnabled();
+        shownPath = page->findChild<QLineEdit *>(QStringLiteral("sourcePath"))->text();
+        processFileEnabled = page->findChild<QPushButton *>(QStringLiteral("processFile"))->isEnabled();
         previewEmpty = page->Preview().rowCount() == 0 && page->Preview().columnCount() == 0;
         statePath = app->wizard()->State().m_strExcelPath;
         prompts.AnswerNext(Prompts::Answer::Yes);
@@ -235,9 +235,9 @@ void tst_Startup::secondCopyShouldHandItsWorkbookToTheRunningOne()
         secondSaid = second.m_process.readAllStandardError();
         // The running copy answered before it took the file; it takes it at once.
         QTest::qWaitFor([&] { return !app->wizard()->State().m_strExcelPath.isEmpty(); }, 5000);
-        shownPath = page->findChild<QLineEdit *>(QStringLiteral("1009"))->text();
+        shownPath = page->findChild<QLineEdit *>(QStringLiteral("sourcePath"))->text();
         statePath = app->wizard()->State().m_strExcelPath;
-        processFileEnabled = page->findChild<QPushButton *>(QStringLiteral("1021"))->isEnabled();
+        processFileEnabled = page->findChild<QPushButton *>(QStringLiteral("processFile"))->isEnabled();
 
         Wizard withoutFile;
         if (QTest::qWaitFor([&] { return withoutFile.m_process.state() == QProcess::NotRunning; }, 20000))

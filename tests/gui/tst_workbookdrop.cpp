@@ -32,10 +32,13 @@ private:
     // Sends a drag carrying urls onto the page and, when entering was
     // accepted, the drop. Whether the page took the drag.
     bool Drop(const QList<QUrl> &urls) { return DropUrls(m_page, urls); }
-    [[nodiscard]] QString ShownPath() const { return m_page->findChild<QLineEdit *>(QStringLiteral("1009"))->text(); }
+    [[nodiscard]] QString ShownPath() const
+    {
+        return m_page->findChild<QLineEdit *>(QStringLiteral("sourcePath"))->text();
+    }
     [[nodiscard]] bool ProcessFileEnabled() const
     {
-        return m_page->findChild<QPushButton *>(QStringLiteral("1021"))->isEnabled();
+        return m_page->findChild<QPushButton *>(QStringLiteral("processFile"))->isEnabled();
     }
 
     std::unique_ptr<WizardController> m_wizard;
@@ -128,19 +131,19 @@ void tst_WorkbookDrop::dropShouldBeRefusedWhileAScanRuns()
 
 void tst_WorkbookDrop::dropOnAControlShouldReachThePage_data()
 {
-    QTest::addColumn<QString>("id");
-    QTest::newRow("path box") << "1009";
-    QTest::newRow("preview list") << "1001";
-    QTest::newRow("status line") << "1023";
+    QTest::addColumn<QString>("name");
+    QTest::newRow("path box") << "sourcePath";
+    QTest::newRow("preview list") << "preview";
+    QTest::newRow("status line") << "status";
 }
 
 // Through the window, as the window system delivers it: to the control
 // under the pointer, or the nearest parent that takes drops.
 void tst_WorkbookDrop::dropOnAControlShouldReachThePage()
 {
-    QFETCH(QString, id);
+    QFETCH(QString, name);
     QWidget *control = nullptr;
-    for (QWidget *candidate : m_page->findChildren<QWidget *>(id)) {
+    for (QWidget *candidate : m_page->findChildren<QWidget *>(name)) {
         if (candidate->isVisible())
             control = candidate;
     }
