@@ -24,10 +24,10 @@ QLabel *MakeLabel(QWidget *parent, QLatin1StringView name, const QString &text)
 }
 } // namespace
 
-const WizardDialog::Look CTessmarkAboutDlg::kLook{QSize(395, 270), QStringLiteral(":/pictures/about-banner.svg"), 85,
-                                                  WizardDialog::Frame::Captioned};
+const WizardDialog::Look AboutBox::kLook{QSize(395, 270), QStringLiteral(":/pictures/about-banner.svg"), 85,
+                                         WizardDialog::Frame::Captioned};
 
-CTessmarkAboutDlg::CTessmarkAboutDlg(QWidget *owner) : WizardDialog(owner, kLook)
+AboutBox::AboutBox(QWidget *owner) : WizardDialog(owner, kLook)
 {
     m_labelTitle = MakeLabel(this, Named("title"), QString());
     m_labelNotice = MakeLabel(this, Named("notice"), QString());
@@ -64,7 +64,7 @@ CTessmarkAboutDlg::CTessmarkAboutDlg(QWidget *owner) : WizardDialog(owner, kLook
     OnInitDialog();
 }
 
-void CTessmarkAboutDlg::OnInitDialog()
+void AboutBox::OnInitDialog()
 {
     const QFont semiBold = ArialFont(13, QFont::DemiBold);
     m_labelNotice->setText(QString::fromUtf8(ProductSettings::kNotice));

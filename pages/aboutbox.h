@@ -6,13 +6,13 @@ class QLabel;
 class QPushButton;
 
 // The about box: the application title and the maker's contacts.
-class CTessmarkAboutDlg : public WizardDialog {
+class AboutBox : public WizardDialog {
     Q_OBJECT
 
 public:
     static const Look kLook;
 
-    explicit CTessmarkAboutDlg(QWidget *owner);
+    explicit AboutBox(QWidget *owner);
 
 private:
     void OnInitDialog();

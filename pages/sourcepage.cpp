@@ -471,9 +471,9 @@ void SourcePage::OnHelpMenu(HelpCommand command)
 
 void SourcePage::ShowAboutBox()
 {
-    if (!m_pAboutDlg)
-        m_pAboutDlg = new CTessmarkAboutDlg(this);
-    m_pAboutDlg->exec();
+    if (!m_aboutBox)
+        m_aboutBox = new AboutBox(this);
+    m_aboutBox->exec();
 }
 
 void SourcePage::StopProgress()

@@ -9,7 +9,7 @@
 #include "pages/wizarddialog.h"
 #include "sheet/scanrun.h"
 
-class CTessmarkAboutDlg;
+class AboutBox;
 class PreviewBatch;
 class PreviewModel;
 class QCheckBox;
@@ -122,7 +122,7 @@ private:
     QPushButton *m_btnNext = nullptr;
     QPushButton *m_btnExit = nullptr;
     PreviewModel *m_preview = nullptr;
-    CTessmarkAboutDlg *m_pAboutDlg = nullptr;
+    AboutBox *m_aboutBox = nullptr;
 
     // A scan for the choices shown has ended well: Next may go on with it.
     bool m_scanUsable = false;

@@ -214,7 +214,7 @@ int main(int argc, char *argv[])
 
     QDir(QFileInfo(shownFolder).path()).removeRecursively();
 
-    CTessmarkAboutDlg about(&page);
+    AboutBox about(&page);
     about.show();
     QTest::qWait(50);
     ok &= shooter.Save(about.grab(), QStringLiteral("about-box"));

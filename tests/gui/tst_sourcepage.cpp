@@ -835,7 +835,7 @@ void tst_SourcePage::aboutBoxShouldOpenAnyNumberOfTimes()
     for (int i = 0; i < 2; ++i) {
         bool seen = false;
         OnNextModal([&](QWidget *modal) {
-            auto *box = qobject_cast<CTessmarkAboutDlg *>(modal);
+            auto *box = qobject_cast<AboutBox *>(modal);
             if (!box)
                 return;
             seen = box->windowTitle() == AppInfo::kAppTitle &&
@@ -847,7 +847,7 @@ void tst_SourcePage::aboutBoxShouldOpenAnyNumberOfTimes()
         QVERIFY2(seen, qPrintable(QStringLiteral("showing %1").arg(i + 1)));
         QVERIFY(!QApplication::activeModalWidget());
     }
-    QCOMPARE(m_page->findChildren<CTessmarkAboutDlg *>().size(), 1);
+    QCOMPARE(m_page->findChildren<AboutBox *>().size(), 1);
 }
 
 void tst_SourcePage::aboutBoxShouldIgnoreEnterAndEscapeAndCloseByItsCloseBox()
