@@ -525,8 +525,8 @@ void SourcePage::ShowHeaderRowNote()
     const std::uint32_t headerRow = m_state.m_nHeaderRow;
     const std::uint32_t suggested = m_state.m_nSuggestedHeaderRow;
     // Advance Mode without names reads no names: no row to offer.
-    const bool bReadsNames = !m_state.m_bAdvanceMode || m_state.m_bFirstRowHasNames;
-    if (!bReadsNames) {
+    const bool readsNames = !m_state.m_bAdvanceMode || m_state.m_bFirstRowHasNames;
+    if (!readsNames) {
         m_nOfferedHeaderRow = 0;
     } else if (suggested > headerRow) {
         m_labelHeaderRow->setText(
