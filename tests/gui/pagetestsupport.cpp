@@ -18,12 +18,63 @@
 #include <QUrl>
 #include <QWidget>
 
+#include "convert/clock.h"
+#include "pages/exportpage.h"
 #include "pages/helpfile.h"
 #include "pages/mappingpage.h"
 #include "pages/scriptedprompts.h"
 #include "pages/sourcepage.h"
 #include "pages/wizardcontroller.h"
 #include "pages/wizarddialog.h"
+
+WizardFixture::WizardFixture() = default;
+
+WizardFixture::~WizardFixture() = default;
+
+void WizardFixture::captureRuns()
+{
+    m_clock = std::make_unique<ManualClock>(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
+    m_logDir = std::make_unique<QTemporaryDir>();
+    ExportPage::SetClockForTesting(m_clock.get());
+    ExportPage::SetLogFolderForTesting(m_logDir->path());
+}
+
+bool WizardFixture::startWizard(Prompting prompting, int showTimeoutMs)
+{
+    if (prompting == Prompting::Scripted)
+        m_prompts = std::make_unique<ScriptedPrompts>();
+    m_wizard = std::make_unique<WizardController>();
+    m_wizard->Source()->show();
+    return QTest::qWaitForWindowExposed(m_wizard->Source(), showTimeoutMs);
+}
+
+QString WizardFixture::endWizard()
+{
+    m_wizard.reset();
+    flushDeletes();
+    ExportPage::SetClockForTesting(nullptr);
+    ExportPage::SetLogFolderForTesting({});
+    m_clock.reset();
+    m_logDir.reset();
+    m_prompts.reset();
+    SetHelpFileFoldersForTesting({});
+    return LeftOverWindows().join(QLatin1String(", "));
+}
+
+void WizardFixture::flushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+WizardState &WizardFixture::state() const
+{
+    return m_wizard->State();
+}
+
+QString WizardFixture::logFolder() const
+{
+    return m_logDir->path();
+}
 
 void AddPair(const MappingPage *mapping, int column, int field)
 {

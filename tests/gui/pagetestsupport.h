@@ -8,12 +8,54 @@
 #include <functional>
 #include <memory>
 
+class ManualClock;
 class MappingPage;
 class QSemaphore;
+class QTemporaryDir;
 class QWidget;
 class ScriptedPrompts;
 class SourcePage;
 class WizardController;
+struct WizardState;
+
+// What every page test starts from: the prompts answered by a script (or the
+// real ones, where the test watches real boxes) and a wizard with its source
+// page shown. At the end the wizard goes with all its pages, the test seams
+// are put back, and no window of it may be left. A test class derives from
+// it next to QObject.
+class WizardFixture {
+public:
+    enum class Prompting { Scripted, Real };
+
+    WizardFixture();
+    ~WizardFixture();
+    WizardFixture(const WizardFixture &) = delete;
+    WizardFixture &operator=(const WizardFixture &) = delete;
+
+protected:
+    // Conversions from now on log into a folder of the fixture's own, at the
+    // time of a clock the test sets; call before startWizard().
+    void captureRuns();
+    // For init(): false when the source page never showed within the time.
+    [[nodiscard]] bool startWizard(Prompting prompting = Prompting::Scripted, int showTimeoutMs = 5000);
+    // For cleanup(): ends the wizard and what startWizard() and captureRuns()
+    // set up; the windows of the wizard left over, empty when none.
+    [[nodiscard]] QString endWizard();
+    // Deletes what was handed to deleteLater(), as the event loop would.
+    static void flushDeletes();
+
+    [[nodiscard]] WizardController &wizard() const { return *m_wizard; }
+    [[nodiscard]] WizardState &state() const;
+    [[nodiscard]] ScriptedPrompts &prompts() const { return *m_prompts; }
+    [[nodiscard]] ManualClock &runClock() const { return *m_clock; }
+    [[nodiscard]] QString logFolder() const;
+
+private:
+    std::unique_ptr<ScriptedPrompts> m_prompts;
+    std::unique_ptr<ManualClock> m_clock;
+    std::unique_ptr<QTemporaryDir> m_logDir;
+    std::unique_ptr<WizardController> m_wizard;
+};
 
 // A fixture workbook of tests/gui/fixtures.
 [[nodiscard]] QString FixturePath(const QString &name);

@@ -46,7 +46,7 @@ const Version kVersions[] = {
 
 Q_DECLARE_METATYPE(FieldMappingList)
 
-class tst_ExportPage : public QObject {
+class tst_ExportPage : public QObject, private WizardFixture {
     Q_OBJECT
 
 private slots:
@@ -86,11 +86,7 @@ private:
     void OpenExportPage();
     [[nodiscard]] QString CheckedVersions() const;
     static void SendClick(QWidget *target, ulong time, bool secondOfDouble);
-    static void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-    std::unique_ptr<WizardController> m_wizard;
-    WizardState *m_state = nullptr;
-    std::unique_ptr<ScriptedPrompts> m_prompts;
     SourcePage *m_source = nullptr;
     QPointer<MappingPage> m_mapping;
     QPointer<ExportPage> m_page;
@@ -98,13 +94,9 @@ private:
 
 void tst_ExportPage::init()
 {
-    m_prompts = std::make_unique<ScriptedPrompts>();
-    m_wizard = std::make_unique<WizardController>();
-    m_state = &m_wizard->State();
-    m_source = m_wizard->Source();
-    m_source->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_source));
-    m_mapping = OpenMappingPage(*m_wizard, *m_prompts, QStringLiteral("contacts.xlsx"));
+    QVERIFY(startWizard());
+    m_source = wizard().Source();
+    m_mapping = OpenMappingPage(wizard(), prompts(), QStringLiteral("contacts.xlsx"));
     QVERIFY(m_mapping);
     Map(4, 7);
     Map(0, 0);
@@ -114,16 +106,12 @@ void tst_ExportPage::init()
 
 void tst_ExportPage::cleanup()
 {
-    m_state->m_bBusy = false;
-    m_wizard.reset();
+    state().m_bBusy = false;
     m_source = nullptr;
-    FlushDeletes();
+    const QString left = endWizard();
     QVERIFY(!m_page);
     QVERIFY(!m_mapping);
-    m_prompts.reset();
-    SetHelpFileFoldersForTesting({});
-    const QStringList left = LeftOverWindows();
-    QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1String(", "))));
+    QVERIFY2(left.isEmpty(), qPrintable(left));
 }
 
 void tst_ExportPage::SendClick(QWidget *target, ulong time, bool secondOfDouble)
@@ -148,7 +136,7 @@ void tst_ExportPage::Map(int column, int field)
 void tst_ExportPage::OpenExportPage()
 {
     ControlOf<QPushButton>(m_mapping, "next")->click();
-    m_page = m_wizard->Export();
+    m_page = wizard().Export();
     QVERIFY(m_page);
     QVERIFY(WaitUntilDrawn(m_page));
 }
@@ -216,7 +204,7 @@ void tst_ExportPage::shouldOpenWithTheDefaults()
     // The pairs in row order, as the mapping page showed them.
     QCOMPARE(m_page->m_mappings, (FieldMappingList{{4, 7}, {0, 0}, {2, 8}}));
     QCOMPARE(m_page->Options().Current(), ConversionOptions{});
-    QVERIFY(m_prompts->Messages().isEmpty());
+    QVERIFY(prompts().Messages().isEmpty());
 }
 
 void tst_ExportPage::versionChoicesShouldBeExclusive_data()
@@ -246,16 +234,16 @@ void tst_ExportPage::versionChoicesShouldBeExclusive()
 void tst_ExportPage::folderChooser()
 {
     QTemporaryDir output;
-    m_prompts->ChooseNextFolder(output.path());
+    prompts().ChooseNextFolder(output.path());
     Click("browseFolder");
     QCOMPARE(Control<QLineEdit>("outputFolder")->text(), output.path());
     QCOMPARE(m_page->Options().Current().outputFolder, output.path());
-    QCOMPARE(m_prompts->FolderRequests().size(), 1);
-    QCOMPARE(m_prompts->FolderRequests().constFirst().first, QStringLiteral("Select output Folder"));
-    QCOMPARE(m_prompts->FolderRequests().constFirst().second,
+    QCOMPARE(prompts().FolderRequests().size(), 1);
+    QCOMPARE(prompts().FolderRequests().constFirst().first, QStringLiteral("Select output Folder"));
+    QCOMPARE(prompts().FolderRequests().constFirst().second,
              QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
     // It opens over the wizard, not at a fixed place of the screen.
-    QCOMPARE(m_prompts->FolderOwners(), QList<const QWidget *>{m_page.data()});
+    QCOMPARE(prompts().FolderOwners(), QList<const QWidget *>{m_page.data()});
 
     // The path cannot be typed in.
     auto *path = Control<QLineEdit>("outputFolder");
@@ -268,11 +256,11 @@ void tst_ExportPage::folderChooser()
 void tst_ExportPage::folderChooserCancelledShouldKeepThePath()
 {
     QTemporaryDir first;
-    m_prompts->ChooseNextFolder(first.path());
+    prompts().ChooseNextFolder(first.path());
     Click("browseFolder");
-    m_prompts->ChooseNextFolder(QString());
+    prompts().ChooseNextFolder(QString());
     Click("browseFolder");
-    QCOMPARE(m_prompts->FolderRequests().size(), 2);
+    QCOMPARE(prompts().FolderRequests().size(), 2);
     QCOMPARE(Control<QLineEdit>("outputFolder")->text(), first.path());
     QCOMPARE(m_page->Options().Current().outputFolder, first.path());
 }
@@ -280,7 +268,7 @@ void tst_ExportPage::folderChooserCancelledShouldKeepThePath()
 void tst_ExportPage::optionsShouldBeReadableFromAWorker()
 {
     QTemporaryDir output;
-    m_prompts->ChooseNextFolder(output.path());
+    prompts().ChooseNextFolder(output.path());
     Click("browseFolder");
     Click("singleFile");
     Click("version40");
@@ -317,15 +305,15 @@ void tst_ExportPage::convertRefusals()
     if (!folder.isEmpty()) {
         const QString path = QDir(root.path()).filePath(QStringLiteral("out"));
         QVERIFY(QDir().mkpath(path));
-        m_prompts->ChooseNextFolder(path);
+        prompts().ChooseNextFolder(path);
         Click("browseFolder");
         if (folder == QLatin1String("removed"))
             QVERIFY(QDir(path).removeRecursively());
     }
-    m_state->m_bBusy = busy;
+    state().m_bBusy = busy;
     Click("convert");
-    QCOMPARE(m_prompts->MessageTexts(), QStringList{message});
-    const Prompts::Message &shown = m_prompts->Messages().constFirst();
+    QCOMPARE(prompts().MessageTexts(), QStringList{message});
+    const Prompts::Message &shown = prompts().Messages().constFirst();
     QCOMPARE(shown.owner, m_page.data());
     QCOMPARE(shown.icon, Prompts::Icon::Information);
     QCOMPARE(shown.buttons, Prompts::Buttons::Ok);
@@ -337,7 +325,7 @@ void tst_ExportPage::convertRefusals()
 void tst_ExportPage::backAndNextShouldGiveAFreshPageOverTheRowsAsTheyAreNow()
 {
     QTemporaryDir output;
-    m_prompts->ChooseNextFolder(output.path());
+    prompts().ChooseNextFolder(output.path());
     Click("browseFolder");
     Click("saveBlank");
     Click("version40");
@@ -345,8 +333,8 @@ void tst_ExportPage::backAndNextShouldGiveAFreshPageOverTheRowsAsTheyAreNow()
     Click("back");
     QVERIFY(m_mapping->isVisible());
     QVERIFY(!m_page->isVisible());
-    QVERIFY(m_wizard->Export() == nullptr);
-    FlushDeletes();
+    QVERIFY(wizard().Export() == nullptr);
+    flushDeletes();
     QVERIFY(!m_page);
     QCOMPARE(m_mapping->Mappings(), (FieldMappingList{{4, 7}, {0, 0}, {2, 8}}));
 
@@ -379,21 +367,21 @@ void tst_ExportPage::busyPageShouldRefuseToGo()
     QFETCH(QString, action);
     bool ended = false;
     connect(m_source, &QDialog::finished, this, [&] { ended = true; });
-    m_state->m_bBusy = true;
-    m_prompts->AnswerNext(Prompts::Answer::Yes);
+    state().m_bBusy = true;
+    prompts().AnswerNext(Prompts::Answer::Yes);
     if (action == QLatin1String("close"))
         QVERIFY(!m_page->close());
     else
         Click(action.toLatin1().constData());
-    QCOMPARE(m_prompts->MessageTexts(), QStringList{AppInfo::kWaitMessage});
-    QCOMPARE(m_prompts->Messages().constFirst().owner, m_page.data());
-    FlushDeletes();
+    QCOMPARE(prompts().MessageTexts(), QStringList{AppInfo::kWaitMessage});
+    QCOMPARE(prompts().Messages().constFirst().owner, m_page.data());
+    flushDeletes();
     QVERIFY(m_page);
     QVERIFY(m_page->isVisible());
     QVERIFY(!m_mapping->isVisible());
-    QCOMPARE(m_wizard->Export(), m_page.data());
+    QCOMPARE(wizard().Export(), m_page.data());
     QVERIFY(!ended);
-    QVERIFY(m_prompts->OpenedUrls().isEmpty());
+    QVERIFY(prompts().OpenedUrls().isEmpty());
 }
 
 void tst_ExportPage::homeShouldPutTheWizardBackToItsStart()
@@ -405,11 +393,11 @@ void tst_ExportPage::homeShouldPutTheWizardBackToItsStart()
     QVERIFY(WaitUntilDrawn(m_source));
     QTest::mouseClick(ControlOf<QRadioButton>(m_source, "advanceMode"), Qt::LeftButton);
     QTest::mouseClick(ControlOf<QCheckBox>(m_source, "firstRowNames"), Qt::LeftButton);
-    m_mapping = OpenMappingPage(*m_wizard, *m_prompts, QStringLiteral("contacts.xlsx"));
+    m_mapping = OpenMappingPage(wizard(), prompts(), QStringLiteral("contacts.xlsx"));
     QVERIFY(m_mapping);
-    QCOMPARE(m_state->m_bFirstRowHasNames, true);
+    QCOMPARE(state().m_bFirstRowHasNames, true);
     // Advance Mode with the column count left at 1: one column.
-    QCOMPARE(m_state->m_excelFields.size(), 1);
+    QCOMPARE(state().m_excelFields.size(), 1);
     Map(0, 1);
     OpenExportPage();
     if (QTest::currentTestFailed())
@@ -421,23 +409,23 @@ void tst_ExportPage::homeShouldPutTheWizardBackToItsStart()
     QVERIFY(m_source->isVisible());
     QVERIFY(!m_page->isVisible());
     QVERIFY(!mapping->isVisible());
-    QVERIFY(m_wizard->Mapping() == nullptr);
-    FlushDeletes();
+    QVERIFY(wizard().Mapping() == nullptr);
+    flushDeletes();
     QVERIFY(!m_page);
     QVERIFY(!mapping);
 
     // The wizard state as it is at start-up.
     WizardState start;
     start.ResetToStart();
-    QCOMPARE(m_state->m_strExcelPath, start.m_strExcelPath);
-    QCOMPARE(m_state->m_bAdvanceMode, start.m_bAdvanceMode);
-    QCOMPARE(m_state->m_bFirstRowHasNames, start.m_bFirstRowHasNames);
-    QCOMPARE(m_state->m_nColumnCount, start.m_nColumnCount);
-    QCOMPARE(m_state->m_excelFields, start.m_excelFields);
-    QCOMPARE(m_state->m_vcardFields, start.m_vcardFields);
-    QCOMPARE(m_state->m_vcardFields.size(), FieldCatalogue::kFieldCount);
-    QCOMPARE(m_state->m_nRecordCount, start.m_nRecordCount);
-    QVERIFY(!m_state->m_bBusy);
+    QCOMPARE(state().m_strExcelPath, start.m_strExcelPath);
+    QCOMPARE(state().m_bAdvanceMode, start.m_bAdvanceMode);
+    QCOMPARE(state().m_bFirstRowHasNames, start.m_bFirstRowHasNames);
+    QCOMPARE(state().m_nColumnCount, start.m_nColumnCount);
+    QCOMPARE(state().m_excelFields, start.m_excelFields);
+    QCOMPARE(state().m_vcardFields, start.m_vcardFields);
+    QCOMPARE(state().m_vcardFields.size(), FieldCatalogue::kFieldCount);
+    QCOMPARE(state().m_nRecordCount, start.m_nRecordCount);
+    QVERIFY(!state().m_bBusy);
 
     // The source page's controls.
     QCOMPARE(m_source->Preview().rowCount(), 0);
@@ -451,10 +439,10 @@ void tst_ExportPage::homeShouldPutTheWizardBackToItsStart()
     QVERIFY(!ControlOf<QLineEdit>(m_source, "columnCount")->isEnabled());
     QVERIFY(!ControlOf<QCheckBox>(m_source, "firstRowNames")->isEnabled());
     QVERIFY(!ControlOf<QCheckBox>(m_source, "firstRowNames")->isChecked());
-    QVERIFY(m_prompts->Messages().isEmpty());
+    QVERIFY(prompts().Messages().isEmpty());
 
     // And the wizard walks again from there.
-    m_mapping = OpenMappingPage(*m_wizard, *m_prompts, QStringLiteral("contacts.xlsx"));
+    m_mapping = OpenMappingPage(wizard(), prompts(), QStringLiteral("contacts.xlsx"));
     QVERIFY(m_mapping);
     QCOMPARE(ControlOf<QComboBox>(m_mapping, "fields")->count(), FieldCatalogue::kFieldCount);
 }
@@ -471,25 +459,25 @@ void tst_ExportPage::exit()
     QFETCH(bool, yes);
     bool ended = false;
     connect(m_source, &QDialog::finished, this, [&] { ended = true; });
-    m_prompts->AnswerNext(yes ? Prompts::Answer::Yes : Prompts::Answer::No);
+    prompts().AnswerNext(yes ? Prompts::Answer::Yes : Prompts::Answer::No);
     Click("exit");
 
-    QVERIFY2(SawOnlyTheExitQuestion(*m_prompts, m_page), qPrintable(m_prompts->MessageTexts().join(' ')));
+    QVERIFY2(SawOnlyTheExitQuestion(prompts(), m_page), qPrintable(prompts().MessageTexts().join(' ')));
     QCOMPARE(ended, yes);
     if (!yes) {
         QVERIFY(m_page->isVisible());
-        QVERIFY(m_prompts->OpenedUrls().isEmpty());
+        QVERIFY(prompts().OpenedUrls().isEmpty());
         return;
     }
     QCOMPARE(m_source->result(), int(QDialog::Accepted));
-    QVERIFY(m_wizard->Mapping() == nullptr);
+    QVERIFY(wizard().Mapping() == nullptr);
     for (QWidget *page : std::initializer_list<QWidget *>{m_page, m_mapping, m_source})
         QVERIFY(!page->isVisible());
-    FlushDeletes();
+    flushDeletes();
     QVERIFY(!m_page);
     QVERIFY(!m_mapping);
     const QString homepage = QString::fromUtf8(ProductSettings::kHomepageUrl);
-    QCOMPARE(m_prompts->OpenedUrls(), homepage.isEmpty() ? QList<QUrl>{} : QList<QUrl>{QUrl(homepage)});
+    QCOMPARE(prompts().OpenedUrls(), homepage.isEmpty() ? QList<QUrl>{} : QList<QUrl>{QUrl(homepage)});
 }
 
 void tst_ExportPage::closeCommandShouldAskAsExitDoes_data()
@@ -502,22 +490,22 @@ void tst_ExportPage::closeCommandShouldAskAsExitDoes()
     QFETCH(bool, yes);
     bool ended = false;
     connect(m_source, &QDialog::finished, this, [&] { ended = true; });
-    m_prompts->AnswerNext(yes ? Prompts::Answer::Yes : Prompts::Answer::No);
+    prompts().AnswerNext(yes ? Prompts::Answer::Yes : Prompts::Answer::No);
     QCOMPARE(m_page->close(), yes);
-    QVERIFY2(SawOnlyTheExitQuestion(*m_prompts, m_page), qPrintable(m_prompts->MessageTexts().join(' ')));
+    QVERIFY2(SawOnlyTheExitQuestion(prompts(), m_page), qPrintable(prompts().MessageTexts().join(' ')));
     QCOMPARE(ended, yes);
     if (!yes) {
         QVERIFY(m_page->isVisible());
-        QCOMPARE(m_wizard->Export(), m_page.data());
-        QVERIFY(m_prompts->OpenedUrls().isEmpty());
+        QCOMPARE(wizard().Export(), m_page.data());
+        QVERIFY(prompts().OpenedUrls().isEmpty());
         return;
     }
     const QString homepage = QString::fromUtf8(ProductSettings::kHomepageUrl);
-    QCOMPARE(m_prompts->OpenedUrls(), homepage.isEmpty() ? QList<QUrl>{} : QList<QUrl>{QUrl(homepage)});
-    QVERIFY(m_wizard->Mapping() == nullptr);
+    QCOMPARE(prompts().OpenedUrls(), homepage.isEmpty() ? QList<QUrl>{} : QList<QUrl>{QUrl(homepage)});
+    QVERIFY(wizard().Mapping() == nullptr);
     for (QWidget *page : std::initializer_list<QWidget *>{m_page, m_mapping, m_source})
         QVERIFY(!page->isVisible());
-    FlushDeletes();
+    flushDeletes();
     QVERIFY(!m_page);
 }
 
@@ -539,12 +527,12 @@ void tst_ExportPage::doubleClickOnBackShouldGoBackOnePage()
     QVERIFY(m_mapping->isVisible());
     QVERIFY(!m_source->isVisible());
     QCOMPARE(m_mapping->Mappings().size(), 3);
-    QVERIFY(m_prompts->Messages().isEmpty());
+    QVERIFY(prompts().Messages().isEmpty());
 
     // A click of its own, later, goes back.
     SendClick(mappingBack, start + 150 + ulong(QApplication::doubleClickInterval()) + 100, false);
     QVERIFY(m_source->isVisible());
-    QVERIFY(m_wizard->Mapping() == nullptr);
+    QVERIFY(wizard().Mapping() == nullptr);
     QTest::lastMouseTimestamp = int(start + 2000);
 }
 
@@ -567,11 +555,11 @@ void tst_ExportPage::enterAndEscapeShouldDoNothing()
     QWidget *target = Control<QWidget>(focus.constData());
     target->setFocus();
     QTest::keyClick(target, Qt::Key(key));
-    FlushDeletes();
+    flushDeletes();
     QVERIFY(m_page);
     QVERIFY(m_page->isVisible());
-    QVERIFY(m_prompts->Messages().isEmpty());
-    QVERIFY(m_prompts->FolderRequests().isEmpty());
+    QVERIFY(prompts().Messages().isEmpty());
+    QVERIFY(prompts().FolderRequests().isEmpty());
 }
 
 void tst_ExportPage::helpMenuEntriesShouldAllOpenTheGuide_data()
@@ -582,7 +570,7 @@ void tst_ExportPage::helpMenuEntriesShouldAllOpenTheGuide_data()
 void tst_ExportPage::helpMenuEntriesShouldAllOpenTheGuide()
 {
     QFETCH(QString, command);
-    const QString fault = HelpEntryFault(m_page, *m_prompts, command);
+    const QString fault = HelpEntryFault(m_page, prompts(), command);
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 

@@ -54,7 +54,7 @@ QString LogText(const QString &folder)
 }
 } // namespace
 
-class tst_ExportRun : public QObject {
+class tst_ExportRun : public QObject, private WizardFixture {
     Q_OBJECT
 
 private slots:
@@ -87,11 +87,6 @@ private:
     // Presses Convert and waits for the message the run ends with.
     [[nodiscard]] bool ConvertAndWait();
 
-    std::unique_ptr<WizardController> m_wizard;
-    WizardState *m_state = nullptr;
-    std::unique_ptr<ScriptedPrompts> m_prompts;
-    std::unique_ptr<ManualClock> m_clock;
-    std::unique_ptr<QTemporaryDir> m_logDir;
     std::unique_ptr<QTemporaryDir> m_outDir;
     SourcePage *m_source = nullptr;
     QPointer<ExportPage> m_page;
@@ -99,45 +94,34 @@ private:
 
 void tst_ExportRun::init()
 {
-    m_prompts = std::make_unique<ScriptedPrompts>();
-    m_clock = std::make_unique<ManualClock>(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
-    m_logDir = std::make_unique<QTemporaryDir>();
     m_outDir = std::make_unique<QTemporaryDir>();
-    ExportPage::SetClockForTesting(m_clock.get());
-    ExportPage::SetLogFolderForTesting(m_logDir->path());
-    m_wizard = std::make_unique<WizardController>();
-    m_state = &m_wizard->State();
-    m_source = m_wizard->Source();
-    m_source->show();
+    captureRuns();
+    QVERIFY(startWizard());
+    m_source = wizard().Source();
 }
 
 void tst_ExportRun::cleanup()
 {
-    m_wizard.reset();
     m_source = nullptr;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QString left = endWizard();
     QVERIFY(!m_page);
-    ExportPage::SetClockForTesting(nullptr);
-    ExportPage::SetLogFolderForTesting({});
-    m_prompts.reset();
-    const QStringList left = LeftOverWindows();
-    QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1String(", "))));
+    QVERIFY2(left.isEmpty(), qPrintable(left));
 }
 
 void tst_ExportRun::Prepare(const QString &workbook, const QList<QPair<int, int>> &pairs)
 {
-    MappingPage *mapping = OpenMappingPage(*m_wizard, *m_prompts, workbook);
+    MappingPage *mapping = OpenMappingPage(wizard(), prompts(), workbook);
     QVERIFY(mapping);
     for (const auto &[column, field] : pairs)
         AddPair(mapping, column, field);
-    m_prompts->AnswerNext(Prompts::Answer::Yes);
+    prompts().AnswerNext(Prompts::Answer::Yes);
     ControlOf<QPushButton>(mapping, "next")->click();
-    m_page = m_wizard->Export();
+    m_page = wizard().Export();
     QVERIFY(m_page);
     QVERIFY(WaitUntilDrawn(m_page));
     QCOMPARE(m_page->m_mappings.size(), pairs.size());
-    m_prompts->Clear();
-    m_prompts->ChooseNextFolder(m_outDir->path());
+    prompts().Clear();
+    prompts().ChooseNextFolder(m_outDir->path());
     Click("browseFolder");
 }
 
@@ -150,9 +134,9 @@ void tst_ExportRun::Choose(const Choices &choices)
 
 bool tst_ExportRun::ConvertAndWait()
 {
-    const qsizetype before = m_prompts->Messages().size();
+    const qsizetype before = prompts().Messages().size();
     Click("convert");
-    return QTest::qWaitFor([&] { return m_prompts->Messages().size() > before; }, 20000);
+    return QTest::qWaitFor([&] { return prompts().Messages().size() > before; }, 20000);
 }
 
 void tst_ExportRun::runShouldConvertEveryRecord_data()
@@ -177,15 +161,15 @@ void tst_ExportRun::runShouldConvertEveryRecord()
     Choose({singleFile, false, version.constData()});
     QVERIFY(ConvertAndWait());
 
-    QCOMPARE(m_prompts->MessageTexts(), QStringList{kCompleted});
-    QCOMPARE(m_prompts->Messages().constFirst().owner, m_page.data());
+    QCOMPARE(prompts().MessageTexts(), QStringList{kCompleted});
+    QCOMPARE(prompts().Messages().constFirst().owner, m_page.data());
     QCOMPARE(Control<QLineEdit>("processedCount")->text(), QStringLiteral("12/12"));
     QVERIFY(Control<QLineEdit>("blankCount")->text().isEmpty());
     QVERIFY(!Control<QProgressBar>("progress")->isVisible());
     QCOMPARE(Control<QProgressBar>("progress")->maximum(), 12);
     QVERIFY(!Control<QPushButton>("back")->isEnabled());
     QVERIFY(Control<QPushButton>("home")->isEnabled());
-    QVERIFY(!m_state->m_bBusy);
+    QVERIFY(!state().m_bBusy);
 
     const QStringList files = FilesIn(m_outDir->path());
     if (singleFile) {
@@ -201,11 +185,11 @@ void tst_ExportRun::runShouldConvertEveryRecord()
     QVERIFY(card.contains(versionLine));
     QCOMPARE(card.count("BEGIN:VCARD"), singleFile ? 12 : 1);
 
-    const QString log = LogText(m_logDir->path());
+    const QString log = LogText(logFolder());
     QVERIFY2(log.contains(QStringLiteral("Total Contacts Found:\t12")), qPrintable(log));
     QVERIFY(log.contains(QStringLiteral("contact 12 saved")));
     QVERIFY(log.contains(QStringLiteral("Work Completed!!!!")));
-    QVERIFY(FilesIn(m_logDir->path()).constFirst().startsWith(QStringLiteral("Lumora_log_4-3-2026")));
+    QVERIFY(FilesIn(logFolder()).constFirst().startsWith(QStringLiteral("Lumora_log_4-3-2026")));
 
     // A completed run leaves Home as the way back.
     Click("home");
@@ -230,11 +214,11 @@ void tst_ExportRun::blankRows()
         return;
     Choose({false, saveBlank, "version21"});
     QVERIFY(ConvertAndWait());
-    QCOMPARE(m_prompts->MessageTexts(), QStringList{kCompleted});
+    QCOMPARE(prompts().MessageTexts(), QStringList{kCompleted});
     QCOMPARE(Control<QLineEdit>("blankCount")->text(), QStringLiteral("4"));
     QCOMPARE(Control<QLineEdit>("processedCount")->text(), QStringLiteral("6/6"));
     QCOMPARE(FilesIn(m_outDir->path()), files);
-    QVERIFY(LogText(m_logDir->path()).contains(QStringLiteral("contact 3 is Blank")));
+    QVERIFY(LogText(logFolder()).contains(QStringLiteral("contact 3 is Blank")));
 }
 
 void tst_ExportRun::workbookGoneSinceTheScanShouldEndTheRunNotThePage()
@@ -248,16 +232,16 @@ void tst_ExportRun::workbookGoneSinceTheScanShouldEndTheRunNotThePage()
     QVERIFY(QFile::remove(copy));
 
     QVERIFY(ConvertAndWait());
-    QCOMPARE(m_prompts->Messages().size(), 1);
-    QVERIFY2(m_prompts->MessageTexts().constFirst().startsWith(ConversionMessages::kCannotRead),
-             qPrintable(m_prompts->MessageTexts().constFirst()));
-    QVERIFY(!m_prompts->MessageTexts().contains(kCompleted));
+    QCOMPARE(prompts().Messages().size(), 1);
+    QVERIFY2(prompts().MessageTexts().constFirst().startsWith(ConversionMessages::kCannotRead),
+             qPrintable(prompts().MessageTexts().constFirst()));
+    QVERIFY(!prompts().MessageTexts().contains(kCompleted));
     QVERIFY(Control<QPushButton>("back")->isEnabled());
     QVERIFY(Control<QPushButton>("home")->isEnabled());
     QVERIFY(!Control<QProgressBar>("progress")->isVisible());
-    QVERIFY(!m_state->m_bBusy);
+    QVERIFY(!state().m_bBusy);
     QVERIFY(FilesIn(m_outDir->path()).isEmpty());
-    QVERIFY(!LogText(m_logDir->path()).contains(QStringLiteral("Work Completed!!!!")));
+    QVERIFY(!LogText(logFolder()).contains(QStringLiteral("Work Completed!!!!")));
 
     // The page is usable again: Back goes to the mapping page.
     Click("back");
@@ -287,7 +271,7 @@ void tst_ExportRun::convertShouldTakeTheScannedWorkbookAndProcessFileReadItAgain
     QVERIFY(opens.IsWatching());
 
     QVERIFY(ConvertAndWait());
-    QCOMPARE(m_prompts->MessageTexts(), QStringList{kCompleted});
+    QCOMPARE(prompts().MessageTexts(), QStringList{kCompleted});
     QCOMPARE(FilesIn(m_outDir->path()).size(), 12);
     QCOMPARE(opens.Opens(), 0);
 
@@ -295,7 +279,7 @@ void tst_ExportRun::convertShouldTakeTheScannedWorkbookAndProcessFileReadItAgain
     Click("home");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(scanned.expired());
-    m_prompts->Clear();
+    prompts().Clear();
     Prepare(copy, {{0, 0}, {1, 1}});
     if (QTest::currentTestFailed())
         return;
@@ -305,12 +289,12 @@ void tst_ExportRun::convertShouldTakeTheScannedWorkbookAndProcessFileReadItAgain
     // page opened after it takes that scan.
     const std::weak_ptr<const Workbook> second = m_source->scannedWorkbook();
     Click("back");
-    auto *mapping = m_wizard->Mapping();
+    auto *mapping = wizard().Mapping();
     QVERIFY(mapping && WaitUntilDrawn(mapping));
     ControlOf<QPushButton>(mapping, "back")->click();
     QVERIFY(m_source->isVisible());
     ControlOf<QPushButton>(m_source, "processFile")->click();
-    QVERIFY(QTest::qWaitFor([&] { return !m_prompts->Messages().isEmpty() && !m_state->m_bBusy; }, 10000));
+    QVERIFY(QTest::qWaitFor([&] { return !prompts().Messages().isEmpty() && !state().m_bBusy; }, 10000));
     QCOMPARE(opens.Opens(), 2);
     QVERIFY(m_source->scannedWorkbook() && m_source->scannedWorkbook() != second.lock());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -327,11 +311,11 @@ void tst_ExportRun::contactThatCannotBeSavedShouldBeCountedAndTold()
     QVERIFY(output.mkdir(QStringLiteral("AdaLovelace.vcf")) && output.mkdir(QStringLiteral("AdaLovelace1.vcf")));
     QVERIFY(ConvertAndWait());
 
-    QCOMPARE(m_prompts->MessageTexts(), QStringList{ConversionMessages::Completed(1)});
-    QVERIFY(m_prompts->MessageTexts().constFirst().contains(QStringLiteral("1 contact could not be saved")));
+    QCOMPARE(prompts().MessageTexts(), QStringList{ConversionMessages::Completed(1)});
+    QVERIFY(prompts().MessageTexts().constFirst().contains(QStringLiteral("1 contact could not be saved")));
     QCOMPARE(Control<QLineEdit>("processedCount")->text(), QStringLiteral("12/12"));
     QCOMPARE(FilesIn(m_outDir->path()).size(), 11);
-    const QString log = LogText(m_logDir->path());
+    const QString log = LogText(logFolder());
     QVERIFY2(log.contains(QStringLiteral("contact 1 could not be saved: ")), qPrintable(log));
     QVERIFY(log.contains(QStringLiteral("Contacts not saved:\t1")));
     QVERIFY(!Control<QPushButton>("back")->isEnabled());
@@ -344,18 +328,18 @@ void tst_ExportRun::logThatCannotBeCreatedShouldRefuseConvert()
     if (QTest::currentTestFailed())
         return;
     // A file stands where the log's folder would have to be.
-    const QString blocker = QDir(m_logDir->path()).filePath(QStringLiteral("not-a-folder"));
+    const QString blocker = QDir(logFolder()).filePath(QStringLiteral("not-a-folder"));
     QFile file(blocker);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
     ExportPage::SetLogFolderForTesting(QDir(blocker).filePath(QStringLiteral("logs")));
 
     Click("convert");
-    QCOMPARE(m_prompts->Messages().size(), 1);
-    QVERIFY2(m_prompts->MessageTexts().constFirst().contains(blocker), qPrintable(m_prompts->MessageTexts().join(' ')));
-    QVERIFY(!m_state->m_bBusy);
+    QCOMPARE(prompts().Messages().size(), 1);
+    QVERIFY2(prompts().MessageTexts().constFirst().contains(blocker), qPrintable(prompts().MessageTexts().join(' ')));
+    QVERIFY(!state().m_bBusy);
     QTest::qWait(100);
-    QCOMPARE(m_prompts->Messages().size(), 1);
+    QCOMPARE(prompts().Messages().size(), 1);
     QVERIFY(FilesIn(m_outDir->path()).isEmpty());
     QVERIFY(Control<QPushButton>("back")->isEnabled());
     QVERIFY(Control<QLineEdit>("processedCount")->text().isEmpty());
@@ -368,15 +352,15 @@ void tst_ExportRun::secondRunShouldKeepTheCountersUntilItWritesThem()
         return;
     QVERIFY(ConvertAndWait());
     QCOMPARE(Control<QLineEdit>("blankCount")->text(), QStringLiteral("4"));
-    m_clock->Advance(5);
+    runClock().Advance(5);
     Click("singleFile");
     QVERIFY(ConvertAndWait());
-    QCOMPARE(m_prompts->MessageTexts(), (QStringList{kCompleted, kCompleted}));
+    QCOMPARE(prompts().MessageTexts(), (QStringList{kCompleted, kCompleted}));
     QCOMPARE(Control<QLineEdit>("blankCount")->text(), QStringLiteral("4"));
     QCOMPARE(Control<QLineEdit>("processedCount")->text(), QStringLiteral("6/6"));
     QVERIFY(FilesIn(m_outDir->path()).contains(QStringLiteral("All Contacts.vcf")));
     // One log per press, each in its own second.
-    QCOMPARE(FilesIn(m_logDir->path()).size(), 2);
+    QCOMPARE(FilesIn(logFolder()).size(), 2);
 }
 
 void tst_ExportRun::whileARunRunsThePageShouldWaitAndChoicesApplyFromTheNextRow()
@@ -396,22 +380,22 @@ void tst_ExportRun::whileARunRunsThePageShouldWaitAndChoicesApplyFromTheNextRow(
     QVERIFY(held->tryAcquire(1, 10000));
     QTRY_VERIFY(!Control<QPushButton>("home")->isEnabled());
     QVERIFY(Control<QProgressBar>("progress")->isVisible());
-    QVERIFY(m_state->m_bBusy);
+    QVERIFY(state().m_bBusy);
 
-    m_prompts->AnswerNext(Prompts::Answer::Yes);
+    prompts().AnswerNext(Prompts::Answer::Yes);
     Click("back");
     Click("exit");
     Click("convert");
     QVERIFY(!m_page->close());
-    QCOMPARE(m_prompts->MessageTexts(), QStringList(4, AppInfo::kWaitMessage));
+    QCOMPARE(prompts().MessageTexts(), QStringList(4, AppInfo::kWaitMessage));
     QVERIFY(m_page->isVisible());
-    QVERIFY(m_prompts->OpenedUrls().isEmpty());
+    QVERIFY(prompts().OpenedUrls().isEmpty());
 
     // Record 1 is written; the version chosen now is read for record 2 on.
     Click("version40");
     release->release();
-    QVERIFY(QTest::qWaitFor([&] { return m_prompts->Messages().size() == 5; }, 20000));
-    QCOMPARE(m_prompts->MessageTexts().constLast(), kCompleted);
+    QVERIFY(QTest::qWaitFor([&] { return prompts().Messages().size() == 5; }, 20000));
+    QCOMPARE(prompts().MessageTexts().constLast(), kCompleted);
     const auto versionOf = [&](const QString &name) {
         QFile card(QDir(m_outDir->path()).filePath(name));
         return card.open(QIODevice::ReadOnly) ? card.readAll().split('\r').value(1).trimmed() : QByteArray();
@@ -420,7 +404,7 @@ void tst_ExportRun::whileARunRunsThePageShouldWaitAndChoicesApplyFromTheNextRow(
     QCOMPARE(versionOf(QStringLiteral("GraceHopper.vcf")), QByteArray("VERSION:4.0"));
     QCOMPARE(versionOf(QStringLiteral("Chien-ShiungWu.vcf")), QByteArray("VERSION:4.0"));
     QVERIFY(Control<QPushButton>("home")->isEnabled());
-    QVERIFY(!m_state->m_bBusy);
+    QVERIFY(!state().m_bBusy);
 }
 
 void tst_ExportRun::pageAndCommandLineShouldWriteTheSameFiles()
@@ -431,7 +415,7 @@ void tst_ExportRun::pageAndCommandLineShouldWriteTheSameFiles()
         return;
     Choose({false, true, "version30"});
     QVERIFY(ConvertAndWait());
-    QCOMPARE(m_prompts->MessageTexts(), QStringList{kCompleted});
+    QCOMPARE(prompts().MessageTexts(), QStringList{kCompleted});
 
     QTemporaryDir cliOut;
     QProcess cli;

@@ -75,7 +75,7 @@ QList<QByteArray> FilesIn(const QString &folder)
 }
 } // namespace
 
-class tst_ExportUpload : public QObject {
+class tst_ExportUpload : public QObject, private WizardFixture {
     Q_OBJECT
 
 private slots:
@@ -120,10 +120,6 @@ private:
     }
 
     std::unique_ptr<DavTestServer> m_server;
-    std::unique_ptr<WizardController> m_wizard;
-    std::unique_ptr<ScriptedPrompts> m_prompts;
-    std::unique_ptr<ManualClock> m_clock;
-    std::unique_ptr<QTemporaryDir> m_logDir;
     std::unique_ptr<QTemporaryDir> m_outDir;
     QPointer<ExportPage> m_page;
 };
@@ -144,31 +140,23 @@ void tst_ExportUpload::init()
         QSKIP(qPrintable(whyNot));
     m_server->AddAddressBook(QStringLiteral("contacts"), QStringLiteral("Contacts"));
     m_server->AddAddressBook(QStringLiteral("work"), QStringLiteral("Work"));
-    m_prompts = std::make_unique<ScriptedPrompts>();
-    m_clock = std::make_unique<ManualClock>(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
-    m_logDir = std::make_unique<QTemporaryDir>();
     m_outDir = std::make_unique<QTemporaryDir>();
-    ExportPage::SetClockForTesting(m_clock.get());
-    ExportPage::SetLogFolderForTesting(m_logDir->path());
-    m_wizard = std::make_unique<WizardController>();
-    m_wizard->Source()->show();
+    captureRuns();
+    QVERIFY(startWizard());
 }
 
 void tst_ExportUpload::cleanup()
 {
-    m_wizard.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(!m_page);
-    ExportPage::SetClockForTesting(nullptr);
-    ExportPage::SetLogFolderForTesting({});
-    m_prompts.reset();
+    const QString left = endWizard();
     m_server.reset();
+    QVERIFY(!m_page);
+    QVERIFY2(left.isEmpty(), qPrintable(left));
 }
 
 void tst_ExportUpload::Prepare()
 {
     // First Name, Last Name, E-mail Address.
-    MapAndGoOn(OpenMappingPage(*m_wizard, *m_prompts, QStringLiteral("contacts.xlsx")), {{0, 0}, {1, 1}, {2, 8}});
+    MapAndGoOn(OpenMappingPage(wizard(), prompts(), QStringLiteral("contacts.xlsx")), {{0, 0}, {1, 1}, {2, 8}});
 }
 
 void tst_ExportUpload::MapAndGoOn(MappingPage *mapping, const QList<QPair<int, int>> &pairs)
@@ -176,14 +164,14 @@ void tst_ExportUpload::MapAndGoOn(MappingPage *mapping, const QList<QPair<int, i
     QVERIFY(mapping);
     for (const auto &[column, field] : pairs)
         AddPair(mapping, column, field);
-    m_prompts->AnswerNext(Prompts::Answer::Yes);
+    prompts().AnswerNext(Prompts::Answer::Yes);
     ControlOf<QPushButton>(mapping, "next")->click();
-    m_page = m_wizard->Export();
+    m_page = wizard().Export();
     QVERIFY(m_page);
     // The page takes no input before it is drawn, as a user sees it first.
     QVERIFY(WaitUntilDrawn(m_page));
-    m_prompts->Clear();
-    m_prompts->ChooseNextFolder(m_outDir->path());
+    prompts().Clear();
+    prompts().ChooseNextFolder(m_outDir->path());
     QTest::mouseClick(Control<QPushButton>("browseFolder"), Qt::LeftButton);
 }
 
@@ -211,17 +199,17 @@ bool tst_ExportUpload::SignInAndChoose(const QString &book)
 bool tst_ExportUpload::FindBooks()
 {
     auto *find = Control<QPushButton>("findAddressBooks");
-    const qsizetype before = m_prompts->Messages().size();
+    const qsizetype before = prompts().Messages().size();
     QTest::mouseClick(find, Qt::LeftButton);
-    return QTest::qWaitFor([&] { return find->isEnabled() || m_prompts->Messages().size() > before; }, 60000) &&
+    return QTest::qWaitFor([&] { return find->isEnabled() || prompts().Messages().size() > before; }, 60000) &&
            QTest::qWaitFor([&] { return find->isEnabled(); }, 5000);
 }
 
 bool tst_ExportUpload::ConvertAndWait()
 {
-    const qsizetype before = m_prompts->Messages().size();
+    const qsizetype before = prompts().Messages().size();
     QTest::mouseClick(Control<QPushButton>("convert"), Qt::LeftButton);
-    return QTest::qWaitFor([&] { return m_prompts->Messages().size() > before; }, 120000);
+    return QTest::qWaitFor([&] { return prompts().Messages().size() > before; }, 120000);
 }
 
 void tst_ExportUpload::contactsGoToTheChosenAddressBookOnce()
@@ -230,7 +218,7 @@ void tst_ExportUpload::contactsGoToTheChosenAddressBookOnce()
     QTemporaryDir copyDir;
     const QString copy = QDir(copyDir.path()).filePath(QStringLiteral("contacts.xlsx"));
     QVERIFY(QFile::copy(FixturePath(QStringLiteral("contacts.xlsx")), copy));
-    MapAndGoOn(OpenMappingPage(*m_wizard, *m_prompts, copy), {{0, 0}, {1, 1}, {2, 8}});
+    MapAndGoOn(OpenMappingPage(wizard(), prompts(), copy), {{0, 0}, {1, 1}, {2, 8}});
     if (QTest::currentTestFailed())
         return;
     // The conversions and the uploads take the workbook the scan read.
@@ -239,22 +227,22 @@ void tst_ExportUpload::contactsGoToTheChosenAddressBookOnce()
     EnterAccount(m_server->Password());
     auto *books = Control<QComboBox>("addressBooks");
     QVERIFY(FindBooks());
-    QCOMPARE(m_prompts->MessageTexts(), QStringList());
+    QCOMPARE(prompts().MessageTexts(), QStringList());
     QCOMPARE(books->count(), 2);
     QCOMPARE(Control<QLabel>("addressBookStatus")->text(), QStringLiteral("2 address books found."));
     QVERIFY(QTest::qWaitFor([&] { return StatusShownWhole(); }, 2000)); // once laid out
     books->setCurrentIndex(books->findText(QStringLiteral("Work")));
 
     QVERIFY(ConvertAndWait());
-    QCOMPARE(m_prompts->MessageTexts(),
+    QCOMPARE(prompts().MessageTexts(),
              QStringList{kCompleted + QStringLiteral("\n\nAddress book \"Work\": 12 uploaded, 0 already in the "
                                                      "address book.")});
     QCOMPARE(Control<QLabel>("addressBookStatus")->text(), QStringLiteral("12 uploaded, 0 already there"));
     QVERIFY(QTest::qWaitFor([&] { return StatusShownWhole(); }, 2000)); // once laid out
     QVERIFY(Control<QProgressBar>("uploadProgress")->isHidden());
-    QVERIFY(!m_wizard->State().m_bBusy);
+    QVERIFY(!wizard().State().m_bBusy);
     QVERIFY(Control<QPushButton>("home")->isEnabled());
-    const QString log = LogText(m_logDir->path());
+    const QString log = LogText(logFolder());
     QVERIFY2(log.contains(QStringLiteral("contact 1 uploaded\r\ncontact 2 uploaded\r\n")), qPrintable(log));
     QVERIFY(log.contains(QStringLiteral("contact 12 uploaded\r\n")));
     QVERIFY(log.contains(QStringLiteral("Address book \"Work\": 12 uploaded, 0 already in the address book.\r\n")));
@@ -281,12 +269,12 @@ void tst_ExportUpload::contactsGoToTheChosenAddressBookOnce()
     QCOMPARE(ValuesOf(cards.values(), QStringLiteral("VERSION")), QStringList(12, QStringLiteral("3.0")));
 
     // Again: nothing is duplicated.
-    m_prompts->Clear();
+    prompts().Clear();
     QVERIFY(ConvertAndWait());
-    QCOMPARE(m_prompts->MessageTexts(),
+    QCOMPARE(prompts().MessageTexts(),
              QStringList{kCompleted + QStringLiteral("\n\nAddress book \"Work\": 0 uploaded, 12 already in the "
                                                      "address book.")});
-    QVERIFY(LogText(m_logDir->path()).contains(QStringLiteral("contact 7 already in the address book\r\n")));
+    QVERIFY(LogText(logFolder()).contains(QStringLiteral("contact 7 already in the address book\r\n")));
     QCOMPARE(QDir(BookFolder(QStringLiteral("work"))).entryList({QStringLiteral("*.vcf")}), stored);
     QCOMPARE(opens.Opens(), 0);
 }
@@ -298,23 +286,23 @@ void tst_ExportUpload::convertWaitsForAnAddressBookAndAWrongPasswordIsTold()
         return;
     EnterAccount(QStringLiteral("wrong-password"));
     QVERIFY(ConvertAndWait());
-    QCOMPARE(m_prompts->MessageTexts(), QStringList{kChooseABook});
+    QCOMPARE(prompts().MessageTexts(), QStringList{kChooseABook});
     QVERIFY(QDir(m_outDir->path()).entryList(QDir::Files).isEmpty());
-    QVERIFY(!m_wizard->State().m_bBusy);
+    QVERIFY(!wizard().State().m_bBusy);
 
-    m_prompts->Clear();
+    prompts().Clear();
     QVERIFY(FindBooks());
-    QCOMPARE(m_prompts->MessageTexts(), QStringList{QStringLiteral("The server refused the user name or password.")});
+    QCOMPARE(prompts().MessageTexts(), QStringList{QStringLiteral("The server refused the user name or password.")});
     QCOMPARE(Control<QComboBox>("addressBooks")->count(), 0);
     QVERIFY(!Control<QComboBox>("addressBooks")->isEnabled());
 
     // Unticked, Convert writes the files alone.
-    m_prompts->Clear();
+    prompts().Clear();
     QTest::mouseClick(Control<QCheckBox>("sendToAddressBook"), Qt::LeftButton);
     QVERIFY(ConvertAndWait());
-    QCOMPARE(m_prompts->MessageTexts(), QStringList{kCompleted});
+    QCOMPARE(prompts().MessageTexts(), QStringList{kCompleted});
     QCOMPARE(QDir(m_outDir->path()).entryList(QDir::Files).size(), 12);
-    QVERIFY(!LogText(m_logDir->path()).contains(QLatin1String("uploaded")));
+    QVERIFY(!LogText(logFolder()).contains(QLatin1String("uploaded")));
 }
 
 void tst_ExportUpload::changingTheAccountDropsTheBooksFound()
@@ -330,7 +318,7 @@ void tst_ExportUpload::changingTheAccountDropsTheBooksFound()
     QTest::keyClicks(Control<QLineEdit>("user"), QStringLiteral("x"));
     QCOMPARE(Control<QComboBox>("addressBooks")->count(), 0);
     QVERIFY(ConvertAndWait());
-    QCOMPARE(m_prompts->MessageTexts(), QStringList{kChooseABook});
+    QCOMPARE(prompts().MessageTexts(), QStringList{kChooseABook});
     QVERIFY(QDir(m_outDir->path()).entryList(QDir::Files).isEmpty());
 }
 
@@ -346,7 +334,7 @@ void tst_ExportUpload::aServerGoneIsToldForFindAndForUpload()
     // written, and every contact is told as not uploaded, with the reason.
     m_server->Kill();
     QVERIFY(ConvertAndWait());
-    const QStringList messages = m_prompts->MessageTexts();
+    const QStringList messages = prompts().MessageTexts();
     QCOMPARE(messages.size(), 1);
     const QString prefix =
         kCompleted + QStringLiteral("\n\nAddress book \"Contacts\": 0 uploaded, 0 already in the address book, 12 "
@@ -355,18 +343,18 @@ void tst_ExportUpload::aServerGoneIsToldForFindAndForUpload()
     const QString reason = messages.constFirst().mid(prefix.size()).chopped(1);
     QVERIFY2(reason.contains(QLatin1String("refused"), Qt::CaseInsensitive), qPrintable(reason));
     QCOMPARE(QDir(m_outDir->path()).entryList(QDir::Files).size(), 12);
-    const QString log = LogText(m_logDir->path());
+    const QString log = LogText(logFolder());
     for (int record : {1, 12})
         QVERIFY(log.contains(QStringLiteral("contact %1 could not be uploaded: %2\r\n").arg(record).arg(reason)));
-    QVERIFY(!m_wizard->State().m_bBusy);
+    QVERIFY(!wizard().State().m_bBusy);
     QVERIFY(Control<QCheckBox>("sendToAddressBook")->isEnabled());
 
     // Find tells the same, and the page stays usable.
-    m_prompts->Clear();
+    prompts().Clear();
     QVERIFY(FindBooks());
-    QCOMPARE(m_prompts->Messages().size(), 1);
-    QVERIFY2(m_prompts->MessageTexts().constFirst().contains(QLatin1String("refused"), Qt::CaseInsensitive),
-             qPrintable(m_prompts->MessageTexts().constFirst()));
+    QCOMPARE(prompts().Messages().size(), 1);
+    QVERIFY2(prompts().MessageTexts().constFirst().contains(QLatin1String("refused"), Qt::CaseInsensitive),
+             qPrintable(prompts().MessageTexts().constFirst()));
     QCOMPARE(Control<QComboBox>("addressBooks")->count(), 0);
 }
 
@@ -379,20 +367,20 @@ void tst_ExportUpload::withoutASecretStoreRememberingIsRefusedPlainly()
     // none to be had, and nothing is said about it.
     EnterAccount(m_server->Password());
     QTest::qWait(200);
-    QCOMPARE(m_prompts->MessageTexts(), QStringList());
+    QCOMPARE(prompts().MessageTexts(), QStringList());
     QCOMPARE(Control<QLineEdit>("server")->text(), m_server->Url());
 
     // Asked to remember before the account is known to work, it waits.
     auto *remember = Control<QCheckBox>("rememberAccount");
     QTest::mouseClick(remember, Qt::LeftButton);
     QVERIFY(remember->isChecked());
-    QCOMPARE(m_prompts->MessageTexts(), QStringList());
+    QCOMPARE(prompts().MessageTexts(), QStringList());
     // Once the books are found the account would be kept: the store cannot
     // be reached, which the user is told, and the tick goes.
     QVERIFY(FindBooks());
     QCOMPARE(Control<QComboBox>("addressBooks")->count(), 2);
-    QVERIFY(QTest::qWaitFor([&] { return !m_prompts->Messages().isEmpty(); }, 30000));
-    const QString told = m_prompts->MessageTexts().constFirst();
+    QVERIFY(QTest::qWaitFor([&] { return !prompts().Messages().isEmpty(); }, 30000));
+    const QString told = prompts().MessageTexts().constFirst();
     QCOMPARE(told, QStringLiteral("The account could not be remembered: no keyring (secret service) is running on "
                                   "this desktop."));
     QVERIFY(!told.contains(m_server->Password()));
@@ -453,8 +441,8 @@ void tst_ExportUpload::theAccountStaysAsItIsWhileTheRunRuns()
     QTest::mouseClick(Control<QCheckBox>("sendToAddressBook"), Qt::LeftButton);
     QVERIFY(Control<QCheckBox>("sendToAddressBook")->isChecked());
     release->release();
-    QVERIFY(QTest::qWaitFor([&] { return !m_prompts->Messages().isEmpty(); }, 60000));
-    QCOMPARE(m_prompts->MessageTexts(),
+    QVERIFY(QTest::qWaitFor([&] { return !prompts().Messages().isEmpty(); }, 60000));
+    QCOMPARE(prompts().MessageTexts(),
              QStringList{kCompleted + QStringLiteral("\n\nAddress book \"Contacts\": 12 uploaded, 0 already in the "
                                                      "address book.")});
     // Afterwards the box is as it was: the account and its books usable.
@@ -465,24 +453,24 @@ void tst_ExportUpload::theAccountStaysAsItIsWhileTheRunRuns()
 void tst_ExportUpload::theContactsSentAreTheRecordsConvertedBelowANote()
 {
     // A connections export: a note, a blank row, then the column names in row 4.
-    SourcePage *source = m_wizard->Source();
-    m_prompts->ChooseNextFile(QStringLiteral(LUMORA_SOURCE_DIR "/tests/mapping/exports/linkedin-en.csv"));
+    SourcePage *source = wizard().Source();
+    prompts().ChooseNextFile(QStringLiteral(LUMORA_SOURCE_DIR "/tests/mapping/exports/linkedin-en.csv"));
     ControlOf<QPushButton>(source, "browse")->click();
     ControlOf<QPushButton>(source, "processFile")->click();
-    QVERIFY(QTest::qWaitFor([&] { return m_prompts->Messages().size() == 1 && !m_wizard->State().m_bBusy; }, 10000));
+    QVERIFY(QTest::qWaitFor([&] { return prompts().Messages().size() == 1 && !wizard().State().m_bBusy; }, 10000));
     ControlOf<QPushButton>(source, "useHeaderRow")->click(); // "Use Row 4 as Header"
-    QVERIFY(QTest::qWaitFor([&] { return m_prompts->Messages().size() == 2 && !m_wizard->State().m_bBusy; }, 10000));
-    QCOMPARE(m_wizard->State().m_nHeaderRow, 4u);
-    m_prompts->Clear();
+    QVERIFY(QTest::qWaitFor([&] { return prompts().Messages().size() == 2 && !wizard().State().m_bBusy; }, 10000));
+    QCOMPARE(wizard().State().m_nHeaderRow, 4u);
+    prompts().Clear();
     ControlOf<QPushButton>(source, "next")->click();
-    MappingPage *mapping = m_wizard->Mapping();
+    MappingPage *mapping = wizard().Mapping();
     QVERIFY(mapping && WaitUntilDrawn(mapping));
     MapAndGoOn(mapping, {{0, 0}, {1, 1}, {3, 8}});
     if (QTest::currentTestFailed())
         return;
     QVERIFY(SignInAndChoose(QStringLiteral("Contacts")));
     QVERIFY(ConvertAndWait());
-    QCOMPARE(m_prompts->MessageTexts(),
+    QCOMPARE(prompts().MessageTexts(),
              QStringList{kCompleted + QStringLiteral("\n\nAddress book \"Contacts\": 3 uploaded, 0 already in the "
                                                      "address book.")});
     QStringList cards;
@@ -522,11 +510,11 @@ void tst_ExportUpload::aReadOnlyAddressBookIsMarkedAndRefused()
     QVERIFY(books->findText(QStringLiteral("Contacts")) >= 0);
     books->setCurrentIndex(shared);
     QVERIFY(ConvertAndWait());
-    QCOMPARE(m_prompts->MessageTexts(),
+    QCOMPARE(prompts().MessageTexts(),
              QStringList{QStringLiteral("The address book \"Shared\" is read-only for this user; please choose "
                                         "another.")});
     QVERIFY(QDir(m_outDir->path()).entryList(QDir::Files).isEmpty());
-    QVERIFY(!m_wizard->State().m_bBusy);
+    QVERIFY(!wizard().State().m_bBusy);
 }
 
 LUMORA_GUI_TEST_MAIN(tst_ExportUpload)

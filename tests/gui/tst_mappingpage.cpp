@@ -74,7 +74,7 @@ QStringList Unmapped(const FieldList &fields)
 }
 } // namespace
 
-class tst_MappingPage : public QObject {
+class tst_MappingPage : public QObject, private WizardFixture {
     Q_OBJECT
 
 private slots:
@@ -114,38 +114,26 @@ private:
     void Map(int column, int field);
     void ClickRow(int row, Qt::KeyboardModifiers modifiers = {});
     QString InvariantsBroken() const;
-    static void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-    std::unique_ptr<WizardController> m_wizard;
-    WizardState *m_state = nullptr;
-    std::unique_ptr<ScriptedPrompts> m_prompts;
     SourcePage *m_source = nullptr;
     QPointer<MappingPage> m_page;
 };
 
 void tst_MappingPage::init()
 {
-    m_prompts = std::make_unique<ScriptedPrompts>();
-    m_wizard = std::make_unique<WizardController>();
-    m_state = &m_wizard->State();
-    m_source = m_wizard->Source();
-    m_source->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_source));
-    m_page = OpenMappingPage(*m_wizard, *m_prompts, QStringLiteral("contacts.xlsx"));
+    QVERIFY(startWizard());
+    m_source = wizard().Source();
+    m_page = OpenMappingPage(wizard(), prompts(), QStringLiteral("contacts.xlsx"));
     QVERIFY(m_page);
     QVERIFY(QTest::qWaitForWindowExposed(m_page));
 }
 
 void tst_MappingPage::cleanup()
 {
-    m_wizard.reset();
     m_source = nullptr;
-    FlushDeletes();
+    const QString left = endWizard();
     QVERIFY(!m_page);
-    m_prompts.reset();
-    SetHelpFileFoldersForTesting({});
-    const QStringList left = LeftOverWindows();
-    QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1String(", "))));
+    QVERIFY2(left.isEmpty(), qPrintable(left));
 }
 
 // Chooses the column and the field by their positions in the full lists, as
@@ -182,19 +170,19 @@ QString tst_MappingPage::InvariantsBroken() const
         columns.append(column);
         fields.append(field);
     }
-    for (int i = 0; i < m_state->m_excelFields.size(); ++i) {
-        if (m_state->m_excelFields[i].bMapped != columns.contains(i))
+    for (int i = 0; i < state().m_excelFields.size(); ++i) {
+        if (state().m_excelFields[i].bMapped != columns.contains(i))
             return QStringLiteral("column mark %1 is wrong").arg(i);
     }
-    for (int i = 0; i < m_state->m_vcardFields.size(); ++i) {
-        if (m_state->m_vcardFields[i].bMapped != fields.contains(i))
+    for (int i = 0; i < state().m_vcardFields.size(); ++i) {
+        if (state().m_vcardFields[i].bMapped != fields.contains(i))
             return QStringLiteral("field mark %1 is wrong").arg(i);
     }
     if (Control<QPushButton>("next")->isEnabled() != !pairs.isEmpty())
         return QStringLiteral("Next is enabled wrongly");
-    if (ChoiceTexts(Control<QComboBox>("columns")) != Unmapped(m_state->m_excelFields))
+    if (ChoiceTexts(Control<QComboBox>("columns")) != Unmapped(state().m_excelFields))
         return QStringLiteral("column choices differ");
-    if (ChoiceTexts(Control<QComboBox>("fields")) != Unmapped(m_state->m_vcardFields))
+    if (ChoiceTexts(Control<QComboBox>("fields")) != Unmapped(state().m_vcardFields))
         return QStringLiteral("field choices differ");
     if (Control<QComboBox>("columns")->currentIndex() != -1 || Control<QComboBox>("fields")->currentIndex() != -1)
         return QStringLiteral("a choice is still selected");
@@ -209,8 +197,8 @@ void tst_MappingPage::shouldOpenAsTheControlsTableSays()
     QCOMPARE(m_page->size(), QSize(770, 496));
     QCOMPARE(m_page->pos(), m_source->pos());
     QVERIFY(!m_source->isVisible());
-    QCOMPARE(m_wizard->Mapping(), m_page.data());
-    QVERIFY(m_wizard->Export() == nullptr);
+    QCOMPARE(wizard().Mapping(), m_page.data());
+    QVERIFY(wizard().Export() == nullptr);
 
     const struct {
         const char *name;
@@ -260,7 +248,7 @@ void tst_MappingPage::shouldOpenAsTheControlsTableSays()
     QCOMPARE(QFontInfo(headerFont).family(), QStringLiteral("Liberation Sans"));
     QVERIFY(list->horizontalHeader()->defaultAlignment() & Qt::AlignLeft);
 
-    QVERIFY(m_prompts->Messages().isEmpty());
+    QVERIFY(prompts().Messages().isEmpty());
     QVERIFY2(InvariantsBroken().isEmpty(), qPrintable(InvariantsBroken()));
 }
 
@@ -270,12 +258,12 @@ void tst_MappingPage::openingShouldClearMarksLeftByAnEarlierPage()
     Map(3, 39);
     Click("back");
     // Marks stay behind the closed page until the next one opens.
-    QCOMPARE(m_state->m_vcardFields[39].bMapped, true);
+    QCOMPARE(state().m_vcardFields[39].bMapped, true);
     QVERIFY(WaitUntilDrawn(m_source));
     QTest::mouseClick(ControlOf<QPushButton>(m_source, "next"), Qt::LeftButton);
-    FlushDeletes();
+    flushDeletes();
     QVERIFY(!m_page);
-    m_page = m_wizard->Mapping();
+    m_page = wizard().Mapping();
     QVERIFY(m_page);
     QCOMPARE(Control<QTableWidget>("pairs")->rowCount(), 0);
     QCOMPARE(ChoiceTexts(Control<QComboBox>("columns")), kColumns);
@@ -312,7 +300,7 @@ void tst_MappingPage::mapAndRemove()
     }
     QCOMPARE(AsPairs(m_page->Mappings()), added);
     QCOMPARE(RowTexts(Control<QTableWidget>("pairs")), rows);
-    QVERIFY(m_prompts->Messages().isEmpty());
+    QVERIFY(prompts().Messages().isEmpty());
 
     ClickRow(removedRow);
     Click("remove");
@@ -324,7 +312,7 @@ void tst_MappingPage::mapAndRemove()
     const auto [column, field] = added[removedRow];
     QVERIFY(Control<QComboBox>("columns")->findData(column) >= 0);
     QVERIFY(Control<QComboBox>("fields")->findData(field) >= 0);
-    QVERIFY(m_prompts->Messages().isEmpty());
+    QVERIFY(prompts().Messages().isEmpty());
 }
 
 void tst_MappingPage::removeShouldTakeEveryHighlightedRow()
@@ -355,7 +343,7 @@ void tst_MappingPage::removeShouldTakeEveryHighlightedRow()
     QVERIFY(m_page->Mappings().isEmpty());
     QVERIFY(!Control<QPushButton>("next")->isEnabled());
     QVERIFY2(InvariantsBroken().isEmpty(), qPrintable(InvariantsBroken()));
-    QVERIFY(m_prompts->Messages().isEmpty());
+    QVERIFY(prompts().Messages().isEmpty());
 }
 
 void tst_MappingPage::removeWithoutASelectionShouldRemoveNothing()
@@ -370,7 +358,7 @@ void tst_MappingPage::removeWithoutASelectionShouldRemoveNothing()
     QCOMPARE(m_page->Mappings().size(), 2);
     QVERIFY(Control<QPushButton>("next")->isEnabled());
     QVERIFY2(InvariantsBroken().isEmpty(), qPrintable(InvariantsBroken()));
-    QVERIFY(m_prompts->Messages().isEmpty());
+    QVERIFY(prompts().Messages().isEmpty());
 }
 
 void tst_MappingPage::addWithoutBothChoices_data()
@@ -390,9 +378,9 @@ void tst_MappingPage::addWithoutBothChoices()
     Control<QComboBox>("columns")->setCurrentIndex(column);
     Control<QComboBox>("fields")->setCurrentIndex(field);
     Click("add");
-    QCOMPARE(m_prompts->MessageTexts(), QStringList{kAddMessage});
-    QCOMPARE(m_prompts->Messages().constFirst().owner, m_page.data());
-    QCOMPARE(m_prompts->Messages().constFirst().icon, Prompts::Icon::Information);
+    QCOMPARE(prompts().MessageTexts(), QStringList{kAddMessage});
+    QCOMPARE(prompts().Messages().constFirst().owner, m_page.data());
+    QCOMPARE(prompts().Messages().constFirst().icon, Prompts::Icon::Information);
     QCOMPARE(AsPairs(m_page->Mappings()), (Pairs{{4, 7}}));
     QCOMPARE(Control<QComboBox>("columns")->currentIndex(), column);
 }
@@ -407,7 +395,7 @@ void tst_MappingPage::allColumnsMapped()
 
     Control<QComboBox>("fields")->setCurrentIndex(0);
     Click("add");
-    QCOMPARE(m_prompts->MessageTexts(), QStringList{kAddMessage});
+    QCOMPARE(prompts().MessageTexts(), QStringList{kAddMessage});
     QCOMPARE(m_page->Mappings().size(), kColumns.size());
 }
 
@@ -434,24 +422,24 @@ void tst_MappingPage::nameQuestion()
 
     for (const auto &[column, field] : added)
         Map(column, field);
-    m_prompts->AnswerNext(answerYes ? Prompts::Answer::Yes : Prompts::Answer::No);
+    prompts().AnswerNext(answerYes ? Prompts::Answer::Yes : Prompts::Answer::No);
     Click("next");
 
     if (asked) {
-        QCOMPARE(m_prompts->MessageTexts(), QStringList{kNameQuestion});
-        const Prompts::Message &question = m_prompts->Messages().constFirst();
+        QCOMPARE(prompts().MessageTexts(), QStringList{kNameQuestion});
+        const Prompts::Message &question = prompts().Messages().constFirst();
         QCOMPARE(question.owner, m_page.data());
         QCOMPARE(question.buttons, Prompts::Buttons::YesNo);
         QCOMPARE(question.icon, Prompts::Icon::Information);
     } else {
-        QVERIFY(m_prompts->Messages().isEmpty());
+        QVERIFY(prompts().Messages().isEmpty());
     }
-    QCOMPARE(m_wizard->Export() != nullptr, exportOpens);
+    QCOMPARE(wizard().Export() != nullptr, exportOpens);
     QCOMPARE(m_page->isVisible(), !exportOpens);
     if (exportOpens) {
-        QVERIFY(m_wizard->Export()->isVisible());
-        QCOMPARE(m_wizard->Export()->pos(), m_page->pos());
-        QCOMPARE(m_wizard->Export()->m_mappings, m_page->Mappings());
+        QVERIFY(wizard().Export()->isVisible());
+        QCOMPARE(wizard().Export()->pos(), m_page->pos());
+        QCOMPARE(wizard().Export()->m_mappings, m_page->Mappings());
     }
     QCOMPARE(AsPairs(m_page->Mappings()), added);
     QVERIFY(!m_source->isVisible());
@@ -466,27 +454,27 @@ void tst_MappingPage::backShouldShowTheSourcePageAndAFreshPageAfterNext()
     Click("back");
     QVERIFY(m_source->isVisible());
     QVERIFY(!m_page->isVisible());
-    QVERIFY(m_wizard->Mapping() == nullptr);
-    FlushDeletes();
+    QVERIFY(wizard().Mapping() == nullptr);
+    flushDeletes();
     QVERIFY(!m_page);
     // The source page is as it was left.
     QCOMPARE(m_source->Preview().rowCount(), previewRows);
-    QCOMPARE(m_state->m_excelFields.size(), kColumns.size());
+    QCOMPARE(state().m_excelFields.size(), kColumns.size());
     QVERIFY(!ControlOf<QLineEdit>(m_source, "sourcePath")->text().isEmpty());
     QVERIFY(ControlOf<QPushButton>(m_source, "next")->isEnabled());
 
     QVERIFY(WaitUntilDrawn(m_source));
     QTest::mouseClick(ControlOf<QPushButton>(m_source, "next"), Qt::LeftButton);
-    m_page = m_wizard->Mapping();
+    m_page = wizard().Mapping();
     QVERIFY(m_page);
     QVERIFY(WaitUntilDrawn(m_page));
     QVERIFY(m_page->Mappings().isEmpty());
     QVERIFY2(InvariantsBroken().isEmpty(), qPrintable(InvariantsBroken()));
     // Name fields mapped on the earlier page no longer count.
-    m_prompts->AnswerNext(Prompts::Answer::No);
+    prompts().AnswerNext(Prompts::Answer::No);
     Map(2, 8);
     Click("next");
-    QCOMPARE(m_prompts->MessageTexts(), QStringList{kNameQuestion});
+    QCOMPARE(prompts().MessageTexts(), QStringList{kNameQuestion});
 }
 
 void tst_MappingPage::exit_data()
@@ -502,25 +490,25 @@ void tst_MappingPage::exit()
     Map(0, 0);
     bool ended = false;
     connect(m_source, &QDialog::finished, this, [&] { ended = true; });
-    m_prompts->AnswerNext(yes ? Prompts::Answer::Yes : Prompts::Answer::No);
+    prompts().AnswerNext(yes ? Prompts::Answer::Yes : Prompts::Answer::No);
     Click("exit");
 
-    QVERIFY2(SawOnlyTheExitQuestion(*m_prompts, m_page), qPrintable(m_prompts->MessageTexts().join(' ')));
+    QVERIFY2(SawOnlyTheExitQuestion(prompts(), m_page), qPrintable(prompts().MessageTexts().join(' ')));
     QCOMPARE(ended, yes);
     if (!yes) {
         QVERIFY(m_page->isVisible());
         QCOMPARE(m_page->Mappings().size(), 1);
-        QVERIFY(m_prompts->OpenedUrls().isEmpty());
+        QVERIFY(prompts().OpenedUrls().isEmpty());
         return;
     }
     QCOMPARE(m_source->result(), int(QDialog::Accepted));
-    QVERIFY(m_wizard->Mapping() == nullptr);
+    QVERIFY(wizard().Mapping() == nullptr);
     QVERIFY(!m_page->isVisible());
     QVERIFY(!m_source->isVisible());
-    FlushDeletes();
+    flushDeletes();
     QVERIFY(!m_page);
     const QString homepage = QString::fromUtf8(ProductSettings::kHomepageUrl);
-    QCOMPARE(m_prompts->OpenedUrls(), homepage.isEmpty() ? QList<QUrl>{} : QList<QUrl>{QUrl(homepage)});
+    QCOMPARE(prompts().OpenedUrls(), homepage.isEmpty() ? QList<QUrl>{} : QList<QUrl>{QUrl(homepage)});
 }
 
 void tst_MappingPage::closeCommandShouldEndTheProgramWithoutAQuestion()
@@ -530,11 +518,11 @@ void tst_MappingPage::closeCommandShouldEndTheProgramWithoutAQuestion()
     connect(m_source, &QDialog::finished, this, [&] { ended = true; });
     QVERIFY(m_page->close());
     QVERIFY(ended);
-    QVERIFY(m_prompts->Messages().isEmpty());
-    QVERIFY(m_prompts->OpenedUrls().isEmpty());
+    QVERIFY(prompts().Messages().isEmpty());
+    QVERIFY(prompts().OpenedUrls().isEmpty());
     QVERIFY(!m_source->isVisible());
-    QVERIFY(m_wizard->Mapping() == nullptr);
-    FlushDeletes();
+    QVERIFY(wizard().Mapping() == nullptr);
+    flushDeletes();
     QVERIFY(!m_page);
 }
 
@@ -562,9 +550,9 @@ void tst_MappingPage::enterAndEscapeShouldDoNothing()
     QTest::keyClick(target, Qt::Key(key));
 
     QVERIFY(m_page->isVisible());
-    QVERIFY(m_wizard->Export() == nullptr);
+    QVERIFY(wizard().Export() == nullptr);
     QCOMPARE(m_page->Mappings().size(), 1);
-    QVERIFY(m_prompts->Messages().isEmpty());
+    QVERIFY(prompts().Messages().isEmpty());
     QCOMPARE(Control<QComboBox>("columns")->currentIndex(), 1);
 }
 
@@ -622,7 +610,7 @@ void tst_MappingPage::deleteKeyShouldRemoveTheCurrentRow()
     QVERIFY(m_page->Mappings().isEmpty());
     QTest::keyClick(list, Qt::Key_Delete);
     QVERIFY2(InvariantsBroken().isEmpty(), qPrintable(InvariantsBroken()));
-    QVERIFY(m_prompts->Messages().isEmpty());
+    QVERIFY(prompts().Messages().isEmpty());
 }
 
 void tst_MappingPage::helpMenuEntriesShouldAllOpenTheGuide_data()
@@ -633,7 +621,7 @@ void tst_MappingPage::helpMenuEntriesShouldAllOpenTheGuide_data()
 void tst_MappingPage::helpMenuEntriesShouldAllOpenTheGuide()
 {
     QFETCH(QString, command);
-    const QString fault = HelpEntryFault(m_page, *m_prompts, command);
+    const QString fault = HelpEntryFault(m_page, prompts(), command);
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 

@@ -51,7 +51,7 @@ void WriteFile(const QString &path, const QByteArray &bytes)
 } // namespace
 
 // Match by Name, Save Mapping... and Load Mapping... on the mapping page.
-class tst_MappingTools : public QObject {
+class tst_MappingTools : public QObject, private WizardFixture {
     Q_OBJECT
 
 private slots:
@@ -84,9 +84,6 @@ private:
     // enabled exactly while there is a row, choices offering the rest.
     [[nodiscard]] QString InvariantsBroken() const;
 
-    std::unique_ptr<WizardController> m_wizard;
-    WizardState *m_state = nullptr;
-    std::unique_ptr<ScriptedPrompts> m_prompts;
     SourcePage *m_source = nullptr;
     QPointer<MappingPage> m_page;
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -95,26 +92,19 @@ private:
 void tst_MappingTools::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
-    m_prompts = std::make_unique<ScriptedPrompts>();
-    m_wizard = std::make_unique<WizardController>();
-    m_state = &m_wizard->State();
-    m_source = m_wizard->Source();
-    m_source->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_source));
-    m_page = OpenMappingPage(*m_wizard, *m_prompts, kExport);
+    QVERIFY(startWizard());
+    m_source = wizard().Source();
+    m_page = OpenMappingPage(wizard(), prompts(), kExport);
     QVERIFY(m_page);
     QVERIFY(QTest::qWaitForWindowExposed(m_page));
 }
 
 void tst_MappingTools::cleanup()
 {
-    m_wizard.reset();
     m_source = nullptr;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    m_prompts.reset();
+    const QString left = endWizard();
     m_dir.reset();
-    const QStringList left = LeftOverWindows();
-    QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1String(", "))));
+    QVERIFY2(left.isEmpty(), qPrintable(left));
 }
 
 QString tst_MappingTools::InvariantsBroken() const
@@ -129,18 +119,18 @@ QString tst_MappingTools::InvariantsBroken() const
         fields.append(pair.nVcardField);
     }
     QStringList freeColumns;
-    for (int i = 0; i < m_state->m_excelFields.size(); ++i) {
-        if (m_state->m_excelFields[i].bMapped != columns.contains(i))
+    for (int i = 0; i < state().m_excelFields.size(); ++i) {
+        if (state().m_excelFields[i].bMapped != columns.contains(i))
             return QStringLiteral("column mark %1 is wrong").arg(i);
-        if (!m_state->m_excelFields[i].bMapped)
-            freeColumns.append(m_state->m_excelFields[i].strName);
+        if (!state().m_excelFields[i].bMapped)
+            freeColumns.append(state().m_excelFields[i].strName);
     }
     QStringList freeFields;
-    for (int i = 0; i < m_state->m_vcardFields.size(); ++i) {
-        if (m_state->m_vcardFields[i].bMapped != fields.contains(i))
+    for (int i = 0; i < state().m_vcardFields.size(); ++i) {
+        if (state().m_vcardFields[i].bMapped != fields.contains(i))
             return QStringLiteral("field mark %1 is wrong").arg(i);
-        if (!m_state->m_vcardFields[i].bMapped)
-            freeFields.append(m_state->m_vcardFields[i].strName);
+        if (!state().m_vcardFields[i].bMapped)
+            freeFields.append(state().m_vcardFields[i].strName);
     }
     if (Control<QPushButton>("next")->isEnabled() != !pairs.isEmpty())
         return QStringLiteral("Next does not follow the rows");
@@ -180,7 +170,7 @@ void tst_MappingTools::matchByNameShouldPairFreeColumnsAsAddWould()
     Click("matchByName");
     QCOMPARE(Rows(), kMatchedRows);
     QCOMPARE(InvariantsBroken(), QString());
-    QCOMPARE(m_prompts->MessageTexts(), QStringList{kMatchedMessage});
+    QCOMPARE(prompts().MessageTexts(), QStringList{kMatchedMessage});
     QCOMPARE(ChoiceTexts(Control<QComboBox>("columns")),
              (QStringList{"Phone 1 - Type", "Phone 1 - Value", "Custom Label"}));
 
@@ -200,25 +190,25 @@ void tst_MappingTools::matchByNameShouldLeaveTheUsersRowsAndFieldsAlone()
     columns->setCurrentIndex(columns->findText(QStringLiteral("Given Name")));
     fields->setCurrentIndex(fields->findText(QStringLiteral("Full Name")));
     Click("add");
-    m_prompts->Clear();
+    prompts().Clear();
 
     Click("matchByName");
     QCOMPARE(Rows(), (QStringList{"Given Name>Full Name", "Family Name>Last Name", "E-mail 1 - Value>Email Address",
                                   "Notes>Notes"}));
     QCOMPARE(InvariantsBroken(), QString());
-    QCOMPARE(m_prompts->MessageTexts(),
+    QCOMPARE(prompts().MessageTexts(),
              QStringList{"Matched 3 columns by name. The other 4 columns are for you to pair with Add."});
 }
 
 void tst_MappingTools::matchByNameWithNothingLeftShouldChangeNothing()
 {
     Click("matchByName");
-    m_prompts->Clear();
+    prompts().Clear();
     auto *columns = Control<QComboBox>("columns");
     columns->setCurrentIndex(1);
     Click("matchByName");
     QCOMPARE(Rows(), kMatchedRows);
-    QCOMPARE(m_prompts->MessageTexts(),
+    QCOMPARE(prompts().MessageTexts(),
              QStringList{"No column name matches a free contact field. Pair the columns yourself with Add."});
     // Nothing was added, so a choice the user made stays.
     QCOMPARE(columns->currentIndex(), 1);
@@ -228,11 +218,11 @@ void tst_MappingTools::savedMappingShouldLoadOnAFreshPage()
 {
     Click("matchByName");
     const QString path = m_dir->filePath(QStringLiteral("export.json"));
-    m_prompts->Clear();
-    m_prompts->ChooseNextSaveFile(path);
+    prompts().Clear();
+    prompts().ChooseNextSaveFile(path);
     Click("saveMapping");
-    QCOMPARE(m_prompts->SaveFileFilters(), QStringList{MappingFile::kFileFilter});
-    QVERIFY(m_prompts->MessageTexts().isEmpty());
+    QCOMPARE(prompts().SaveFileFilters(), QStringList{MappingFile::kFileFilter});
+    QVERIFY(prompts().MessageTexts().isEmpty());
     const Expected<SavedMapping, QString> saved = ReadMappingFile(path);
     QVERIFY(saved.HasValue());
     QCOMPARE(saved.Value().size(), 5);
@@ -242,18 +232,18 @@ void tst_MappingTools::savedMappingShouldLoadOnAFreshPage()
     Click("back");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_source->OnNext();
-    m_page = m_wizard->Mapping();
+    m_page = wizard().Mapping();
     QVERIFY(m_page);
     QVERIFY(WaitUntilDrawn(m_page));
     QVERIFY(Rows().isEmpty());
 
-    m_prompts->Clear();
-    m_prompts->ChooseNextFile(path);
+    prompts().Clear();
+    prompts().ChooseNextFile(path);
     Click("loadMapping");
-    QCOMPARE(m_prompts->FileFilters(), QStringList{MappingFile::kFileFilter});
+    QCOMPARE(prompts().FileFilters(), QStringList{MappingFile::kFileFilter});
     QCOMPARE(Rows(), kMatchedRows);
     QCOMPARE(InvariantsBroken(), QString());
-    QCOMPARE(m_prompts->MessageTexts(), QStringList{"Loaded all 5 pairs of the mapping."});
+    QCOMPARE(prompts().MessageTexts(), QStringList{"Loaded all 5 pairs of the mapping."});
 }
 
 void tst_MappingTools::loadShouldSayWhatDidNotFit()
@@ -272,12 +262,12 @@ void tst_MappingTools::loadShouldSayWhatDidNotFit()
                                                  {"Given Name", "Profession"},
                                                  {"Family Name", "Last Name"}}),
              QString());
-    m_prompts->Clear();
-    m_prompts->ChooseNextFile(path);
+    prompts().Clear();
+    prompts().ChooseNextFile(path);
     Click("loadMapping");
     QCOMPARE(Rows(), (QStringList{"Notes>Profession", "Phone 1 - Value>Mobile Number", "Family Name>Last Name"}));
     QCOMPARE(InvariantsBroken(), QString());
-    QCOMPARE(m_prompts->MessageTexts(),
+    QCOMPARE(prompts().MessageTexts(),
              QStringList{"Loaded 2 of the 5 pairs of the mapping.\n\nThese did not fit this sheet:\n"
                          "\"Fax\" to \"Business Fax\": the sheet has no such column\n"
                          "\"Notes\" to \"Notes\": the column is already paired\n"
@@ -302,41 +292,41 @@ void tst_MappingTools::damagedOrForeignFileShouldChangeNothing()
     Control<QTableWidget>("pairs")->selectRow(4);
     Click("remove");
     const QStringList rowsBefore = Rows();
-    const FieldList columnsBefore = m_state->m_excelFields;
-    const FieldList fieldsBefore = m_state->m_vcardFields;
+    const FieldList columnsBefore = state().m_excelFields;
+    const FieldList fieldsBefore = state().m_vcardFields;
 
     const QString path = m_dir->filePath(QStringLiteral("bad.json"));
     WriteFile(path, bytes);
-    m_prompts->Clear();
-    m_prompts->ChooseNextFile(path);
+    prompts().Clear();
+    prompts().ChooseNextFile(path);
     Click("loadMapping");
-    QCOMPARE(m_prompts->MessageTexts().size(), 1);
-    QVERIFY2(m_prompts->MessageTexts().constFirst().contains(message), qPrintable(m_prompts->MessageTexts().join("")));
-    QVERIFY(m_prompts->MessageTexts().constFirst().contains(path));
+    QCOMPARE(prompts().MessageTexts().size(), 1);
+    QVERIFY2(prompts().MessageTexts().constFirst().contains(message), qPrintable(prompts().MessageTexts().join("")));
+    QVERIFY(prompts().MessageTexts().constFirst().contains(path));
     QCOMPARE(Rows(), rowsBefore);
-    QCOMPARE(m_state->m_excelFields, columnsBefore);
-    QCOMPARE(m_state->m_vcardFields, fieldsBefore);
+    QCOMPARE(state().m_excelFields, columnsBefore);
+    QCOMPARE(state().m_vcardFields, fieldsBefore);
     QCOMPARE(InvariantsBroken(), QString());
 }
 
 void tst_MappingTools::saveWithoutRowsShouldAskForNoFile()
 {
-    m_prompts->ChooseNextSaveFile(m_dir->filePath(QStringLiteral("empty.json")));
+    prompts().ChooseNextSaveFile(m_dir->filePath(QStringLiteral("empty.json")));
     Click("saveMapping");
-    QVERIFY(m_prompts->SaveFileFilters().isEmpty());
-    QCOMPARE(m_prompts->MessageTexts(), QStringList{"There are no pairs to save yet."});
+    QVERIFY(prompts().SaveFileFilters().isEmpty());
+    QCOMPARE(prompts().MessageTexts(), QStringList{"There are no pairs to save yet."});
     QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("empty.json"))));
 }
 
 void tst_MappingTools::cancelledChoosersShouldDoNothing()
 {
     Click("matchByName");
-    m_prompts->Clear();
+    prompts().Clear();
     Click("saveMapping");
     Click("loadMapping");
-    QCOMPARE(m_prompts->SaveFileFilters().size(), 1);
-    QCOMPARE(m_prompts->FileFilters().size(), 1);
-    QVERIFY(m_prompts->MessageTexts().isEmpty());
+    QCOMPARE(prompts().SaveFileFilters().size(), 1);
+    QCOMPARE(prompts().FileFilters().size(), 1);
+    QVERIFY(prompts().MessageTexts().isEmpty());
     QCOMPARE(Rows(), kMatchedRows);
     QVERIFY(QDir(m_dir->path()).isEmpty());
 }
@@ -344,12 +334,12 @@ void tst_MappingTools::cancelledChoosersShouldDoNothing()
 void tst_MappingTools::saveFailureShouldBeTold()
 {
     Click("matchByName");
-    m_prompts->Clear();
+    prompts().Clear();
     const QString path = m_dir->filePath(QStringLiteral("no such folder/export.json"));
-    m_prompts->ChooseNextSaveFile(path);
+    prompts().ChooseNextSaveFile(path);
     Click("saveMapping");
-    QCOMPARE(m_prompts->MessageTexts().size(), 1);
-    QVERIFY(m_prompts->MessageTexts().constFirst().startsWith(
+    QCOMPARE(prompts().MessageTexts().size(), 1);
+    QVERIFY(prompts().MessageTexts().constFirst().startsWith(
         QStringLiteral("The mapping file \"%1\" cannot be written").arg(path)));
     QCOMPARE(Rows(), kMatchedRows);
 }
@@ -357,12 +347,12 @@ void tst_MappingTools::saveFailureShouldBeTold()
 void tst_MappingTools::nextShouldFollowTheMatchedRows()
 {
     Click("matchByName");
-    m_prompts->Clear();
+    prompts().Clear();
     Click("next");
     // A name field is among the matched rows: no question.
-    QVERIFY(m_prompts->MessageTexts().isEmpty());
-    QVERIFY(m_wizard->Export());
-    QTRY_VERIFY(m_wizard->Export()->isVisible());
+    QVERIFY(prompts().MessageTexts().isEmpty());
+    QVERIFY(wizard().Export());
+    QTRY_VERIFY(wizard().Export()->isVisible());
     QCOMPARE(m_page->Mappings().size(), kMatchedRows.size());
 }
 
@@ -370,29 +360,29 @@ void tst_MappingTools::matchByNameShouldPairNothingAboveAPreamblesEnd()
 {
     Click("back"); // Back, to scan LinkedIn's export with its note on top
     QTRY_VERIFY(!m_page);
-    m_page = OpenMappingPage(*m_wizard, *m_prompts,
+    m_page = OpenMappingPage(wizard(), prompts(),
                              QStringLiteral(LUMORA_SOURCE_DIR "/tests/mapping/exports/linkedin-en.csv"));
     QVERIFY(m_page);
     QVERIFY(WaitUntilDrawn(m_page));
     Click("matchByName");
     QCOMPARE(Rows(), QStringList());
-    QCOMPARE(m_prompts->MessageTexts(), QStringList{PreambleMessage(4)});
+    QCOMPARE(prompts().MessageTexts(), QStringList{PreambleMessage(4)});
     QVERIFY(!Control<QPushButton>("next")->isEnabled());
     QCOMPARE(InvariantsBroken(), QString());
 
     // From the row the source page offers, the same sheet pairs as usual.
     Click("back");
     QTRY_VERIFY(!m_page);
-    m_state->m_nHeaderRow = 4; // what "Use Row 4 as Header" sets before it scans again
-    m_prompts->Clear();
-    m_page = OpenMappingPage(*m_wizard, *m_prompts,
+    state().m_nHeaderRow = 4; // what "Use Row 4 as Header" sets before it scans again
+    prompts().Clear();
+    m_page = OpenMappingPage(wizard(), prompts(),
                              QStringLiteral(LUMORA_SOURCE_DIR "/tests/mapping/exports/linkedin-en.csv"));
     QVERIFY(m_page);
     QVERIFY(WaitUntilDrawn(m_page));
     Click("matchByName");
     QCOMPARE(Rows(), (QStringList{"First Name>FirstName", "Last Name>Last Name", "URL>WebPage Address",
                                   "Email Address>Email Address", "Company>Company", "Position>Job Title"}));
-    QCOMPARE(m_prompts->MessageTexts(),
+    QCOMPARE(prompts().MessageTexts(),
              QStringList{"Matched 6 columns by name. The other column is for you to pair with Add."});
 }
 

@@ -66,7 +66,7 @@ public:
 };
 } // namespace
 
-class tst_Placement : public QObject {
+class tst_Placement : public QObject, private WizardFixture {
     Q_OBJECT
 
 private slots:
@@ -83,7 +83,6 @@ private slots:
     void nextPageShouldOpenWhereItsOwnerStands();
 
 private:
-    std::unique_ptr<WizardController> m_wizard;
     SourcePage *m_page = nullptr;
 };
 
@@ -94,19 +93,17 @@ void tst_Placement::initTestCase()
 
 void tst_Placement::init()
 {
+    // The real prompts: boxes are among the windows whose places are checked.
     // A wizard left by an init that failed goes first.
-    m_wizard = std::make_unique<WizardController>();
-    m_page = m_wizard->Source();
-    m_page->show();
-    QVERIFY2(QTest::qWaitForWindowExposed(m_page, 2 * kWaitMs), "the page never showed");
+    QVERIFY2(startWizard(Prompting::Real, 2 * kWaitMs), "the page never showed");
+    m_page = wizard().Source();
 }
 
 void tst_Placement::cleanup()
 {
-    m_wizard.reset();
     m_page = nullptr;
-    const QStringList left = LeftOverWindows();
-    QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1String(", "))));
+    const QString left = endWizard();
+    QVERIFY2(left.isEmpty(), qPrintable(left));
 }
 
 void tst_Placement::freshPageShouldKnowWhereItStands_data()

@@ -55,7 +55,7 @@ QString RowText(const PreviewModel &model, int row)
 }
 } // namespace
 
-class tst_SourcePage : public QObject {
+class tst_SourcePage : public QObject, private WizardFixture {
     Q_OBJECT
 
 private slots:
@@ -116,48 +116,38 @@ private:
     bool WaitForMessages(int count);
     void ScanFixture(const QString &name);
 
-    std::unique_ptr<WizardController> m_wizard;
-    WizardState *m_state = nullptr;
-    std::unique_ptr<ScriptedPrompts> m_prompts;
     SourcePage *m_page = nullptr;
 };
 
 void tst_SourcePage::init()
 {
-    m_prompts = std::make_unique<ScriptedPrompts>();
-    m_wizard = std::make_unique<WizardController>();
-    m_state = &m_wizard->State();
-    m_page = m_wizard->Source();
-    m_page->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_page));
+    QVERIFY(startWizard());
+    m_page = wizard().Source();
 }
 
 void tst_SourcePage::cleanup()
 {
-    m_wizard.reset();
     m_page = nullptr;
-    m_prompts.reset();
-    SetHelpFileFoldersForTesting({});
-    const QStringList left = LeftOverWindows();
-    QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1String(", "))));
+    const QString left = endWizard();
+    QVERIFY2(left.isEmpty(), qPrintable(left));
 }
 
 void tst_SourcePage::Choose(const QString &path)
 {
-    m_prompts->ChooseNextFile(path);
+    prompts().ChooseNextFile(path);
     Click("browse");
 }
 
 bool tst_SourcePage::WaitForMessages(int count)
 {
-    return QTest::qWaitFor([&] { return m_prompts->Messages().size() >= count; }, 10000) &&
-           m_prompts->Messages().size() == count;
+    return QTest::qWaitFor([&] { return prompts().Messages().size() >= count; }, 10000) &&
+           prompts().Messages().size() == count;
 }
 
 void tst_SourcePage::ScanFixture(const QString &name)
 {
     Choose(FixturePath(name));
-    const qsizetype before = m_prompts->Messages().size();
+    const qsizetype before = prompts().Messages().size();
     Click("processFile");
     QVERIFY(WaitForMessages(int(before) + 1));
 }
@@ -204,14 +194,14 @@ void tst_SourcePage::shouldOpenAsTheControlsTableSays()
     QCOMPARE(m_page->Preview().columnCount(), 0);
     QCOMPARE(m_page->Preview().rowCount(), 0);
 
-    QCOMPARE(m_state->m_vcardFields.size(), FieldCatalogue::kFieldCount);
-    QCOMPARE(m_state->m_vcardFields.constFirst().strName, QStringLiteral("FirstName"));
-    QCOMPARE(m_state->m_vcardFields.constLast().strName, QStringLiteral("Notes"));
-    QVERIFY(m_state->m_excelFields.isEmpty());
-    QCOMPARE(m_state->m_bAdvanceMode, false);
-    QVERIFY(!m_state->m_bBusy);
-    QVERIFY(m_wizard->Mapping() == nullptr);
-    QVERIFY(m_prompts->Messages().isEmpty());
+    QCOMPARE(state().m_vcardFields.size(), FieldCatalogue::kFieldCount);
+    QCOMPARE(state().m_vcardFields.constFirst().strName, QStringLiteral("FirstName"));
+    QCOMPARE(state().m_vcardFields.constLast().strName, QStringLiteral("Notes"));
+    QVERIFY(state().m_excelFields.isEmpty());
+    QCOMPARE(state().m_bAdvanceMode, false);
+    QVERIFY(!state().m_bBusy);
+    QVERIFY(wizard().Mapping() == nullptr);
+    QVERIFY(prompts().Messages().isEmpty());
 }
 
 void tst_SourcePage::modeButtonsShouldSwitchTheOptionsAndTheState()
@@ -221,36 +211,36 @@ void tst_SourcePage::modeButtonsShouldSwitchTheOptionsAndTheState()
     QVERIFY(!Control<QRadioButton>("standardMode")->isChecked());
     QVERIFY(Control<QLineEdit>("columnCount")->isEnabled());
     QVERIFY(Control<QCheckBox>("firstRowNames")->isEnabled());
-    QCOMPARE(m_state->m_bAdvanceMode, true);
+    QCOMPARE(state().m_bAdvanceMode, true);
 
     // A second click on the selected mode keeps it selected.
     Click("advanceMode");
     QVERIFY(Control<QRadioButton>("advanceMode")->isChecked());
 
     Click("firstRowNames");
-    QCOMPARE(m_state->m_bFirstRowHasNames, true);
+    QCOMPARE(state().m_bFirstRowHasNames, true);
     Click("firstRowNames");
-    QCOMPARE(m_state->m_bFirstRowHasNames, false);
+    QCOMPARE(state().m_bFirstRowHasNames, false);
 
     Click("standardMode");
     QVERIFY(Control<QRadioButton>("standardMode")->isChecked());
     QVERIFY(!Control<QRadioButton>("advanceMode")->isChecked());
     QVERIFY(!Control<QLineEdit>("columnCount")->isEnabled());
     QVERIFY(!Control<QCheckBox>("firstRowNames")->isEnabled());
-    QCOMPARE(m_state->m_bAdvanceMode, false);
+    QCOMPARE(state().m_bAdvanceMode, false);
 }
 
 void tst_SourcePage::browseShouldTakeTheChosenWorkbook()
 {
     const QString path = FixturePath(QStringLiteral("contacts.xlsx"));
     Choose(path);
-    QCOMPARE(m_prompts->FileFilters().size(), 1);
+    QCOMPARE(prompts().FileFilters().size(), 1);
     QCOMPARE(
-        m_prompts->FileFilters().constFirst().split(QStringLiteral(";;")),
+        prompts().FileFilters().constFirst().split(QStringLiteral(";;")),
         (QStringList{"Excel Files (*.xls *.xlsx)", "OpenDocument Spreadsheets (*.ods)",
                      "Text Files (*.csv *.tsv *.txt)", "All Supported Files (*.xls *.xlsx *.ods *.csv *.tsv *.txt)"}));
     QCOMPARE(Control<QLineEdit>("sourcePath")->text(), path);
-    QCOMPARE(m_state->m_strExcelPath, path);
+    QCOMPARE(state().m_strExcelPath, path);
     QVERIFY(Control<QPushButton>("processFile")->isEnabled());
     QVERIFY(!QGuiApplication::overrideCursor());
 }
@@ -262,7 +252,7 @@ void tst_SourcePage::cancelledBrowseShouldDisableProcessFileAndKeepThePath()
     Choose(QString());
     QVERIFY(!Control<QPushButton>("processFile")->isEnabled());
     QCOMPARE(Control<QLineEdit>("sourcePath")->text(), path);
-    QCOMPARE(m_state->m_strExcelPath, path);
+    QCOMPARE(state().m_strExcelPath, path);
 }
 
 void tst_SourcePage::scan_data()
@@ -327,12 +317,12 @@ void tst_SourcePage::scan()
     }
     ScanFixture(fixture);
 
-    QCOMPARE(m_prompts->MessageTexts(), QStringList{message});
-    QCOMPARE(m_prompts->Messages().constFirst().owner, m_page);
+    QCOMPARE(prompts().MessageTexts(), QStringList{message});
+    QCOMPARE(prompts().Messages().constFirst().owner, m_page);
     const PreviewModel &preview = m_page->Preview();
     QCOMPARE(preview.Columns(), columns);
-    QCOMPARE(Names(m_state->m_excelFields), columns);
-    QCOMPARE(m_state->m_nRecordCount, recordCount);
+    QCOMPARE(Names(state().m_excelFields), columns);
+    QCOMPARE(state().m_nRecordCount, recordCount);
     QCOMPARE(Control<QLineEdit>("recordCount")->text(), QString::number(recordCount));
     // Every row read stays, the five closing blank ones included.
     QCOMPARE(preview.rowCount(), columns.isEmpty() ? 0 : recordCount + 5);
@@ -341,7 +331,7 @@ void tst_SourcePage::scan()
         QCOMPARE(RowText(preview, preview.rowCount() - 1), QString(columns.size() - 1, QLatin1Char('|')));
     }
     QCOMPARE(Control<QLineEdit>("status")->text(), kStatusNext);
-    QVERIFY(!m_state->m_bBusy);
+    QVERIFY(!state().m_bBusy);
     QVERIFY(!Control<QProgressBar>("progress")->isVisible());
     QVERIFY(Control<QPushButton>("next")->isEnabled());
     QVERIFY(Control<QPushButton>("exit")->isEnabled());
@@ -353,9 +343,9 @@ void tst_SourcePage::scanShouldReplaceThePreviousScan()
     ScanFixture(QStringLiteral("contacts.xlsx"));
     ScanFixture(QStringLiteral("header_only.xlsx"));
     QCOMPARE(m_page->Preview().Columns(), (QStringList{"Name", "Mail"}));
-    QCOMPARE(Names(m_state->m_excelFields), (QStringList{"Name", "Mail"}));
+    QCOMPARE(Names(state().m_excelFields), (QStringList{"Name", "Mail"}));
     QCOMPARE(m_page->Preview().rowCount(), 5);
-    QCOMPARE(m_state->m_nRecordCount, 0);
+    QCOMPARE(state().m_nRecordCount, 0);
 }
 
 void tst_SourcePage::changedChoiceShouldDropTheScan_data()
@@ -382,8 +372,8 @@ void tst_SourcePage::changedChoiceShouldDropTheScan()
     }
     ScanFixture(QStringLiteral("contacts.xlsx"));
     QVERIFY(Control<QPushButton>("next")->isEnabled());
-    QCOMPARE(m_state->m_nRecordCount, 12);
-    m_prompts->Clear();
+    QCOMPARE(state().m_nRecordCount, 12);
+    prompts().Clear();
 
     const QString other = FixturePath(QStringLiteral("header_only.xlsx"));
     if (change == QLatin1String("workbook")) {
@@ -405,23 +395,23 @@ void tst_SourcePage::changedChoiceShouldDropTheScan()
     QVERIFY(!Control<QPushButton>("next")->isEnabled());
     QVERIFY(Control<QLineEdit>("recordCount")->text().isEmpty());
     QCOMPARE(m_page->Preview().rowCount(), 0);
-    QVERIFY(m_state->m_excelFields.isEmpty());
-    QCOMPARE(m_state->m_nRecordCount, 0);
+    QVERIFY(state().m_excelFields.isEmpty());
+    QCOMPARE(state().m_nRecordCount, 0);
     QCOMPARE(Control<QLineEdit>("status")->text(), kStatusSelect);
     m_page->OnNext();
-    QVERIFY(m_wizard->Mapping() == nullptr);
+    QVERIFY(wizard().Mapping() == nullptr);
     QCOMPARE(
-        m_prompts->MessageTexts(),
+        prompts().MessageTexts(),
         QStringList{QStringLiteral("No data is present in list to continue the process\n please select another .")});
 
     // Process File makes a scan for the choices shown.
-    m_prompts->Clear();
+    prompts().Clear();
     Click("processFile");
     QVERIFY(WaitForMessages(1));
     QVERIFY(Control<QPushButton>("next")->isEnabled());
-    QCOMPARE(m_state->m_strExcelPath, change == QLatin1String("workbook") || change == QLatin1String("drop")
-                                          ? other
-                                          : FixturePath(QStringLiteral("contacts.xlsx")));
+    QCOMPARE(state().m_strExcelPath, change == QLatin1String("workbook") || change == QLatin1String("drop")
+                                         ? other
+                                         : FixturePath(QStringLiteral("contacts.xlsx")));
     QVERIFY(!Control<QLineEdit>("recordCount")->text().isEmpty());
 }
 
@@ -433,8 +423,8 @@ void tst_SourcePage::sameWorkbookChosenAgainShouldKeepTheScan()
     Click("standardMode");
     QVERIFY(Control<QPushButton>("next")->isEnabled());
     QCOMPARE(m_page->Preview().rowCount(), 17);
-    QCOMPARE(m_state->m_excelFields.size(), 6);
-    QCOMPARE(m_state->m_nRecordCount, 12);
+    QCOMPARE(state().m_excelFields.size(), 6);
+    QCOMPARE(state().m_nRecordCount, 12);
     QCOMPARE(Control<QLineEdit>("recordCount")->text(), QStringLiteral("12"));
     QCOMPARE(Control<QLineEdit>("status")->text(), kStatusNext);
 }
@@ -461,8 +451,8 @@ void tst_SourcePage::unreadableWorkbookShouldEndTheScanCleanly()
     Choose(path);
     Click("processFile");
     QVERIFY(WaitForMessages(1));
-    QCOMPARE(m_prompts->MessageTexts().constFirst(), kScanDone);
-    m_prompts->Clear();
+    QCOMPARE(prompts().MessageTexts().constFirst(), kScanDone);
+    prompts().Clear();
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(content);
@@ -471,27 +461,27 @@ void tst_SourcePage::unreadableWorkbookShouldEndTheScanCleanly()
         QVERIFY(QFile::remove(path));
     QVERIFY(!Control<QLineEdit>("recordCount")->text().isEmpty());
     QString recordsWhileTold = QStringLiteral("not told");
-    m_prompts->onMessage = [&](const Prompts::Message &) {
+    prompts().onMessage = [&](const Prompts::Message &) {
         recordsWhileTold = Control<QLineEdit>("recordCount")->text();
     };
     Click("processFile");
     QVERIFY(WaitForMessages(1));
-    m_prompts->onMessage = nullptr;
+    prompts().onMessage = nullptr;
 
-    const QString text = m_prompts->MessageTexts().constFirst();
+    const QString text = prompts().MessageTexts().constFirst();
     QVERIFY2(text.startsWith(kCannotRead) && text.size() > kCannotRead.size(), qPrintable(text));
-    QVERIFY(!m_state->m_bBusy);
+    QVERIFY(!state().m_bBusy);
     QVERIFY(!Control<QProgressBar>("progress")->isVisible());
     QVERIFY(Control<QPushButton>("browse")->isEnabled());
     QVERIFY(Control<QPushButton>("exit")->isEnabled());
     QVERIFY(!Control<QPushButton>("next")->isEnabled());
     QCOMPARE(Control<QLineEdit>("status")->text(), kStatusSelect);
     QCOMPARE(m_page->Preview().rowCount(), 0);
-    QVERIFY(m_state->m_excelFields.isEmpty());
+    QVERIFY(state().m_excelFields.isEmpty());
     // No count of the earlier scan beside the empty preview, not even while the message is open.
     QCOMPARE(recordsWhileTold, QString());
     QCOMPARE(Control<QLineEdit>("recordCount")->text(), QString());
-    QCOMPARE(m_state->m_nRecordCount, 0);
+    QCOMPARE(state().m_nRecordCount, 0);
 }
 
 void tst_SourcePage::columnCountRefusals_data()
@@ -511,20 +501,20 @@ void tst_SourcePage::columnCountRefusals()
     QFETCH(QString, count);
     QFETCH(QString, message);
     ScanFixture(QStringLiteral("contacts.xlsx"));
-    m_prompts->Clear();
+    prompts().Clear();
 
     Click("advanceMode");
     QLineEdit *box = Control<QLineEdit>("columnCount");
     box->clear();
     QTest::keyClicks(box, count);
     Click("processFile");
-    QCOMPARE(m_prompts->MessageTexts(), QStringList{message});
+    QCOMPARE(prompts().MessageTexts(), QStringList{message});
     // No scan starts; the scan of the other mode went when the mode changed.
     QTest::qWait(100);
-    QCOMPARE(m_prompts->Messages().size(), 1);
-    QVERIFY(!m_state->m_bBusy);
+    QCOMPARE(prompts().Messages().size(), 1);
+    QVERIFY(!state().m_bBusy);
     QCOMPARE(m_page->Preview().rowCount(), 0);
-    QVERIFY(m_state->m_excelFields.isEmpty());
+    QVERIFY(state().m_excelFields.isEmpty());
     QVERIFY(!Control<QPushButton>("next")->isEnabled());
 }
 
@@ -540,7 +530,7 @@ void tst_SourcePage::columnCountBoxShouldTakeDigitsOnly()
 void tst_SourcePage::handlersShouldRefuseWhileAScanRuns()
 {
     ScanFixture(QStringLiteral("contacts.xlsx"));
-    m_prompts->Clear();
+    prompts().Clear();
     ScanHold hold(m_page);
     Click("processFile");
     QVERIFY(hold.WaitUntilHeld());
@@ -552,14 +542,14 @@ void tst_SourcePage::handlersShouldRefuseWhileAScanRuns()
     Click("next");
     m_page->OnBrowse();
     m_page->OnExit();
-    QCOMPARE(m_prompts->MessageTexts(), QStringList(4, AppInfo::kWaitMessage));
-    QVERIFY(m_prompts->FileFilters().isEmpty());
+    QCOMPARE(prompts().MessageTexts(), QStringList(4, AppInfo::kWaitMessage));
+    QVERIFY(prompts().FileFilters().isEmpty());
     QVERIFY(m_page->isVisible());
 
     hold.Release();
     QVERIFY(WaitForMessages(5));
-    QCOMPARE(m_prompts->MessageTexts().constLast(), kScanDone);
-    QCOMPARE(m_state->m_excelFields.size(), 6);
+    QCOMPARE(prompts().MessageTexts().constLast(), kScanDone);
+    QCOMPARE(state().m_excelFields.size(), 6);
 }
 
 void tst_SourcePage::quickSecondPressShouldBeRefused()
@@ -568,8 +558,8 @@ void tst_SourcePage::quickSecondPressShouldBeRefused()
     Click("processFile");
     Click("processFile");
     QVERIFY(WaitForMessages(2));
-    QCOMPARE(m_prompts->MessageTexts(), (QStringList{AppInfo::kWaitMessage, kScanDone}));
-    QCOMPARE(m_state->m_excelFields.size(), 6);
+    QCOMPARE(prompts().MessageTexts(), (QStringList{AppInfo::kWaitMessage, kScanDone}));
+    QCOMPARE(state().m_excelFields.size(), 6);
 }
 
 void tst_SourcePage::optionsShouldWaitWhileAScanRuns()
@@ -587,10 +577,10 @@ void tst_SourcePage::optionsShouldWaitWhileAScanRuns()
     Click("firstRowNames");
     hold.Release();
     QVERIFY(WaitForMessages(1));
-    QCOMPARE(m_state->m_bAdvanceMode, true);
-    QCOMPARE(m_state->m_bFirstRowHasNames, false);
+    QCOMPARE(state().m_bAdvanceMode, true);
+    QCOMPARE(state().m_bFirstRowHasNames, false);
     QCOMPARE(m_page->Preview().columnCount(), 6);
-    QCOMPARE(m_state->m_nRecordCount, 13);
+    QCOMPARE(state().m_nRecordCount, 13);
     QVERIFY(Control<QPushButton>("next")->isEnabled());
     for (const char *name : {"standardMode", "advanceMode", "columnCount", "firstRowNames"})
         QVERIFY2(Control<QWidget>(name)->isEnabled(), name);
@@ -622,13 +612,13 @@ void tst_SourcePage::nextRefusals()
     QVERIFY(WaitForMessages(1));
     if (deleteWorkbook)
         QVERIFY(QFile::remove(path));
-    m_prompts->Clear();
+    prompts().Clear();
 
     Click("next");
-    QCOMPARE(m_prompts->MessageTexts(), QStringList{message});
-    QCOMPARE(m_prompts->Messages().constFirst().owner, m_page);
+    QCOMPARE(prompts().MessageTexts(), QStringList{message});
+    QCOMPARE(prompts().Messages().constFirst().owner, m_page);
     QVERIFY(m_page->isVisible());
-    QVERIFY(m_wizard->Mapping() == nullptr);
+    QVERIFY(wizard().Mapping() == nullptr);
 }
 
 void tst_SourcePage::helpWithoutABrowserShouldTellWhereTheGuideIs_data()
@@ -647,24 +637,24 @@ void tst_SourcePage::helpWithoutABrowserShouldTellWhereTheGuideIs()
     QVERIFY(!guide.isEmpty());
     QWidget *shown = m_page;
     if (page != QLatin1String("source")) {
-        shown = OpenMappingPage(*m_wizard, *m_prompts, QStringLiteral("contacts.xlsx"));
+        shown = OpenMappingPage(wizard(), prompts(), QStringLiteral("contacts.xlsx"));
         QVERIFY(shown);
         if (page == QLatin1String("export")) {
             ControlOf<QComboBox>(shown, "columns")->setCurrentIndex(0);
             ControlOf<QComboBox>(shown, "fields")->setCurrentIndex(0);
             ControlOf<QPushButton>(shown, "add")->click();
             ControlOf<QPushButton>(shown, "next")->click();
-            shown = m_wizard->Export();
+            shown = wizard().Export();
             QVERIFY(shown);
         }
-        m_prompts->Clear();
+        prompts().Clear();
     }
-    m_prompts->SetBrowserAvailable(false);
+    prompts().SetBrowserAvailable(false);
     shown->findChild<QAction *>(QStringLiteral("showHelp"))->trigger();
 
-    QVERIFY(m_prompts->OpenedUrls().isEmpty());
-    QCOMPARE(m_prompts->MessageTexts().size(), 1);
-    const Prompts::Message &told = m_prompts->Messages().constFirst();
+    QVERIFY(prompts().OpenedUrls().isEmpty());
+    QCOMPARE(prompts().MessageTexts().size(), 1);
+    const Prompts::Message &told = prompts().Messages().constFirst();
     QVERIFY2(told.text.endsWith(QLatin1Char('\n') + guide), qPrintable(told.text));
     QCOMPARE(told.owner, shown);
     QVERIFY(shown->isVisible());
@@ -711,13 +701,13 @@ void tst_SourcePage::inputBeforeThePageIsDrawnShouldDoNothing()
     // Shown again, as Back or Home shows it, and not yet drawn.
     m_page->hide();
     m_page->show();
-    m_prompts->ChooseNextFile(QString());
+    prompts().ChooseNextFile(QString());
     press();
-    QVERIFY(m_prompts->FileFilters().isEmpty());
+    QVERIFY(prompts().FileFilters().isEmpty());
 
     QVERIFY(WaitUntilDrawn(m_page));
     press();
-    QCOMPARE(m_prompts->FileFilters().size(), 1);
+    QCOMPARE(prompts().FileFilters().size(), 1);
 }
 
 void tst_SourcePage::enterAndEscapeShouldDoNothing_data()
@@ -735,28 +725,28 @@ void tst_SourcePage::enterAndEscapeShouldDoNothing()
 {
     QFETCH(int, key);
     QFETCH(QByteArray, focus);
-    m_state->m_vcardFields[0].bMapped = true;
+    state().m_vcardFields[0].bMapped = true;
     QWidget *target = Control<QWidget>(focus.constData());
     target->setFocus();
     QTest::keyClick(target, Qt::Key(key));
     QTest::qWait(20);
     QVERIFY(m_page->isVisible());
-    QVERIFY(m_prompts->Messages().isEmpty());
-    QVERIFY(m_prompts->FileFilters().isEmpty());
+    QVERIFY(prompts().Messages().isEmpty());
+    QVERIFY(prompts().FileFilters().isEmpty());
     // The cancel command did not run either: it would have refilled the catalogue.
-    QCOMPARE(m_state->m_vcardFields[0].bMapped, true);
+    QCOMPARE(state().m_vcardFields[0].bMapped, true);
 }
 
 void tst_SourcePage::closeRequestShouldKeepThePageAndRefillTheCatalogue()
 {
     for (int i = 0; i < 3; ++i) {
-        m_state->m_vcardFields[5].bMapped = true;
+        state().m_vcardFields[5].bMapped = true;
         QVERIFY(!m_page->close());
         QVERIFY(m_page->isVisible());
-        QCOMPARE(m_state->m_vcardFields.size(), FieldCatalogue::kFieldCount);
-        QCOMPARE(m_state->m_vcardFields[5].bMapped, false);
+        QCOMPARE(state().m_vcardFields.size(), FieldCatalogue::kFieldCount);
+        QCOMPARE(state().m_vcardFields[5].bMapped, false);
     }
-    QVERIFY(m_prompts->Messages().isEmpty());
+    QVERIFY(prompts().Messages().isEmpty());
 }
 
 void tst_SourcePage::exit_data()
@@ -769,22 +759,22 @@ void tst_SourcePage::exit_data()
 void tst_SourcePage::exit()
 {
     QFETCH(bool, yes);
-    m_prompts->AnswerNext(yes ? Prompts::Answer::Yes : Prompts::Answer::No);
+    prompts().AnswerNext(yes ? Prompts::Answer::Yes : Prompts::Answer::No);
     Click("exit");
 
-    QCOMPARE(m_prompts->MessageTexts(), QStringList{QStringLiteral("Do you want to close the application?")});
-    const Prompts::Message &question = m_prompts->Messages().constFirst();
+    QCOMPARE(prompts().MessageTexts(), QStringList{QStringLiteral("Do you want to close the application?")});
+    const Prompts::Message &question = prompts().Messages().constFirst();
     QCOMPARE(question.owner, m_page);
     QCOMPARE(question.icon, Prompts::Icon::Question);
     QCOMPARE(question.buttons, Prompts::Buttons::YesNo);
     QCOMPARE(m_page->isVisible(), !yes);
     if (!yes) {
-        QVERIFY(m_prompts->OpenedUrls().isEmpty());
+        QVERIFY(prompts().OpenedUrls().isEmpty());
         return;
     }
     QCOMPARE(m_page->result(), int(QDialog::Accepted));
     const QString homepage = QString::fromUtf8(ProductSettings::kHomepageUrl);
-    QCOMPARE(m_prompts->OpenedUrls(), homepage.isEmpty() ? QList<QUrl>{} : QList<QUrl>{QUrl(homepage)});
+    QCOMPARE(prompts().OpenedUrls(), homepage.isEmpty() ? QList<QUrl>{} : QList<QUrl>{QUrl(homepage)});
 }
 
 void tst_SourcePage::helpMenu_data()
@@ -814,17 +804,17 @@ void tst_SourcePage::helpMenu()
 
     const QString homepage = QString::fromUtf8(ProductSettings::kHomepageUrl);
     if (command == QLatin1String("showHomepage") && !homepage.isEmpty()) {
-        QCOMPARE(m_prompts->OpenedUrls(), QList<QUrl>{QUrl(homepage)});
+        QCOMPARE(prompts().OpenedUrls(), QList<QUrl>{QUrl(homepage)});
         return;
     }
     if (helpFilePresent) {
-        QVERIFY(m_prompts->Messages().isEmpty());
-        QCOMPARE(m_prompts->OpenedUrls(), QList<QUrl>{QUrl::fromLocalFile(guide)});
+        QVERIFY(prompts().Messages().isEmpty());
+        QCOMPARE(prompts().OpenedUrls(), QList<QUrl>{QUrl::fromLocalFile(guide)});
     } else {
-        QVERIFY(m_prompts->OpenedUrls().isEmpty());
-        QCOMPARE(m_prompts->MessageTexts(),
+        QVERIFY(prompts().OpenedUrls().isEmpty());
+        QCOMPARE(prompts().MessageTexts(),
                  QStringList{QStringLiteral("Tessmark Lumora help file not found, please re-install the software.")});
-        QCOMPARE(m_prompts->Messages().constFirst().owner, nullptr);
+        QCOMPARE(prompts().Messages().constFirst().owner, nullptr);
     }
 }
 
@@ -880,12 +870,12 @@ void tst_SourcePage::pressOnAFreePointShouldDragThePage()
     QTRY_COMPARE(m_page->pos(), start + QPoint(40, 20));
 
     QWidget *browse = Control<QPushButton>("browse");
-    m_prompts->ChooseNextFile(QString());
+    prompts().ChooseNextFile(QString());
     QTest::mousePress(browse, Qt::LeftButton, {}, QPoint(5, 5));
     QTest::mouseMove(browse, QPoint(25, 15));
     QTest::mouseRelease(browse, Qt::LeftButton, {}, QPoint(25, 15));
     QCOMPARE(m_page->pos(), start + QPoint(40, 20));
-    QCOMPARE(m_prompts->FileFilters().size(), 1);
+    QCOMPARE(prompts().FileFilters().size(), 1);
 
     // A press in the preview list selects a row; it does not drag.
     ScanFixture(QStringLiteral("contacts.xlsx"));
@@ -961,17 +951,17 @@ void tst_SourcePage::rowAfterAPreambleShouldBeOfferedNotTaken()
     QVERIFY(!useRow->isVisible());
     const auto scanConnections = [&] {
         Choose(connections);
-        const qsizetype before = m_prompts->Messages().size();
+        const qsizetype before = prompts().Messages().size();
         Click("processFile");
         QVERIFY(WaitForMessages(int(before) + 1));
     };
 
     // Standard Mode still reads row 1: the note's first line is the one column.
     scanConnections();
-    QCOMPARE(m_prompts->MessageTexts().constLast(), kScanDone);
+    QCOMPARE(prompts().MessageTexts().constLast(), kScanDone);
     QCOMPARE(m_page->Preview().Columns(), QStringList{"Notes:"});
-    QCOMPARE(m_state->m_nHeaderRow, 1u);
-    QCOMPARE(m_state->m_nSuggestedHeaderRow, 4u);
+    QCOMPARE(state().m_nHeaderRow, 1u);
+    QCOMPARE(state().m_nSuggestedHeaderRow, 4u);
     QVERIFY(note->isVisible());
     QCOMPARE(note->text(), QStringLiteral("The rows above row 4 look like a note or a title, not column names."));
     QVERIFY(useRow->isVisible());
@@ -988,34 +978,34 @@ void tst_SourcePage::rowAfterAPreambleShouldBeOfferedNotTaken()
     scanConnections();
 
     // Taking the offer scans again from row 4.
-    qsizetype before = m_prompts->Messages().size();
+    qsizetype before = prompts().Messages().size();
     Click("useHeaderRow");
     QVERIFY(WaitForMessages(int(before) + 1));
-    QCOMPARE(m_prompts->MessageTexts().constLast(), kScanDone);
+    QCOMPARE(prompts().MessageTexts().constLast(), kScanDone);
     const QStringList columns{"First Name", "Last Name", "URL", "Email Address", "Company", "Position", "Connected On"};
     QCOMPARE(m_page->Preview().Columns(), columns);
-    QCOMPARE(Names(m_state->m_excelFields), columns);
-    QCOMPARE(m_state->m_nRecordCount, 3);
+    QCOMPARE(Names(state().m_excelFields), columns);
+    QCOMPARE(state().m_nRecordCount, 3);
     QCOMPARE(RowText(m_page->Preview(), 0).section(QLatin1Char('|'), 0, 1), QStringLiteral("Anna|Berg"));
-    QCOMPARE(m_state->m_nHeaderRow, 4u);
+    QCOMPARE(state().m_nHeaderRow, 4u);
     QCOMPARE(note->text(), QStringLiteral("Column names are read from row 4."));
     QCOMPARE(useRow->text(), QStringLiteral("Use Row 1 as Header"));
 
     // And back: the offer stands until taken again.
-    before = m_prompts->Messages().size();
+    before = prompts().Messages().size();
     Click("useHeaderRow");
     QVERIFY(WaitForMessages(int(before) + 1));
     QCOMPARE(m_page->Preview().Columns(), QStringList{"Notes:"});
-    QCOMPARE(m_state->m_nHeaderRow, 1u);
+    QCOMPARE(state().m_nHeaderRow, 1u);
     QCOMPARE(useRow->text(), QStringLiteral("Use Row 4 as Header"));
 
     // Another workbook starts from row 1 again, with nothing offered.
-    before = m_prompts->Messages().size();
+    before = prompts().Messages().size();
     Click("useHeaderRow");
     QVERIFY(WaitForMessages(int(before) + 1));
-    QCOMPARE(m_state->m_nHeaderRow, 4u);
+    QCOMPARE(state().m_nHeaderRow, 4u);
     Choose(FixturePath(QStringLiteral("contacts.xlsx")));
-    QCOMPARE(m_state->m_nHeaderRow, 1u);
+    QCOMPARE(state().m_nHeaderRow, 1u);
     QVERIFY(!note->isVisible());
     QVERIFY(!useRow->isVisible());
     ScanFixture(QStringLiteral("contacts.xlsx"));

@@ -16,7 +16,7 @@
 #include "pagetestsupport.h"
 
 // A workbook dropped on the source page is chosen as "..." would choose it.
-class tst_WorkbookDrop : public QObject {
+class tst_WorkbookDrop : public QObject, private WizardFixture {
     Q_OBJECT
 
 private slots:
@@ -41,30 +41,21 @@ private:
         return m_page->findChild<QPushButton *>(QStringLiteral("processFile"))->isEnabled();
     }
 
-    std::unique_ptr<WizardController> m_wizard;
-    WizardState *m_state = nullptr;
-    std::unique_ptr<ScriptedPrompts> m_prompts;
     SourcePage *m_page = nullptr;
     QTemporaryDir m_dir;
 };
 
 void tst_WorkbookDrop::init()
 {
-    m_prompts = std::make_unique<ScriptedPrompts>();
-    m_wizard = std::make_unique<WizardController>();
-    m_state = &m_wizard->State();
-    m_page = m_wizard->Source();
-    m_page->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_page));
+    QVERIFY(startWizard());
+    m_page = wizard().Source();
 }
 
 void tst_WorkbookDrop::cleanup()
 {
-    m_wizard.reset();
     m_page = nullptr;
-    m_prompts.reset();
-    const QStringList left = LeftOverWindows();
-    QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1String(", "))));
+    const QString left = endWizard();
+    QVERIFY2(left.isEmpty(), qPrintable(left));
 }
 
 void tst_WorkbookDrop::dropShouldChooseAWorkbookOnly_data()
@@ -104,9 +95,9 @@ void tst_WorkbookDrop::dropShouldChooseAWorkbookOnly()
     QCOMPARE(Drop(urls), taken);
     const QString expected = taken ? urls.constFirst().toLocalFile() : QString();
     QCOMPARE(ShownPath(), expected);
-    QCOMPARE(m_state->m_strExcelPath, expected);
+    QCOMPARE(state().m_strExcelPath, expected);
     QCOMPARE(ProcessFileEnabled(), taken);
-    QVERIFY(m_prompts->Messages().isEmpty());
+    QVERIFY(prompts().Messages().isEmpty());
 }
 
 void tst_WorkbookDrop::dropShouldBeRefusedWhileAScanRuns()
@@ -119,10 +110,10 @@ void tst_WorkbookDrop::dropShouldBeRefusedWhileAScanRuns()
 
     QVERIFY(!Drop({QUrl::fromLocalFile(FixturePath(QStringLiteral("contacts.xls")))}));
     QCOMPARE(ShownPath(), first);
-    QCOMPARE(m_state->m_strExcelPath, first);
+    QCOMPARE(state().m_strExcelPath, first);
 
     hold.Release();
-    QTRY_VERIFY(!m_state->m_bBusy);
+    QTRY_VERIFY(!state().m_bBusy);
     // The same drop once the scan has ended is taken.
     const QString second = FixturePath(QStringLiteral("contacts.xls"));
     QVERIFY(Drop({QUrl::fromLocalFile(second)}));
