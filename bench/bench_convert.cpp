@@ -102,7 +102,7 @@ Cost TimedRun(const ConversionJob &job, bool singleFile, std::vector<FileOfRun> 
     const ConversionOutcome outcome = RunConversion(job, options, &log, sink);
     const Cost cost = clock.Elapsed();
     if (!outcome.AllSaved()) {
-        std::fprintf(stderr, "the run did not save every contact: %s\n", qPrintable(outcome.strMessage));
+        std::fprintf(stderr, "the run did not save every contact: %s\n", qPrintable(outcome.message));
         std::exit(1);
     }
     if (files) {
@@ -158,7 +158,7 @@ int main(int argc, char **argv)
     opened.Value().reset();
 
     ConversionJob job;
-    job.strExcelPath = path;
+    job.excelPath = path;
     job.recordCount = std::uint32_t(scan.recordCount);
     job.mappings = TenColumns();
     std::printf("Conversion of %d records x %lld columns (%s), output below %s\n", scan.recordCount,

@@ -183,11 +183,11 @@ void AddressBookDiscovery::ListHome()
             book.url = WithTrailingSlash(home.resolved(QUrl::fromEncoded(response.href.toUtf8())));
             book.displayName = response.properties.value(Name(kDav, "displayname")).text;
             book.description = response.properties.value(Name(kCardDav, "addressbook-description")).text;
-            book.bTakesV4 = TakesV4(response.properties.value(Name(kCardDav, "supported-address-data")));
-            book.bWritable = Writable(response);
-            const bool bKnown = std::any_of(m_books.cbegin(), m_books.cend(),
+            book.takesV4 = TakesV4(response.properties.value(Name(kCardDav, "supported-address-data")));
+            book.writable = Writable(response);
+            const bool known = std::any_of(m_books.cbegin(), m_books.cend(),
                                             [&](const AddressBook &known) { return known.url == book.url; });
-            if (!bKnown)
+            if (!known)
                 m_books.append(book);
         }
         ListHome();

@@ -29,10 +29,10 @@ CardUploader::CardUploader(DavSession &session, QUrl addressBook, CardSource sou
 
 void CardUploader::Start()
 {
-    if (m_bStarted)
+    if (m_started)
         return;
-    m_bStarted = true;
-    m_bProbing = true;
+    m_started = true;
+    m_probing = true;
     // A small request first: it checks the account and the address book
     // once, and the credentials it settles go with every card after it, so
     // no card body is sent only to be refused for want of them.
@@ -41,7 +41,7 @@ void CardUploader::Start()
                               DavXml::PropfindBody({DavXml::Name(DavXml::kDav, "resourcetype")}),
                               {{"Depth", "0"}, {"Content-Type", "application/xml; charset=utf-8"}}},
                    [this](const DavReply &reply) {
-                       m_bProbing = false;
+                       m_probing = false;
                        if (!reply.Succeeded())
                            GiveUp(DescribeFailure(reply));
                        Pump();
@@ -50,7 +50,7 @@ void CardUploader::Start()
 
 void CardUploader::Stop()
 {
-    m_bStopped = true;
+    m_stopped = true;
     Pump();
 }
 
@@ -63,14 +63,14 @@ QUrl CardUploader::ResourceUrl(const OutgoingCard &card) const
 void CardUploader::Pump()
 {
     // Before Start() and while the first request is out, Finished() waits for it.
-    if (m_bPumping || !m_bStarted || m_bProbing)
+    if (m_pumping || !m_started || m_probing)
         return;
-    m_bPumping = true;
+    m_pumping = true;
     // Once given up, the rest are reported at once without being sent.
-    while (!m_bStopped && !m_bSourceDone && (m_inFlight < m_settings.maxInFlight || !m_giveUpReason.isEmpty())) {
+    while (!m_stopped && !m_sourceDone && (m_inFlight < m_settings.maxInFlight || !m_giveUpReason.isEmpty())) {
         std::optional<OutgoingCard> card = m_source();
         if (!card) {
-            m_bSourceDone = true;
+            m_sourceDone = true;
             break;
         }
         m_window.push_back(Slot{card->record, std::nullopt});
@@ -82,10 +82,10 @@ void CardUploader::Pump()
         ++m_inFlight;
         Put(*card, {});
     }
-    m_bPumping = false;
+    m_pumping = false;
     Flush();
-    if (m_inFlight == 0 && m_window.empty() && (m_bStopped || m_bSourceDone) && !m_bFinished) {
-        m_bFinished = true;
+    if (m_inFlight == 0 && m_window.empty() && (m_stopped || m_sourceDone) && !m_finished) {
+        m_finished = true;
         emit Finished();
     }
 }
@@ -107,20 +107,20 @@ void CardUploader::Put(const OutgoingCard &card, const QByteArray &ifMatch)
         request.headers.append(qMakePair(QByteArray("If-None-Match"), QByteArray("*")));
     else
         request.headers.append(qMakePair(QByteArray("If-Match"), ifMatch));
-    const bool bReplacing = !ifMatch.isEmpty();
-    m_session.Send(request, [this, card, bReplacing](const DavReply &reply) { OnPutReply(card, bReplacing, reply); });
+    const bool replacing = !ifMatch.isEmpty();
+    m_session.Send(request, [this, card, replacing](const DavReply &reply) { OnPutReply(card, replacing, reply); });
 }
 
-void CardUploader::OnPutReply(const OutgoingCard &card, bool bReplacing, const DavReply &reply)
+void CardUploader::OnPutReply(const OutgoingCard &card, bool replacing, const DavReply &reply)
 {
     if (reply.Succeeded()) {
         m_transportFailuresInRow = 0;
         Report(card, CardUploadResult::Outcome::Uploaded);
         return;
     }
-    if (reply.status == 412 && !bReplacing) {
+    if (reply.status == 412 && !replacing) {
         m_transportFailuresInRow = 0;
-        if (m_settings.bUpdate && m_giveUpReason.isEmpty())
+        if (m_settings.update && m_giveUpReason.isEmpty())
             FetchETagAndReplace(card);
         else
             Report(card, CardUploadResult::Outcome::AlreadyThere);

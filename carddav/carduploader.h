@@ -15,7 +15,7 @@ struct DavReply;
 struct UploaderSettings {
     // Replace a card already there (If-Match with its ETag) instead of
     // leaving it alone.
-    bool bUpdate = false;
+    bool update = false;
     // Requests in flight at once, over the session's kept-alive connections.
     int maxInFlight = 6;
 };
@@ -37,7 +37,7 @@ public:
     // Sends nothing more; the requests in flight are finished and reported,
     // then Finished() follows. Cards not taken from the source stay untouched.
     void Stop();
-    [[nodiscard]] bool Stopped() const { return m_bStopped; }
+    [[nodiscard]] bool Stopped() const { return m_stopped; }
     [[nodiscard]] const UploadCounts &Counts() const { return m_counts; }
 
 signals:
@@ -47,7 +47,7 @@ signals:
 private:
     void Pump();
     void Put(const OutgoingCard &card, const QByteArray &ifMatch);
-    void OnPutReply(const OutgoingCard &card, bool bReplacing, const DavReply &reply);
+    void OnPutReply(const OutgoingCard &card, bool replacing, const DavReply &reply);
     void FetchETagAndReplace(const OutgoingCard &card);
     void Flush();
     void Report(const OutgoingCard &card, CardUploadResult::Outcome outcome, const QString &reason = {});
@@ -70,11 +70,11 @@ private:
     std::deque<Slot> m_window;
     int m_inFlight = 0;
     int m_transportFailuresInRow = 0;
-    bool m_bPumping = false;
-    bool m_bProbing = false;
-    bool m_bStarted = false;
-    bool m_bSourceDone = false;
-    bool m_bStopped = false;
-    bool m_bFinished = false;
+    bool m_pumping = false;
+    bool m_probing = false;
+    bool m_started = false;
+    bool m_sourceDone = false;
+    bool m_stopped = false;
+    bool m_finished = false;
     QString m_giveUpReason;
 };

@@ -121,15 +121,15 @@ void DavSession::Attempt(const DavRequest &request, int attempt, std::function<v
         reply->deleteLater();
         DavReply result = ReplyOf(reply);
         result.attempts = attempt;
-        const bool bBusy = result.status == 429 || result.status == 503;
-        const bool bTransport = result.status == 0 && IsRetriedTransportError(reply->error());
-        const bool bRetry = (bBusy && attempt <= m_retry.maxBusyRetries) ||
-                            (bTransport && attempt <= m_retry.maxTransportRetries);
-        if (!bRetry) {
+        const bool busy = result.status == 429 || result.status == 503;
+        const bool transport = result.status == 0 && IsRetriedTransportError(reply->error());
+        const bool retry = (busy && attempt <= m_retry.maxBusyRetries) ||
+                            (transport && attempt <= m_retry.maxTransportRetries);
+        if (!retry) {
             done(result);
             return;
         }
-        const int delay = RetryDelayMs(bBusy ? reply->rawHeader("Retry-After") : QByteArray(), attempt, m_retry);
+        const int delay = RetryDelayMs(busy ? reply->rawHeader("Retry-After") : QByteArray(), attempt, m_retry);
         QTimer::singleShot(delay, this, [this, request, attempt, done = std::move(done)]() mutable {
             Attempt(request, attempt + 1, std::move(done));
         });
@@ -140,9 +140,9 @@ int DavSession::RetryDelayMs(const QByteArray &retryAfter, int attempt, const Re
 {
     const QByteArray value = retryAfter.trimmed();
     qint64 delay = -1;
-    bool bSeconds = false;
-    const qint64 seconds = value.toLongLong(&bSeconds);
-    if (bSeconds && seconds >= 0) {
+    bool inSeconds = false;
+    const qint64 seconds = value.toLongLong(&inSeconds);
+    if (inSeconds && seconds >= 0) {
         delay = seconds * 1000;
     } else if (!value.isEmpty()) {
         // IMF-fixdate, "Sun, 06 Nov 1994 08:49:37 GMT".

@@ -24,7 +24,7 @@ Property ReadProperty(QXmlStreamReader &reader)
 {
     Property property;
     int depth = 1;
-    bool bInHref = false;
+    bool inHref = false;
     QString href;
     while (depth > 0 && !reader.atEnd()) {
         switch (reader.readNext()) {
@@ -37,20 +37,20 @@ Property ReadProperty(QXmlStreamReader &reader)
                                                        : ns + u'|' + attribute.name().toString(),
                                           attribute.value().toString());
             }
-            bInHref = element.name == Name(kDav, "href");
+            inHref = element.name == Name(kDav, "href");
             href.clear();
             property.elements.append(std::move(element));
             break;
         }
         case QXmlStreamReader::EndElement:
             --depth;
-            if (bInHref) {
+            if (inHref) {
                 property.hrefs.append(href.trimmed());
-                bInHref = false;
+                inHref = false;
             }
             break;
         case QXmlStreamReader::Characters:
-            if (bInHref)
+            if (inHref)
                 href += reader.text();
             else if (depth == 1)
                 property.text += reader.text();

@@ -17,10 +17,10 @@ Expected<QUrl, QString> ParseServerAddress(const QString &text)
     if (trimmed.isEmpty())
         return QStringLiteral("No server address was given.");
     // Without a scheme QUrl would read "host:port" as scheme and path.
-    const bool bHasScheme = trimmed.contains(QLatin1String("://"));
-    QUrl url(bHasScheme ? trimmed : QStringLiteral("https://") + trimmed, QUrl::StrictMode);
+    const bool hasScheme = trimmed.contains(QLatin1String("://"));
+    QUrl url(hasScheme ? trimmed : QStringLiteral("https://") + trimmed, QUrl::StrictMode);
     // A password typed into the address must not be echoed back anywhere.
-    const QString afterScheme = bHasScheme ? trimmed.section(QLatin1String("://"), 1) : trimmed;
+    const QString afterScheme = hasScheme ? trimmed.section(QLatin1String("://"), 1) : trimmed;
     if (!url.userInfo().isEmpty() || afterScheme.section(u'/', 0, 0).contains(u'@'))
         return QStringLiteral("Give the user name and password on their own, not in the server address.");
     if (!url.isValid() || url.host().isEmpty())

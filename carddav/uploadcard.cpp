@@ -3,9 +3,9 @@
 #include "vcard/ansiencoder.h"
 #include "vcard/vcardcomposer.h"
 
-VCardVersion UploadVersion(VCardVersion chosen, bool bServerTakesV4)
+VCardVersion UploadVersion(VCardVersion chosen, bool serverTakesV4)
 {
-    return chosen == VCardVersion::V40 && bServerTakesV4 ? VCardVersion::V40 : VCardVersion::V30;
+    return chosen == VCardVersion::V40 && serverTakesV4 ? VCardVersion::V40 : VCardVersion::V30;
 }
 
 QByteArray WithUid(QByteArray entry, const QString &uid)

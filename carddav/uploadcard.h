@@ -9,7 +9,7 @@ class ContactRecord;
 
 // The vCard version an upload sends: address books take 3.0 everywhere and
 // 4.0 only where the server says so; 2.1 is not a CardDAV format.
-[[nodiscard]] VCardVersion UploadVersion(VCardVersion chosen, bool bServerTakesV4);
+[[nodiscard]] VCardVersion UploadVersion(VCardVersion chosen, bool serverTakesV4);
 
 // The card sent for a contact: the entry the vCard writer composes for the
 // version, in UTF-8 throughout (a server stores text, not a locale's bytes),

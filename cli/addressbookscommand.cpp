@@ -40,8 +40,8 @@ int RunAddressBooksCommand(const QStringList &arguments)
     QString text;
     for (const AddressBook &book : books.Value()) {
         text += QString(book.Label()).replace(u'\t', u' ').replace(u'\n', u' ') + u'\t' + book.url.toString(QUrl::FullyEncoded) + u'\t' +
-                (book.bTakesV4 ? QStringLiteral("3.0,4.0") : QStringLiteral("3.0"));
-        if (!book.bWritable)
+                (book.takesV4 ? QStringLiteral("3.0,4.0") : QStringLiteral("3.0"));
+        if (!book.writable)
             text += QStringLiteral("\tread-only");
         text += u'\n';
     }

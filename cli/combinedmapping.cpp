@@ -16,7 +16,7 @@ void Take(const FieldMappingList &pairs, FieldList &columns, FieldList &fields, 
 } // namespace
 
 CombinedMapping CombineMappings(const FieldMappingList &given, const std::optional<SavedMapping> &file,
-                                bool bMatchByName, const QStringList &columns)
+                                bool matchByName, const QStringList &columns)
 {
     FieldList columnEntries;
     for (const QString &name : columns)
@@ -31,7 +31,7 @@ CombinedMapping CombineMappings(const FieldMappingList &given, const std::option
         Take(fit.pairs, columnEntries, fieldEntries, combined.pairs);
         combined.notFitted = fit.notFitted;
     }
-    if (bMatchByName) {
+    if (matchByName) {
         combined.matched = MatchByName(columnEntries, fieldEntries);
         Take(combined.matched, columnEntries, fieldEntries, combined.pairs);
     }

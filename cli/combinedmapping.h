@@ -17,4 +17,4 @@ struct CombinedMapping {
 };
 
 [[nodiscard]] CombinedMapping CombineMappings(const FieldMappingList &given, const std::optional<SavedMapping> &file,
-                                              bool bMatchByName, const QStringList &columns);
+                                              bool matchByName, const QStringList &columns);

@@ -27,15 +27,15 @@ QString ParsedArguments::Value(const QString &name) const
 std::variant<ParsedArguments, int> ParseCommandArguments(const CommandSpec &syntax, const QStringList &arguments)
 {
     ParsedArguments parsed;
-    bool bOptionsEnded = false;
+    bool optionsEnded = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments[i];
-        if (bOptionsEnded || argument == u'-' || !argument.startsWith(u'-')) {
+        if (optionsEnded || argument == u'-' || !argument.startsWith(u'-')) {
             parsed.m_positionals.append(argument);
             continue;
         }
         if (argument == QLatin1String("--")) {
-            bOptionsEnded = true;
+            optionsEnded = true;
             continue;
         }
         if (argument == QLatin1String("-h") || argument == QLatin1String("--help")) {
@@ -59,7 +59,7 @@ std::variant<ParsedArguments, int> ParseCommandArguments(const CommandSpec &synt
         } else {
             return UsageError(syntax, QStringLiteral("--%1 needs a value (%2)").arg(name, option->valueName));
         }
-        if (!option->bRepeatable && parsed.m_values.contains(name))
+        if (!option->repeatable && parsed.m_values.contains(name))
             return UsageError(syntax, QStringLiteral("--%1 is given more than once").arg(name));
         parsed.m_values[name].append(value);
     }

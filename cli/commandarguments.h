@@ -12,7 +12,7 @@ struct OptionSpec {
     QString name;      // without the dashes
     QString valueName; // empty for a flag
     QString help;      // may hold line breaks
-    bool bRepeatable = false;
+    bool repeatable = false;
 };
 
 // What a command takes. Commands list their options in a table, so a new

@@ -108,7 +108,7 @@ int RunConvertCommand(const QStringList &arguments)
     if (const int *status = std::get_if<int>(&parsed))
         return *status;
     const ParsedArguments &args = std::get<ParsedArguments>(parsed);
-    const bool bQuiet = args.IsSet(QStringLiteral("quiet"));
+    const bool quiet = args.IsSet(QStringLiteral("quiet"));
 
     const std::optional<SheetScanParams> layout = SheetLayoutFrom(syntax, args);
     if (!layout)
@@ -123,13 +123,13 @@ int RunConvertCommand(const QStringList &arguments)
         return UsageError(syntax, QStringLiteral("--output DIR is required"));
     if (const QString problem = OutputFolderProblem(output); !problem.isEmpty())
         return UsageError(syntax, problem);
-    const auto opened = OpenMappedWorkbook(syntax, args, *layout, bQuiet);
+    const auto opened = OpenMappedWorkbook(syntax, args, *layout, quiet);
     if (const int *status = std::get_if<int>(&opened))
         return *status;
     const MappedWorkbook &mapped = std::get<MappedWorkbook>(opened);
     const QString &workbookPath = mapped.workbookPath;
     const ScannedWorkbook *scanned = &mapped.scanned;
-    if (!bQuiet && !MapsNameField(mapped.pairs)) {
+    if (!quiet && !MapsNameField(mapped.pairs)) {
         QStringList names;
         for (const FieldInfo &info : kFieldTable) {
             if (IsNameField(info.field))
@@ -149,7 +149,7 @@ int RunConvertCommand(const QStringList &arguments)
     }
 
     ConversionJob job;
-    job.strExcelPath = workbookPath;
+    job.excelPath = workbookPath;
     job.firstRecordRow = scanned->firstRecordRow;
     job.recordCount = std::uint32_t(std::max(scanned->scan.recordCount, 0));
     job.mappings = mapped.pairs;
@@ -158,20 +158,20 @@ int RunConvertCommand(const QStringList &arguments)
     const LiveConversionOptions options(ConversionOptions{QDir(output).absolutePath(),
                                                           args.IsSet(QStringLiteral("single-file")),
                                                           args.IsSet(QStringLiteral("save-blank")), *version});
-    TerminalProgress progress(!bQuiet && ::isatty(STDERR_FILENO));
+    TerminalProgress progress(!quiet && ::isatty(STDERR_FILENO));
     QElapsedTimer clock;
     clock.start();
     const ConversionOutcome outcome = RunConversion(job, options, log.IsOpen() ? &log : nullptr, progress);
 
     if (outcome.status == ConversionOutcome::Status::WorkbookUnreadable) {
-        ReportError(QStringLiteral("%1: %2").arg(workbookPath, outcome.strReason));
+        ReportError(QStringLiteral("%1: %2").arg(workbookPath, outcome.reason));
         return ExitStatus::kUnreadable;
     }
     if (outcome.status == ConversionOutcome::Status::Stopped)
-        ReportError(outcome.strMessage.section(u'\n', 0, 0));
+        ReportError(outcome.message.section(u'\n', 0, 0));
     for (const QString &note : outcome.notes)
         ReportError(QString(note).replace(u'\n', QStringLiteral(": ")));
-    if (!bQuiet)
+    if (!quiet)
         WriteText(stdout, Summary(outcome, clock.elapsed()));
     if (outcome.status == ConversionOutcome::Status::Stopped)
         return stopSignals.ExitStatus();

@@ -11,11 +11,11 @@
 
 namespace {
 // On standard error: the saved pairs that did not fit, and what --map auto paired.
-void ReportMappingSources(const CombinedMapping &mappings, bool bMatchByName, const QStringList &columns)
+void ReportMappingSources(const CombinedMapping &mappings, bool matchByName, const QStringList &columns)
 {
     for (const QString &line : mappings.notFitted)
         ReportError(QStringLiteral("warning: --map-file: %1").arg(line));
-    if (!bMatchByName)
+    if (!matchByName)
         return;
     QStringList pairs;
     for (const FieldMapping &pair : mappings.matched)
@@ -44,11 +44,11 @@ QList<OptionSpec> MappingOptions()
 }
 
 std::variant<MappedWorkbook, int> OpenMappedWorkbook(const CommandSpec &syntax, const ParsedArguments &args,
-                                                     const SheetScanParams &layout, bool bQuiet)
+                                                     const SheetScanParams &layout, bool quiet)
 {
     QStringList mapTexts = args.Values(QStringLiteral("map"));
-    const bool bMatchByName = mapTexts.removeAll(QStringLiteral("auto")) > 0;
-    if (mapTexts.isEmpty() && !bMatchByName && !args.IsSet(QStringLiteral("map-file")))
+    const bool matchByName = mapTexts.removeAll(QStringLiteral("auto")) > 0;
+    if (mapTexts.isEmpty() && !matchByName && !args.IsSet(QStringLiteral("map-file")))
         return UsageError(syntax, QStringLiteral("--map COLUMN=FIELD, --map auto or --map-file FILE is required"));
     const Expected<QList<MappingText>, QString> mappingTexts = ParseMappingTexts(mapTexts);
     if (!mappingTexts)
@@ -77,13 +77,13 @@ std::variant<MappedWorkbook, int> OpenMappedWorkbook(const CommandSpec &syntax, 
     if (!given)
         return UsageError(syntax, given.Error());
     // Pairing a preamble's lines by name would make every contact out of them.
-    const bool bPreamble = bMatchByName && mapped.scanned.ReadsPreamble();
-    if (bPreamble)
+    const bool readsPreamble = matchByName && mapped.scanned.ReadsPreamble();
+    if (readsPreamble)
         ReportError(QStringLiteral("--map auto paired no column: %1").arg(PreambleNote(mapped.scanned)));
     const CombinedMapping mappings =
-        CombineMappings(given.Value(), savedMapping, bMatchByName && !bPreamble, columns);
-    if (!bQuiet)
-        ReportMappingSources(mappings, bMatchByName && !bPreamble, columns);
+        CombineMappings(given.Value(), savedMapping, matchByName && !readsPreamble, columns);
+    if (!quiet)
+        ReportMappingSources(mappings, matchByName && !readsPreamble, columns);
     if (mappings.pairs.isEmpty())
         return UsageError(syntax, QStringLiteral("no column is paired with a field"));
     mapped.pairs = mappings.pairs;

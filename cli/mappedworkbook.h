@@ -26,4 +26,4 @@ struct MappedWorkbook {
 // it fails, after reporting why.
 [[nodiscard]] std::variant<MappedWorkbook, int> OpenMappedWorkbook(const CommandSpec &syntax,
                                                                    const ParsedArguments &args,
-                                                                   const SheetScanParams &layout, bool bQuiet);
+                                                                   const SheetScanParams &layout, bool quiet);

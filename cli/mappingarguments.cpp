@@ -13,9 +13,9 @@ Expected<int, QString> ColumnIndexOf(const QString &column, const QStringList &c
         }
         return int(first);
     }
-    bool bNumber = false;
-    const int number = column.toInt(&bNumber);
-    if (bNumber && number >= 1 && number <= columns.size())
+    bool isNumber = false;
+    const int number = column.toInt(&isNumber);
+    if (isNumber && number >= 1 && number <= columns.size())
         return number - 1;
     if (columns.isEmpty())
         return QStringLiteral("unknown column '%1': the sheet has no columns").arg(column);

@@ -75,10 +75,10 @@ int RunScanCommand(const QStringList &arguments)
     const std::optional<ScannedWorkbook> scanned = OpenAndScan(args.Positionals().first(), *layout, *openOptions);
     if (!scanned)
         return ExitStatus::kUnreadable;
-    const bool bJson = args.IsSet(QStringLiteral("json"));
-    if (!bJson && scanned->ReadsPreamble())
+    const bool json = args.IsSet(QStringLiteral("json"));
+    if (!json && scanned->ReadsPreamble())
         ReportError(QStringLiteral("note: %1").arg(PreambleNote(*scanned)));
-    const QString text = bJson ? JsonText(*scanned) : PlainText(*scanned);
+    const QString text = json ? JsonText(*scanned) : PlainText(*scanned);
     if (!WriteText(stdout, text) || std::fflush(stdout) != 0) {
         ReportError(QStringLiteral("cannot write the scan to standard output"));
         return ExitStatus::kFailure;

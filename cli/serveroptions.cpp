@@ -38,8 +38,8 @@ std::optional<QString> PromptPassword(const QString &prompt, QString &problem)
     const QByteArray text = prompt.toUtf8();
     (void)!::write(tty, text.constData(), std::size_t(text.size()));
     termios saved{};
-    const bool bHaveTerminal = ::tcgetattr(tty, &saved) == 0;
-    if (bHaveTerminal) {
+    const bool haveTerminal = ::tcgetattr(tty, &saved) == 0;
+    if (haveTerminal) {
         termios quiet = saved;
         quiet.c_lflag &= ~tcflag_t(ECHO);
         quiet.c_lflag |= ECHONL;
@@ -49,7 +49,7 @@ std::optional<QString> PromptPassword(const QString &prompt, QString &problem)
     char c = 0;
     while (::read(tty, &c, 1) == 1 && c != '\n')
         line.append(c);
-    if (bHaveTerminal)
+    if (haveTerminal)
         ::tcsetattr(tty, TCSAFLUSH, &saved);
     ::close(tty);
     const QString password = FirstLine(line);

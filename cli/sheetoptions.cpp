@@ -28,9 +28,9 @@ std::optional<std::uint32_t> HeaderRowFrom(const CommandSpec &syntax, const Pars
     if (!arguments.IsSet(QStringLiteral("header-row")))
         return 1;
     const QString text = arguments.Value(QStringLiteral("header-row"));
-    bool bNumber = false;
-    const uint row = text.toUInt(&bNumber);
-    if (!bNumber || row < 1 || row > kMaxHeaderRow) {
+    bool isNumber = false;
+    const uint row = text.toUInt(&isNumber);
+    if (!isNumber || row < 1 || row > kMaxHeaderRow) {
         UsageError(syntax,
                    QStringLiteral("--header-row needs a row number from 1 to %1, not '%2'").arg(kMaxHeaderRow).arg(text));
         return std::nullopt;
@@ -58,9 +58,9 @@ std::optional<SheetScanParams> SheetLayoutFrom(const CommandSpec &syntax, const 
         return layout; // Standard Mode: names in row 1, up to the first empty one
     }
     const QString text = arguments.Value(QStringLiteral("advance"));
-    bool bNumber = false;
-    const uint columns = text.toUInt(&bNumber);
-    if (!bNumber || columns > kMaxScanColumns) {
+    bool isNumber = false;
+    const uint columns = text.toUInt(&isNumber);
+    if (!isNumber || columns > kMaxScanColumns) {
         UsageError(
             syntax,
             QStringLiteral("--advance needs a column count from 0 to %1, not '%2'").arg(kMaxScanColumns).arg(text));

@@ -11,14 +11,14 @@ void TerminalProgress::OnRecordsFound(std::uint32_t recordCount)
 {
     m_clock.start();
     m_last.recordCount = recordCount;
-    if (m_bShowBar)
+    if (m_showBar)
         Draw(m_last);
 }
 
 void TerminalProgress::OnRecordDone(const ConversionCounts &counts)
 {
     m_last = counts;
-    if (m_bShowBar && m_clock.elapsed() - m_lastDrawMs >= kRedrawMs)
+    if (m_showBar && m_clock.elapsed() - m_lastDrawMs >= kRedrawMs)
         Draw(counts);
 }
 
@@ -52,14 +52,14 @@ void TerminalProgress::Draw(const ConversionCounts &counts)
                           .arg(counts.recordCount)
                           .arg(rate));
     std::fflush(stderr);
-    m_bDrawn = true;
+    m_drawn = true;
 }
 
 void TerminalProgress::Clear()
 {
-    if (!m_bDrawn)
+    if (!m_drawn)
         return;
     WriteText(stderr, QStringLiteral("\r\x1b[K"));
-    m_bDrawn = false;
+    m_drawn = false;
     m_lastDrawMs = -1; // draw again at the next record
 }

@@ -9,7 +9,7 @@
 // contact that could not be saved.
 class TerminalProgress final : public ConversionSink {
 public:
-    explicit TerminalProgress(bool bShowBar) : m_bShowBar(bShowBar) {}
+    explicit TerminalProgress(bool showBar) : m_showBar(showBar) {}
 
     void OnRecordsFound(std::uint32_t recordCount) override;
     void OnRecordDone(const ConversionCounts &counts) override;
@@ -22,8 +22,8 @@ private:
     void Draw(const ConversionCounts &counts);
     void Clear();
 
-    const bool m_bShowBar;
-    bool m_bDrawn = false;
+    const bool m_showBar;
+    bool m_drawn = false;
     QElapsedTimer m_clock;
     qint64 m_lastDrawMs = -1;
     ConversionCounts m_last;

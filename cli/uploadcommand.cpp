@@ -132,7 +132,7 @@ int RunUploadCommand(const QStringList &arguments)
     if (const int *status = std::get_if<int>(&parsed))
         return *status;
     const ParsedArguments &args = std::get<ParsedArguments>(parsed);
-    const bool bQuiet = args.IsSet(QStringLiteral("quiet"));
+    const bool quiet = args.IsSet(QStringLiteral("quiet"));
 
     const std::optional<SheetScanParams> layout = SheetLayoutFrom(syntax, args);
     if (!layout)
@@ -142,7 +142,7 @@ int RunUploadCommand(const QStringList &arguments)
         return UsageError(syntax, QStringLiteral("--vcard takes 3.0 or 4.0, not '%1'").arg(versionText));
     if (!args.IsSet(QStringLiteral("server")))
         return UsageError(syntax, QStringLiteral("--server URL is required"));
-    const auto opened = OpenMappedWorkbook(syntax, args, *layout, bQuiet);
+    const auto opened = OpenMappedWorkbook(syntax, args, *layout, quiet);
     if (const int *status = std::get_if<int>(&opened))
         return *status;
     const MappedWorkbook &mapped = std::get<MappedWorkbook>(opened);
@@ -169,7 +169,7 @@ int RunUploadCommand(const QStringList &arguments)
         return ExitStatus::kFailure;
     }
     const AddressBook &book = chosen.Value();
-    if (!book.bWritable) {
+    if (!book.writable) {
         ReportError(QStringLiteral("the address book '%1' is read-only for %2").arg(book.Label(), dav.Account().user));
         return ExitStatus::kFailure;
     }
@@ -178,13 +178,13 @@ int RunUploadCommand(const QStringList &arguments)
     params.addressBook = book.url;
     params.settings = UploaderSettings{args.IsSet(QStringLiteral("update")), 6};
     params.version =
-        UploadVersion(versionText == QLatin1String("4.0") ? VCardVersion::V40 : VCardVersion::V30, book.bTakesV4);
+        UploadVersion(versionText == QLatin1String("4.0") ? VCardVersion::V40 : VCardVersion::V30, book.takesV4);
     params.workbook = mapped.scanned.workbook;
     params.firstRecordRow = mapped.scanned.firstRecordRow;
     params.recordCount = std::uint32_t(std::max(mapped.scanned.scan.recordCount, 0));
     params.mappings = mapped.pairs;
 
-    TerminalProgress progress(!bQuiet && ::isatty(STDERR_FILENO));
+    TerminalProgress progress(!quiet && ::isatty(STDERR_FILENO));
     ProgressSink sink(progress, log, params.recordCount);
     progress.OnRecordsFound(params.recordCount);
     // Ctrl-C or SIGTERM: nothing more is sent, the requests under way finish.
@@ -202,7 +202,7 @@ int RunUploadCommand(const QStringList &arguments)
                       .arg(counts.alreadyThere)
                       .arg(counts.notUploaded));
     }
-    if (!bQuiet)
+    if (!quiet)
         WriteText(stdout, Summary(params.recordCount, counts, outcome.blank, clock.elapsed()));
     if (outcome.stopped) {
         ReportError(QStringLiteral("stopped: records after %1 were not sent").arg(outcome.processed));

@@ -27,7 +27,7 @@ bool NoUnnamedFiles(int error)
 
 ContactFileWriter::ContactFileWriter(std::shared_ptr<const OutputFolder> folder, QString folderReason,
                                      RawWrite rawWrite)
-    : m_folder(std::move(folder)), m_strFolderReason(std::move(folderReason)), m_rawWrite(std::move(rawWrite))
+    : m_folder(std::move(folder)), m_folderReason(std::move(folderReason)), m_rawWrite(std::move(rawWrite))
 {
 }
 
@@ -39,11 +39,11 @@ OutputResult ContactFileWriter::Write(const QString &baseName, std::uint32_t rec
     // Cut once for the longer form, so both forms share one base.
     const QString base = FitFileName(baseName, number);
     if (!m_folder)
-        return OutputResult{OutputResult::Status::CannotOpen, base + kExtension, m_strFolderReason};
+        return OutputResult{OutputResult::Status::CannotOpen, base + kExtension, m_folderReason};
 
     std::optional<OutputResult> result;
-    if (m_bUnnamedFiles && !PrepareUnnamed(base + kExtension, entry, result))
-        m_bUnnamedFiles = false;
+    if (m_unnamedFiles && !PrepareUnnamed(base + kExtension, entry, result))
+        m_unnamedFiles = false;
     if (result)
         return *result;
     struct Done {
@@ -103,7 +103,7 @@ std::optional<OutputResult> ContactFileWriter::CreateNew(const QString &name, co
         return std::nullopt;
     if (error == ENOENT && !m_folder->IsGone()) {
         // No /proc to link from: make named files from now on.
-        m_bUnnamedFiles = false;
+        m_unnamedFiles = false;
         (void)m_unnamed.Close();
         return CreateExclusive(name, entry);
     }

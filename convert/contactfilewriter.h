@@ -37,7 +37,7 @@ public:
     // Creates each file under its name and writes it there, as on a file
     // system without files that have no name yet (the writer falls back to
     // this by itself; tests choose it to cover that way too).
-    void UseNamedFiles() { m_bUnnamedFiles = false; }
+    void UseNamedFiles() { m_unnamedFiles = false; }
 
 private:
     // The entry under name, or nothing when something has the name.
@@ -53,9 +53,9 @@ private:
     OutputResult Written(const QString &name);
 
     std::shared_ptr<const OutputFolder> m_folder;
-    QString m_strFolderReason;
+    QString m_folderReason;
     RawWrite m_rawWrite;
     QSet<QString> m_written;
-    bool m_bUnnamedFiles = true;
+    bool m_unnamedFiles = true;
     UniqueFd m_unnamed; // the current entry, while it looks for its name
 };

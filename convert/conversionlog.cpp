@@ -24,13 +24,13 @@ LogOpenError Failure(const QString &path, const QString &reason)
     return LogOpenError{path, reason};
 }
 
-int OpenOrCreate(const QByteArray &nativePath, bool &bCreated)
+int OpenOrCreate(const QByteArray &nativePath, bool &created)
 {
     int fd;
     do {
         fd = ::open(nativePath.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     } while (fd < 0 && errno == EINTR);
-    bCreated = fd >= 0;
+    created = fd >= 0;
     if (fd >= 0 || errno != EEXIST)
         return fd;
     do {
@@ -42,9 +42,9 @@ int OpenOrCreate(const QByteArray &nativePath, bool &bCreated)
 
 QString LogOpenError::Message() const
 {
-    if (strPath.isEmpty())
-        return QStringLiteral("The conversion log cannot be created: %1").arg(strReason);
-    return QStringLiteral("The conversion log cannot be created at\n%1\n%2").arg(strPath, strReason);
+    if (path.isEmpty())
+        return QStringLiteral("The conversion log cannot be created: %1").arg(reason);
+    return QStringLiteral("The conversion log cannot be created at\n%1\n%2").arg(path, reason);
 }
 
 QString DesktopFolder()
@@ -86,8 +86,8 @@ LogOpenResult ConversionLog::OpenFile(const QString &path)
     if (path.isEmpty() || path.contains(QChar(u'\0')))
         return Failure(path, QStringLiteral("The path is not valid."));
     const QByteArray native = NativePath(path);
-    bool bCreated = false;
-    const int fd = OpenOrCreate(native, bCreated);
+    bool created = false;
+    const int fd = OpenOrCreate(native, created);
     if (fd < 0)
         return Failure(path, qt_error_string(errno));
     struct stat info {};
@@ -110,7 +110,7 @@ LogOpenResult ConversionLog::OpenFile(const QString &path)
         return Failure(path, qt_error_string(seekError));
     }
     m_fd = fd;
-    m_strPath = path;
+    m_path = path;
     m_writeError = 0;
     // A file left empty by a failed start gets its mark too.
     static const char kByteOrderMark[] = {'\xFF', '\xFE'};
@@ -119,7 +119,7 @@ LogOpenResult ConversionLog::OpenFile(const QString &path)
         const int writeError = error != 0 ? error : m_writeError;
         // Nothing of a failed start stays behind: a file made here goes,
         // a file that was there keeps its length.
-        if (bCreated)
+        if (created)
             ::unlink(native.constData());
         else
             TruncateTo(m_fd, start);

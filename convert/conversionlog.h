@@ -9,8 +9,8 @@
 // Why a log could not be opened: the path it tried (empty when there was no
 // folder to put it in) and the reason.
 struct LogOpenError {
-    QString strPath;
-    QString strReason;
+    QString path;
+    QString reason;
 
     // The message Convert shows before refusing to start.
     [[nodiscard]] QString Message() const;
@@ -55,12 +55,12 @@ public:
     void Close();
 
     [[nodiscard]] bool IsOpen() const { return m_fd >= 0; }
-    [[nodiscard]] const QString &Path() const { return m_strPath; }
+    [[nodiscard]] const QString &Path() const { return m_path; }
 
 private:
     const Clock &m_clock;
     int m_fd = -1;
     int m_writeError = 0;
-    QString m_strPath;
+    QString m_path;
     RawWrite m_rawWrite;
 };

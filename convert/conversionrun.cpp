@@ -27,10 +27,10 @@ public:
     ConversionRun(const ConversionJob &job, const ConversionOptionsSource &options, ConversionLog *log,
                   ConversionSink &sink)
         : m_job(job), m_options(options), m_log(log), m_sink(sink), m_clock(job.clock ? *job.clock : SystemClock()),
-          m_lastOptions(options.Current()), m_strFolder(m_lastOptions.outputFolder),
-          m_folder(OutputFolder::Open(m_strFolder, m_strFolderReason)),
-          m_contactFiles(m_folder, m_strFolderReason, job.outputWrite),
-          m_singleFile(m_folder, m_strFolderReason, job.outputWrite), m_ansi(AnsiEncoder::FromLocale())
+          m_lastOptions(options.Current()), m_folderPath(m_lastOptions.outputFolder),
+          m_folder(OutputFolder::Open(m_folderPath, m_folderReason)),
+          m_contactFiles(m_folder, m_folderReason, job.outputWrite),
+          m_singleFile(m_folder, m_folderReason, job.outputWrite), m_ansi(AnsiEncoder::FromLocale())
     {
         m_counts.recordCount = job.recordCount;
     }
@@ -40,22 +40,22 @@ public:
         m_sink.OnStarted();
         m_started = m_clock.Now();
         Log(QStringLiteral("Start Processing Time:\t") + ConversionLogText::StartStamp(m_started) + kCrLf);
-        Log(QStringLiteral("Source File Path:\t") + m_job.strExcelPath + kCrLf);
-        Log(QStringLiteral("Save Folder Path:\t") + m_strFolder + kCrLf);
+        Log(QStringLiteral("Source File Path:\t") + m_job.excelPath + kCrLf);
+        Log(QStringLiteral("Save Folder Path:\t") + m_folderPath + kCrLf);
 
         std::shared_ptr<const Workbook> workbook = m_job.workbook;
         if (!workbook) {
-            auto opened = Workbook::Open(m_job.strExcelPath, m_job.openOptions);
+            auto opened = Workbook::Open(m_job.excelPath, m_job.openOptions);
             if (!opened)
                 return Unreadable(opened.Error().message);
             workbook = std::move(opened).Value();
         }
         Log(QStringLiteral("Total Contacts Found:\t") + QString::number(m_job.recordCount) + kCrLf);
         m_sink.OnRecordsFound(m_job.recordCount);
-        bool bStopped = false;
-        for (std::uint32_t record = 1; record <= m_job.recordCount && !bStopped; ++record) {
-            bStopped = StopRequested();
-            if (!bStopped)
+        bool stopped = false;
+        for (std::uint32_t record = 1; record <= m_job.recordCount && !stopped; ++record) {
+            stopped = StopRequested();
+            if (!stopped)
                 ReadAndCompose(*workbook, record);
         }
         // Every row read is written, or skipped after a stop, before the
@@ -63,7 +63,7 @@ public:
         m_writer.Drain();
         workbook.reset();
         FinishSingleFile();
-        return Completed(bStopped || m_bWriterStopped || StopRequested());
+        return Completed(stopped || m_writerStopped || StopRequested());
     }
 
 private:
@@ -111,8 +111,8 @@ private:
     // one), writes, logs and reports. After a stop request no row is begun.
     void WriteRecord(ReadRecord &read)
     {
-        if (m_bWriterStopped || StopRequested()) {
-            m_bWriterStopped = true;
+        if (m_writerStopped || StopRequested()) {
+            m_writerStopped = true;
             return;
         }
         const ConversionOptions options = m_options.Current();
@@ -139,8 +139,8 @@ private:
         } else {
             ++m_counts.notSaved;
             Log(QStringLiteral("contact ") + QString::number(record) + QStringLiteral(" could not be saved: ") +
-                result.strMessage + kCrLf);
-            m_sink.OnContactNotSaved(record, result.strMessage);
+                result.message + kCrLf);
+            m_sink.OnContactNotSaved(record, result.message);
         }
         m_sink.OnRecordDone(m_counts);
     }
@@ -170,9 +170,9 @@ private:
         const std::uint32_t entries = m_singleFile.EntryCount();
         const OutputResult finished = m_singleFile.Finish();
         if (finished.Written()) {
-            m_strSingleFileName = finished.strFileName;
-            if (!m_strSingleFileName.isEmpty() && m_strSingleFileName != SingleFileOutput::kFileName) {
-                m_notes.append(ConversionMessages::SingleFileElsewhere(m_strSingleFileName));
+            m_singleFileName = finished.fileName;
+            if (!m_singleFileName.isEmpty() && m_singleFileName != SingleFileOutput::kFileName) {
+                m_notes.append(ConversionMessages::SingleFileElsewhere(m_singleFileName));
                 Log(m_notes.last() + kCrLf);
             }
             return;
@@ -180,7 +180,7 @@ private:
         m_counts.saved -= entries;
         m_counts.notSaved += entries;
         const QString lost =
-            QStringLiteral("%1\n%2 contacts written to it are not saved.").arg(finished.strMessage).arg(entries);
+            QStringLiteral("%1\n%2 contacts written to it are not saved.").arg(finished.message).arg(entries);
         m_notes.append(lost);
         Log(QString(lost).replace(u'\n', u' ') + kCrLf);
     }
@@ -193,15 +193,15 @@ private:
         outcome.status = ConversionOutcome::Status::WorkbookUnreadable;
         outcome.counts = m_counts;
         outcome.elapsedSeconds = Elapsed();
-        outcome.strReason = reason;
-        outcome.strMessage = ConversionMessages::CannotRead(reason);
+        outcome.reason = reason;
+        outcome.message = ConversionMessages::CannotRead(reason);
         m_sink.OnFinished(outcome);
         return outcome;
     }
 
-    ConversionOutcome Completed(bool bStopped)
+    ConversionOutcome Completed(bool stopped)
     {
-        if (bStopped)
+        if (stopped)
             Log(ConversionMessages::Stopped(m_counts.processed, m_job.recordCount) + kCrLf);
         Log(ConversionLogText::Separator());
         Log(QStringLiteral("Total contact items saved:\t") + QString::number(m_counts.saved) + kCrLf);
@@ -209,23 +209,23 @@ private:
         if (m_counts.notSaved > 0)
             Log(QStringLiteral("Contacts not saved:\t") + QString::number(m_counts.notSaved) + kCrLf);
         ConversionOutcome outcome;
-        outcome.status = bStopped ? ConversionOutcome::Status::Stopped : ConversionOutcome::Status::Completed;
+        outcome.status = stopped ? ConversionOutcome::Status::Stopped : ConversionOutcome::Status::Completed;
         outcome.counts = m_counts;
         outcome.elapsedSeconds = Elapsed();
-        outcome.strSingleFileName = m_strSingleFileName;
+        outcome.singleFileName = m_singleFileName;
         Log(QStringLiteral("Elapse Time: ") + ConversionLogText::ElapsedText(outcome.elapsedSeconds) +
             QStringLiteral("\r\n\r\n"));
-        if (!bStopped)
+        if (!stopped)
             Log(QStringLiteral("Work Completed!!!!\r\n\r\n"));
         Log(ConversionLogText::Separator());
         outcome.notes = m_notes;
         if (m_log && !m_log->WriteFailure().isEmpty()) {
-            outcome.strLogFailure = ConversionMessages::LogFailed(m_log->Path(), m_log->WriteFailure());
-            outcome.notes.append(outcome.strLogFailure);
+            outcome.logFailure = ConversionMessages::LogFailed(m_log->Path(), m_log->WriteFailure());
+            outcome.notes.append(outcome.logFailure);
         }
-        const QString first = bStopped ? ConversionMessages::Stopped(m_counts.processed, m_job.recordCount)
+        const QString first = stopped ? ConversionMessages::Stopped(m_counts.processed, m_job.recordCount)
                                        : ConversionMessages::Completed(m_counts.notSaved);
-        outcome.strMessage = (QStringList{first} + outcome.notes).join(u'\n');
+        outcome.message = (QStringList{first} + outcome.notes).join(u'\n');
         m_sink.OnFinished(outcome);
         return outcome;
     }
@@ -247,18 +247,18 @@ private:
     const Clock &m_clock;
     std::mutex m_lastOptionsMutex;
     ConversionOptions m_lastOptions; // the start's read, then each row's
-    const QString m_strFolder;
-    QString m_strFolderReason;
+    const QString m_folderPath;
+    QString m_folderReason;
     const std::shared_ptr<const OutputFolder> m_folder;
     ContactFileWriter m_contactFiles;
     SingleFileOutput m_singleFile;
-    QString m_strSingleFileName;
+    QString m_singleFileName;
     QStringList m_notes; // told after the counts in the completion message
     AnsiEncoder m_ansi;
     ContactRecord m_contact;
     ConversionCounts m_counts; // the writing thread's while rows are written
     QDateTime m_started;
-    bool m_bWriterStopped = false; // the writing thread's
+    bool m_writerStopped = false; // the writing thread's
     // Rows read ahead of their files: enough to keep both threads busy, few
     // enough to cost no memory to speak of. Last: built after, and ended
     // before, everything its work touches.

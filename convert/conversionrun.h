@@ -17,17 +17,17 @@ class ConversionLog;
 
 // What a run converts, fixed when it starts.
 struct ConversionJob {
-    QString strExcelPath;
+    QString excelPath;
     // Sheet row of record 1: FirstRecordRow() of the scan's mode.
     std::uint32_t firstRecordRow = 2;
     // N, the records the scan counted.
     std::uint32_t recordCount = 0;
     FieldMappingList mappings;
-    // How the run opens strExcelPath (the encoding of a text file), as the
+    // How the run opens excelPath (the encoding of a text file), as the
     // scan opened it.
     WorkbookOpenOptions openOptions;
     // The workbook when the caller has it open already (the command line
-    // scans it first); else the run opens strExcelPath itself.
+    // scans it first); else the run opens excelPath itself.
     std::shared_ptr<const Workbook> workbook;
     // Start time and elapsed time; the machine's clock when null.
     const Clock *clock = nullptr;

@@ -28,21 +28,21 @@ struct ConversionOutcome {
     ConversionCounts counts;
     qint64 elapsedSeconds = 0;
     // Unreadable: why.
-    QString strReason;
+    QString reason;
     // The name the single file took ("All Contacts.vcf", or another when
     // that name was taken meanwhile); empty when the run wrote none.
-    QString strSingleFileName;
+    QString singleFileName;
     // Why the log is incomplete; empty when every line reached it.
-    QString strLogFailure;
+    QString logFailure;
     // What the user must know beyond the counts: the single file's fate
-    // when it is not the plain one, the log failure. Part of strMessage.
+    // when it is not the plain one, the log failure. Part of message.
     QStringList notes;
     // What the user is told at the end.
-    QString strMessage;
+    QString message;
 
     [[nodiscard]] bool AllSaved() const { return status == Status::Completed && counts.notSaved == 0; }
     // Everything saved and told: the contacts and the log.
-    [[nodiscard]] bool Succeeded() const { return AllSaved() && strLogFailure.isEmpty(); }
+    [[nodiscard]] bool Succeeded() const { return AllSaved() && logFailure.isEmpty(); }
 };
 
 // Hears a run as it goes, one call at a time and in order: the run's thread

@@ -11,7 +11,7 @@ OrderedWorkThread::~OrderedWorkThread()
 {
     {
         const std::lock_guard lock(m_mutex);
-        m_bEnding = true;
+        m_ending = true;
     }
     m_workArrived.notify_one();
     m_thread.join();
@@ -21,12 +21,12 @@ void OrderedWorkThread::Submit(Work work)
 {
     std::unique_lock lock(m_mutex);
     if (m_queue.size() >= m_capacity) {
-        m_bSubmitting = true;
+        m_submitting = true;
         m_workDone.wait(lock, [this] { return m_queue.size() <= m_wakeAt; });
-        m_bSubmitting = false;
+        m_submitting = false;
     }
     m_queue.push_back(std::move(work));
-    const bool wake = m_bIdle && m_queue.size() >= m_wakeAt;
+    const bool wake = m_idle && m_queue.size() >= m_wakeAt;
     lock.unlock();
     if (wake)
         m_workArrived.notify_one();
@@ -35,21 +35,21 @@ void OrderedWorkThread::Submit(Work work)
 void OrderedWorkThread::Drain()
 {
     std::unique_lock lock(m_mutex);
-    m_bDraining = true;
+    m_draining = true;
     m_workArrived.notify_one();
     m_workDone.wait(lock, [this] { return m_queue.empty(); });
-    m_bDraining = false;
+    m_draining = false;
 }
 
 void OrderedWorkThread::Serve()
 {
     std::unique_lock lock(m_mutex);
     for (;;) {
-        m_bIdle = true;
+        m_idle = true;
         m_workArrived.wait(lock, [this] {
-            return m_queue.size() >= m_wakeAt || ((m_bDraining || m_bEnding) && !m_queue.empty()) || m_bEnding;
+            return m_queue.size() >= m_wakeAt || ((m_draining || m_ending) && !m_queue.empty()) || m_ending;
         });
-        m_bIdle = false;
+        m_idle = false;
         if (m_queue.empty())
             return;
         while (!m_queue.empty()) {
@@ -58,7 +58,7 @@ void OrderedWorkThread::Serve()
             work();
             lock.lock();
             m_queue.pop_front();
-            if ((m_bSubmitting && m_queue.size() <= m_wakeAt) || (m_bDraining && m_queue.empty()))
+            if ((m_submitting && m_queue.size() <= m_wakeAt) || (m_draining && m_queue.empty()))
                 m_workDone.notify_all();
         }
     }

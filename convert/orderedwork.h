@@ -41,10 +41,10 @@ private:
     std::condition_variable m_workDone;
     // Waiting pieces; the front one stays here while it runs.
     std::deque<Work> m_queue;
-    bool m_bEnding = false;
-    bool m_bDraining = false;
-    bool m_bIdle = false;       // the thread waits for work
-    bool m_bSubmitting = false; // the caller waits for room
+    bool m_ending = false;
+    bool m_draining = false;
+    bool m_idle = false;       // the thread waits for work
+    bool m_submitting = false; // the caller waits for room
     // Last, so that it starts once everything above is built.
     std::thread m_thread;
 };

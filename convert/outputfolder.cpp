@@ -60,26 +60,26 @@ std::shared_ptr<OutputFolder> OutputFolder::Open(const QString &path, QString &r
                                         .arg(path, qt_error_string(errno));
         return {};
     }
-    const bool bLocked = Retry([&] { return ::flock(fd.Get(), LOCK_SH); }) == 0;
-    return std::shared_ptr<OutputFolder>(new OutputFolder(path, std::move(fd), bLocked, start));
+    const bool locked = Retry([&] { return ::flock(fd.Get(), LOCK_SH); }) == 0;
+    return std::shared_ptr<OutputFolder>(new OutputFolder(path, std::move(fd), locked, start));
 }
 
 bool OutputFolder::IsEarlierRunsFile(const FolderEntry &entry) const
 {
-    const bool bBefore = entry.modified.tv_sec < m_runStart.tv_sec ||
+    const bool before = entry.modified.tv_sec < m_runStart.tv_sec ||
                          (entry.modified.tv_sec == m_runStart.tv_sec && entry.modified.tv_nsec < m_runStart.tv_nsec);
-    return entry.kind == FolderEntry::Kind::RegularFile && bBefore && !OtherRunWriting();
+    return entry.kind == FolderEntry::Kind::RegularFile && before && !OtherRunWriting();
 }
 
 bool OutputFolder::OtherRunWriting() const
 {
-    if (!m_bLocked)
+    if (!m_locked)
         return false;
     // Only a run alone in the folder gets the exclusive lock; either way
     // this run goes back to its shared one.
-    const bool bAlone = ::flock(m_fd.Get(), LOCK_EX | LOCK_NB) == 0;
+    const bool alone = ::flock(m_fd.Get(), LOCK_EX | LOCK_NB) == 0;
     Retry([&] { return ::flock(m_fd.Get(), LOCK_SH); });
-    return !bAlone;
+    return !alone;
 }
 
 FolderEntry OutputFolder::Inspect(const QString &name) const

@@ -41,9 +41,9 @@ public:
     // The folder at path, or the reason it cannot be written into.
     static std::shared_ptr<OutputFolder> Open(const QString &path, QString &reason);
 
-    [[nodiscard]] const QString &Path() const { return m_strPath; }
+    [[nodiscard]] const QString &Path() const { return m_path; }
     // The file's path for messages.
-    [[nodiscard]] QString PathOf(const QString &name) const { return m_strPath + u'/' + name; }
+    [[nodiscard]] QString PathOf(const QString &name) const { return m_path + u'/' + name; }
     // Whether the file is an earlier run's, which this run may replace: it
     // was last changed before this run began, and no other run writes into
     // the folder now (in this process or another; each run holds a shared
@@ -83,14 +83,14 @@ public:
     [[nodiscard]] bool IsGone() const;
 
 private:
-    OutputFolder(QString path, UniqueFd fd, bool bLocked, timespec runStart)
-        : m_strPath(std::move(path)), m_fd(std::move(fd)), m_bLocked(bLocked), m_runStart(runStart)
+    OutputFolder(QString path, UniqueFd fd, bool locked, timespec runStart)
+        : m_path(std::move(path)), m_fd(std::move(fd)), m_locked(locked), m_runStart(runStart)
     {
     }
     [[nodiscard]] bool OtherRunWriting() const;
 
-    QString m_strPath;
+    QString m_path;
     UniqueFd m_fd;
-    bool m_bLocked;
+    bool m_locked;
     timespec m_runStart;
 };

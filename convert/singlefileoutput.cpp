@@ -10,24 +10,24 @@ constexpr int kMaxCopies = 1000;
 
 SingleFileOutput::SingleFileOutput(std::shared_ptr<const OutputFolder> folder, QString folderReason,
                                    RawWrite rawWrite)
-    : m_folder(std::move(folder)), m_strFolderReason(std::move(folderReason)), m_rawWrite(std::move(rawWrite))
+    : m_folder(std::move(folder)), m_folderReason(std::move(folderReason)), m_rawWrite(std::move(rawWrite))
 {
 }
 
 SingleFileOutput::~SingleFileOutput()
 {
     if (m_file.IsValid())
-        m_folder->Remove(m_strTempName);
+        m_folder->Remove(m_tempName);
 }
 
 OutputResult SingleFileOutput::Start()
 {
     if (!m_folder)
-        return OutputResult{OutputResult::Status::CannotOpen, kFileName, m_strFolderReason};
+        return OutputResult{OutputResult::Status::CannotOpen, kFileName, m_folderReason};
     m_earlier = m_folder->Inspect(kFileName);
     if (m_earlier.kind == FolderEntry::Kind::SymbolicLink || m_earlier.kind == FolderEntry::Kind::Other)
         return m_folder->Refused(kFileName, m_earlier);
-    m_file = UniqueFd(m_folder->CreateTemporary(m_strTempName));
+    m_file = UniqueFd(m_folder->CreateTemporary(m_tempName));
     if (!m_file.IsValid())
         return Failure(OutputResult::Status::CannotOpen, errno);
     m_end = 0;
@@ -57,27 +57,27 @@ OutputResult SingleFileOutput::Finish()
     if (m_entries == 0) {
         // Nothing to keep: an earlier file stays as it is.
         (void)m_file.Close();
-        m_folder->Remove(m_strTempName);
+        m_folder->Remove(m_tempName);
         return {};
     }
     int error = OutputFolder::Sync(m_file.Get());
     if (const int closed = m_file.Close(); error == 0)
         error = closed;
     if (error != 0) {
-        m_folder->Remove(m_strTempName);
+        m_folder->Remove(m_tempName);
         return Failure(OutputResult::Status::WriteFailed, error);
     }
     PlaceResult placed = m_earlier.kind == FolderEntry::Kind::Absent
-                             ? m_folder->PlaceNew(m_strTempName, kFileName)
-                             : m_folder->Replace(m_strTempName, kFileName, m_earlier);
+                             ? m_folder->PlaceNew(m_tempName, kFileName)
+                             : m_folder->Replace(m_tempName, kFileName, m_earlier);
     QString name = kFileName;
     for (int copy = 2; placed == PlaceResult::NameChanged && copy <= kMaxCopies; ++copy) {
         name = QStringLiteral("All Contacts (%1).vcf").arg(copy);
-        placed = m_folder->PlaceNew(m_strTempName, name);
+        placed = m_folder->PlaceNew(m_tempName, name);
     }
     if (placed != PlaceResult::Placed) {
         error = placed == PlaceResult::Failed ? errno : EEXIST;
-        m_folder->Remove(m_strTempName);
+        m_folder->Remove(m_tempName);
         return Failure(OutputResult::Status::WriteFailed, error);
     }
     return OutputResult{OutputResult::Status::Written, name, {}};

@@ -46,10 +46,10 @@ private:
     OutputResult Failure(OutputResult::Status status, int error) const;
 
     std::shared_ptr<const OutputFolder> m_folder;
-    QString m_strFolderReason;
+    QString m_folderReason;
     RawWrite m_rawWrite;
     UniqueFd m_file;
-    QString m_strTempName;
+    QString m_tempName;
     FolderEntry m_earlier; // what had the name when the file was started
     off_t m_end = 0;
     std::uint32_t m_entries = 0;

@@ -19,7 +19,7 @@ void ThrottledConversionSink::OnRecordsFound(std::uint32_t recordCount)
 void ThrottledConversionSink::OnRecordDone(const ConversionCounts &counts)
 {
     m_pending = counts;
-    m_bPending = true;
+    m_reportPending = true;
     if (counts.processed == counts.recordCount || !m_clock.isValid() || m_clock.elapsed() >= m_intervalMs)
         Flush();
 }
@@ -37,9 +37,9 @@ void ThrottledConversionSink::OnFinished(const ConversionOutcome &outcome)
 
 void ThrottledConversionSink::Flush()
 {
-    if (!m_bPending)
+    if (!m_reportPending)
         return;
-    m_bPending = false;
+    m_reportPending = false;
     m_clock.start();
     m_target.OnRecordDone(m_pending);
 }

@@ -24,5 +24,5 @@ private:
     const qint64 m_intervalMs;
     QElapsedTimer m_clock;
     ConversionCounts m_pending;
-    bool m_bPending = false;
+    bool m_reportPending = false;
 };

@@ -81,8 +81,8 @@ Expected<QByteArray, FileReadError> ReadRegularFile(const QString &path, qint64 
     }
     struct stat after {};
     char extra;
-    const bool bGrown = ::pread(fd, &extra, 1, off_t(done)) > 0;
-    if (done != bytes.size() || bGrown || ::fstat(fd, &after) != 0 || !SameState(before, after))
+    const bool grown = ::pread(fd, &extra, 1, off_t(done)) > 0;
+    if (done != bytes.size() || grown || ::fstat(fd, &after) != 0 || !SameState(before, after))
         return Error(FileReadError::Code::Changed,
                      QStringLiteral("The file changed while it was read (another program may be saving it); "
                                     "try again once it is saved."));

@@ -130,11 +130,11 @@ AddressBookBox::~AddressBookBox()
     delete m_account;
 }
 
-void AddressBookBox::SetAccountEnabled(bool bOn)
+void AddressBookBox::SetAccountEnabled(bool on)
 {
     for (QWidget *control : std::as_const(m_accountControls))
-        control->setEnabled(bOn);
-    m_comboBooks->setEnabled(bOn && !m_books.isEmpty());
+        control->setEnabled(on);
+    m_comboBooks->setEnabled(on && !m_books.isEmpty());
 }
 
 bool AddressBookBox::Wanted() const
@@ -142,12 +142,12 @@ bool AddressBookBox::Wanted() const
     return m_checkWanted->isChecked();
 }
 
-void AddressBookBox::OnWantedToggled(bool bOn)
+void AddressBookBox::OnWantedToggled(bool on)
 {
-    SetAccountEnabled(bOn);
+    SetAccountEnabled(on);
     // The secret store is asked only once the user wants an address book.
-    if (bOn && !m_bRecalled) {
-        m_bRecalled = true;
+    if (on && !m_recalled) {
+        m_recalled = true;
         RecallAccount();
     }
 }
@@ -168,7 +168,7 @@ QString AddressBookBox::NotReadyReason() const
     if (index < 0 || index >= m_books.size())
         return QStringLiteral("Please press \"Find Address Books\" and choose an address book, or untick "
                               "\"Also send to an address book\".");
-    if (!m_books.at(index).bWritable)
+    if (!m_books.at(index).writable)
         return QStringLiteral("The address book \"%1\" is read-only for this user; please choose another.")
             .arg(m_books.at(index).Label());
     return {};
@@ -213,7 +213,7 @@ void AddressBookBox::OnDiscovered(const AddressBookAccount::BooksFound &result)
     }
     m_books = result.Value();
     for (const AddressBook &book : std::as_const(m_books))
-        m_comboBooks->addItem(book.bWritable ? book.Label() : book.Label() + QStringLiteral(" (read-only)"));
+        m_comboBooks->addItem(book.writable ? book.Label() : book.Label() + QStringLiteral(" (read-only)"));
     m_comboBooks->setEnabled(!m_books.isEmpty());
     ShowStatus(m_books.isEmpty() ? QStringLiteral("The account has no address book.")
                : m_books.size() == 1 ? QStringLiteral("1 address book found.")
@@ -223,9 +223,9 @@ void AddressBookBox::OnDiscovered(const AddressBookAccount::BooksFound &result)
         RememberAccount();
 }
 
-void AddressBookBox::OnRememberToggled(bool bChecked)
+void AddressBookBox::OnRememberToggled(bool checked)
 {
-    if (bChecked) {
+    if (checked) {
         // Only an account the server has taken is worth keeping; otherwise it
         // is kept once its books are found.
         if (!m_books.isEmpty() && m_booksFor == TypedAccount())
@@ -270,11 +270,11 @@ void AddressBookBox::StartUpload(UploadParams params, VCardVersion chosen)
     QString problem;
     DavAccount account = AddressBookAccount::SessionAccount(TypedAccount(), problem);
     params.addressBook = book.url;
-    params.version = UploadVersion(chosen, book.bTakesV4);
+    params.version = UploadVersion(chosen, book.takesV4);
     m_uploadingTo = book.Label();
     m_shown = {};
     m_commonReason.clear();
-    m_bMixedReasons = false;
+    m_mixedReasons = false;
     m_progress->setRange(0, int(std::min<std::uint32_t>(params.recordCount, INT_MAX)));
     m_progress->setValue(0);
     m_progress->show();
@@ -291,7 +291,7 @@ void AddressBookBox::OnCardDone(const CardUploadResult &result)
         if (m_shown.notUploaded == 1)
             m_commonReason = result.reason;
         else if (result.reason != m_commonReason)
-            m_bMixedReasons = true;
+            m_mixedReasons = true;
     }
     m_progress->setValue(int(std::min<std::uint32_t>(result.record, INT_MAX)));
     // Beside the bar there is room for the count only; the tooltip has the rest.
@@ -305,7 +305,7 @@ void AddressBookBox::OnUploadEnded(const UploadOutcome &end)
     m_checkWanted->setEnabled(true);
     SetAccountEnabled(true);
     ShowStatus(end.failure.isEmpty() ? CountsText(end.counts) : QStringLiteral("Nothing was sent."));
-    emit uploadEnded(SummaryText(m_uploadingTo, end, m_bMixedReasons ? QString() : m_commonReason));
+    emit uploadEnded(SummaryText(m_uploadingTo, end, m_mixedReasons ? QString() : m_commonReason));
 }
 
 void AddressBookBox::ShowStatus(const QString &text, const QString &toolTip)

@@ -50,12 +50,12 @@ signals:
     void uploadEnded(const QString &summary);
 
 private:
-    void OnWantedToggled(bool bOn);
-    void SetAccountEnabled(bool bOn);
+    void OnWantedToggled(bool on);
+    void SetAccountEnabled(bool on);
     void OnAccountEdited();
     void OnFind();
     void OnDiscovered(const AddressBookAccount::BooksFound &result);
-    void OnRememberToggled(bool bChecked);
+    void OnRememberToggled(bool checked);
     void OnRecalled(const std::optional<RememberedAccount> &account);
     void OnRememberFailed(const QString &problem);
     void OnCardDone(const CardUploadResult &result);
@@ -84,6 +84,6 @@ private:
     QString m_uploadingTo;
     UploadCounts m_shown;
     QString m_commonReason;
-    bool m_bMixedReasons = false;
-    bool m_bRecalled = false;
+    bool m_mixedReasons = false;
+    bool m_recalled = false;
 };

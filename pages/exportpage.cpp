@@ -310,7 +310,7 @@ void ExportPage::OnConvert()
     }
 
     ConversionJob job;
-    job.strExcelPath = m_state.m_strExcelPath;
+    job.excelPath = m_state.m_strExcelPath;
     job.firstRecordRow = RunFirstRecordRow();
     job.recordCount = RunRecordCount();
     job.mappings = m_mappings;
@@ -321,7 +321,7 @@ void ExportPage::OnConvert()
     m_state.m_bBusy = true;
     // The account and the book chosen now are the ones the upload uses: the
     // box stays as it is until the run and its upload have ended.
-    m_bUploadAfterRun = m_addressBook->Wanted();
+    m_uploadAfterRun = m_addressBook->Wanted();
     m_addressBook->setEnabled(false);
     m_runs.run(
         [job = std::move(job), options = &m_liveOptions, log = &m_logFile, reporter = m_reporter, hold = m_runHold] {
@@ -366,13 +366,13 @@ void ExportPage::OnRunFinished(const ConversionOutcome &outcome)
     // run that could not even read the workbook, Back stays open too.
     m_btnBack->setEnabled(outcome.status != ConversionOutcome::Status::Completed);
     m_progress->hide();
-    if (m_bUploadAfterRun && outcome.status == ConversionOutcome::Status::Completed) {
+    if (m_uploadAfterRun && outcome.status == ConversionOutcome::Status::Completed) {
         // Still busy: the contacts go on to the address book.
         m_convertedOutcome = outcome;
         StartUpload();
         return;
     }
-    EndRun(outcome.strMessage);
+    EndRun(outcome.message);
 }
 
 void ExportPage::EndRun(const QString &message)
@@ -385,7 +385,7 @@ void ExportPage::EndRun(const QString &message)
 
 std::uint32_t ExportPage::RunFirstRecordRow() const
 {
-    return FirstRecordRow(m_state.m_bAdvanceMode, m_state.m_bFirstRowHasNames, m_state.m_nHeaderRow);
+    return FirstRecordRow(m_state.m_bAdvanceMode, m_state.m_bFirstRowHasNames, m_state.m_headerRow);
 }
 
 std::uint32_t ExportPage::RunRecordCount() const
@@ -413,7 +413,7 @@ void ExportPage::OnCardUploaded(const CardUploadResult &result)
 void ExportPage::OnUploadEnded(const QString &summary)
 {
     m_logFile.Write(summary + QStringLiteral("\r\n"));
-    EndRun(m_convertedOutcome.strMessage + QStringLiteral("\n\n") + summary);
+    EndRun(m_convertedOutcome.message + QStringLiteral("\n\n") + summary);
 }
 
 void ExportPage::OnBack()

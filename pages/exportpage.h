@@ -115,7 +115,7 @@ private:
     QPushButton *m_btnExit = nullptr;
     AddressBookBox *m_addressBook = nullptr;
     // Whether the run under way goes on to the address book.
-    bool m_bUploadAfterRun = false;
+    bool m_uploadAfterRun = false;
     // The conversion's end, told once the upload after it has ended too.
     ConversionOutcome m_convertedOutcome;
     LiveConversionOptions m_liveOptions;

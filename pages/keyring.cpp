@@ -29,9 +29,9 @@ QString TakeError(GError *error)
     // No session bus, or nothing on it that keeps secrets: the library's own
     // words ("Failed to execute child process dbus-launch") would not tell a
     // user that.
-    const bool bNoStore = error->domain == G_DBUS_ERROR || error->domain == G_IO_ERROR ||
+    const bool noStore = error->domain == G_DBUS_ERROR || error->domain == G_IO_ERROR ||
                           error->domain == G_SPAWN_ERROR;
-    const QString message = bNoStore ? QStringLiteral("no keyring (secret service) is running on this desktop")
+    const QString message = noStore ? QStringLiteral("no keyring (secret service) is running on this desktop")
                                      : QStringLiteral("the keyring refused: %1").arg(QString::fromUtf8(error->message));
     g_error_free(error);
     return message;

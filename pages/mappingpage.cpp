@@ -254,8 +254,8 @@ void MappingPage::OnMatchByName()
 {
     // The columns are a preamble's lines: pairing them would make every
     // contact out of a note.
-    if (m_state.m_nSuggestedHeaderRow > m_state.m_nHeaderRow) {
-        Prompts::ShowMessage(this, PreambleMessage(m_state.m_nSuggestedHeaderRow));
+    if (m_state.m_suggestedHeaderRow > m_state.m_headerRow) {
+        Prompts::ShowMessage(this, PreambleMessage(m_state.m_suggestedHeaderRow));
         return;
     }
     const FieldMappingList pairs = MatchByName(m_state.m_excelFields, m_state.m_vcardFields);

@@ -285,8 +285,8 @@ void SourcePage::ChooseWorkbook(const QString &path)
     if (path != m_state.m_strExcelPath) {
         InvalidateScan();
         // A row chosen for one workbook says nothing of another.
-        m_state.m_nHeaderRow = 1;
-        m_state.m_nSuggestedHeaderRow = 0;
+        m_state.m_headerRow = 1;
+        m_state.m_suggestedHeaderRow = 0;
         ShowHeaderRowNote();
     }
     m_editPath->setText(path);
@@ -394,7 +394,7 @@ void SourcePage::OnProcessFile()
     ScanParams params{m_state.m_strExcelPath,
                       {},
                       SheetScanParams{m_state.m_bAdvanceMode, m_state.m_bFirstRowHasNames, m_state.m_nColumnCount,
-                                      m_state.m_nHeaderRow}};
+                                      m_state.m_headerRow}};
     m_scans.run(
         [reporter = m_scanReporter, params = std::move(params), hold = m_scanHold, stop = &m_scans.stopFlag()] {
             PreviewScanSink sink(reporter, FirstRecordRow(params.layout), hold);
@@ -435,8 +435,8 @@ void SourcePage::ResetForHome()
     m_scanUsable = false;
     OnStandardMode();
     m_checkFirstRowNames->setChecked(false);
-    m_state.m_nHeaderRow = 1;
-    m_state.m_nSuggestedHeaderRow = 0;
+    m_state.m_headerRow = 1;
+    m_state.m_suggestedHeaderRow = 0;
     ShowHeaderRowNote();
 }
 
@@ -513,39 +513,39 @@ void SourcePage::OnUseHeaderRow()
         Prompts::ShowMessage(this, AppInfo::kWaitMessage);
         return;
     }
-    if (m_nOfferedHeaderRow == 0)
+    if (m_offeredHeaderRow == 0)
         return;
     InvalidateScan();
-    m_state.m_nHeaderRow = m_nOfferedHeaderRow;
+    m_state.m_headerRow = m_offeredHeaderRow;
     OnProcessFile();
 }
 
 void SourcePage::ShowHeaderRowNote()
 {
-    const std::uint32_t headerRow = m_state.m_nHeaderRow;
-    const std::uint32_t suggested = m_state.m_nSuggestedHeaderRow;
+    const std::uint32_t headerRow = m_state.m_headerRow;
+    const std::uint32_t suggested = m_state.m_suggestedHeaderRow;
     // Advance Mode without names reads no names: no row to offer.
     const bool readsNames = !m_state.m_bAdvanceMode || m_state.m_bFirstRowHasNames;
     if (!readsNames) {
-        m_nOfferedHeaderRow = 0;
+        m_offeredHeaderRow = 0;
     } else if (suggested > headerRow) {
         m_labelHeaderRow->setText(
             QStringLiteral("The rows above row %1 look like a note or a title, not column names.").arg(suggested));
-        m_nOfferedHeaderRow = suggested;
+        m_offeredHeaderRow = suggested;
     } else if (headerRow > 1) {
         m_labelHeaderRow->setText(QStringLiteral("Column names are read from row %1.").arg(headerRow));
-        m_nOfferedHeaderRow = 1;
+        m_offeredHeaderRow = 1;
     } else {
-        m_nOfferedHeaderRow = 0;
+        m_offeredHeaderRow = 0;
     }
-    const bool bShown = m_nOfferedHeaderRow > 0;
-    if (bShown) {
-        m_btnHeaderRow->setText(QStringLiteral("Use Row %1 as Header").arg(m_nOfferedHeaderRow));
+    const bool shown = m_offeredHeaderRow > 0;
+    if (shown) {
+        m_btnHeaderRow->setText(QStringLiteral("Use Row %1 as Header").arg(m_offeredHeaderRow));
         m_btnHeaderRow->setToolTip(
-            QStringLiteral("Read the column names from row %1 and scan the sheet again.").arg(m_nOfferedHeaderRow));
+            QStringLiteral("Read the column names from row %1 and scan the sheet again.").arg(m_offeredHeaderRow));
     }
-    m_labelHeaderRow->setVisible(bShown);
-    m_btnHeaderRow->setVisible(bShown);
+    m_labelHeaderRow->setVisible(shown);
+    m_btnHeaderRow->setVisible(shown);
 }
 
 void SourcePage::OnScanEnded(const Expected<ScannedWorkbook, SheetError> &result)
@@ -561,7 +561,7 @@ void SourcePage::OnScanFinished(const ScannedWorkbook &scanned)
     const int recordCount = scanned.scan.recordCount;
     m_scannedWorkbook = scanned.workbook;
     m_state.m_nRecordCount = recordCount;
-    m_state.m_nSuggestedHeaderRow = scanned.suggestedHeaderRow;
+    m_state.m_suggestedHeaderRow = scanned.suggestedHeaderRow;
     ShowHeaderRowNote();
     m_editRecordCount->setText(QString::number(recordCount));
     m_btnNext->setEnabled(true);
@@ -592,6 +592,6 @@ void SourcePage::OnScanFailed(const QString &reason)
     m_scanUsable = false;
     m_editStatus->setText(kStatusSelectFile);
     // Nothing was read: nothing found above a table either.
-    m_state.m_nSuggestedHeaderRow = 0;
+    m_state.m_suggestedHeaderRow = 0;
     ShowHeaderRowNote();
 }

@@ -114,7 +114,7 @@ private:
     QTableView *m_listPreview = nullptr;
     QLabel *m_labelHeaderRow = nullptr;
     QPushButton *m_btnHeaderRow = nullptr;
-    std::uint32_t m_nOfferedHeaderRow = 0; // the row the button takes
+    std::uint32_t m_offeredHeaderRow = 0; // the row the button takes
     QLineEdit *m_editRecordCount = nullptr;
     QProgressBar *m_progress = nullptr;
     QPushButton *m_btnHelp = nullptr;

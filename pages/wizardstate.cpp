@@ -11,7 +11,7 @@ void WizardState::ResetToStart()
     m_excelFields.clear();
     FillCatalogue(m_vcardFields);
     m_nRecordCount = 0;
-    m_nHeaderRow = 1;
-    m_nSuggestedHeaderRow = 0;
+    m_headerRow = 1;
+    m_suggestedHeaderRow = 0;
     m_bBusy = false;
 }

@@ -17,9 +17,9 @@ struct WizardState {
     std::int32_t m_nRecordCount = 0;
     // Row of the column names the scan reads (records start below it): 1
     // unless the user took the row found after a preamble.
-    std::uint32_t m_nHeaderRow = 1;
+    std::uint32_t m_headerRow = 1;
     // Row where the last scan found the column names after a preamble, or 0.
-    std::uint32_t m_nSuggestedHeaderRow = 0;
+    std::uint32_t m_suggestedHeaderRow = 0;
     // Set by the handler that starts a worker, cleared by the worker at its end.
     std::atomic<bool> m_bBusy{false};
 

@@ -24,14 +24,14 @@ RowShape ShapeOf(const Workbook &workbook, std::uint32_t row)
 {
     RowShape shape;
     std::uint32_t expected = 1;
-    bool bContiguous = true;
+    bool contiguous = true;
     workbook.ForEachCellTextInRow(row, kColumnsLooked, [&](std::uint32_t column, const QString &text) {
         ++shape.cells;
-        if (bContiguous && column == expected) {
+        if (contiguous && column == expected) {
             shape.leadingTexts.append(text);
             ++expected;
         } else {
-            bContiguous = false;
+            contiguous = false;
         }
     });
     return shape;
@@ -39,9 +39,9 @@ RowShape ShapeOf(const Workbook &workbook, std::uint32_t row)
 
 bool IsNumber(const QString &text)
 {
-    bool bNumber = false;
-    text.trimmed().toDouble(&bNumber);
-    return bNumber;
+    bool isNumber = false;
+    text.trimmed().toDouble(&isNumber);
+    return isNumber;
 }
 
 // Names, not a record: distinct short texts, none a number or an address.

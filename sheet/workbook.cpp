@@ -104,16 +104,16 @@ OpenResult Workbook::Open(const QString &path, const WorkbookOpenOptions &option
         return SheetError::Make(SheetError::Code::MissingFile, error.message);
     }
     QByteArray bytes = std::move(read).Value();
-    const bool bDelimited = !bytes.isEmpty() &&
+    const bool delimited = !bytes.isEmpty() &&
                             ContainerOf(bytes.constData(), std::size_t(bytes.size())) == Container::None &&
                             IsDelimitedTextName(path);
-    if (bDelimited) {
+    if (delimited) {
         if (auto refused = CheckDelimitedTextSize(std::size_t(bytes.size())))
             return *refused;
     }
     // Delimited text keeps the file's bytes as its cells: they are handed
     // over, not copied.
-    OpenResult opened = bDelimited ? FromReader(ReadDelimitedText(std::move(bytes), path, options.textEncoding))
+    OpenResult opened = delimited ? FromReader(ReadDelimitedText(std::move(bytes), path, options.textEncoding))
                                    : OpenBytes(bytes.constData(), std::size_t(bytes.size()), path, options);
     if (opened)
         opened.Value()->m_readFrom = readFrom;

@@ -63,13 +63,13 @@ bool Pump(iconv_t cd, char **input, std::size_t *inputLeft, QByteArray &out, qsi
 struct AnsiEncoder::Converter {
     IconvHandle handle;
     // Plain ASCII text passes unchanged, which spares iconv for most numbers.
-    bool bAsciiCompatible = false;
+    bool asciiCompatible = false;
     // An iconv descriptor carries shift state: one conversion at a time.
     std::mutex mutex;
 };
 
-AnsiEncoder::AnsiEncoder(QByteArray charsetName, std::unique_ptr<Converter> pConverter)
-    : m_charsetName(std::move(charsetName)), m_pConverter(std::move(pConverter))
+AnsiEncoder::AnsiEncoder(QByteArray charsetName, std::unique_ptr<Converter> converter)
+    : m_charsetName(std::move(charsetName)), m_converter(std::move(converter))
 {
 }
 
@@ -91,12 +91,12 @@ Expected<AnsiEncoder, QString> AnsiEncoder::ForCharset(const QByteArray &charset
         handle.release();
         return QStringLiteral("Unknown character set \"%1\"").arg(QString::fromLatin1(charsetName));
     }
-    auto pConverter = std::make_unique<Converter>();
-    pConverter->handle = std::move(handle);
-    AnsiEncoder encoder(charsetName, std::move(pConverter));
+    auto converter = std::make_unique<Converter>();
+    converter->handle = std::move(handle);
+    AnsiEncoder encoder(charsetName, std::move(converter));
     const QByteArray probe = QByteArrayLiteral("Az09 ?+-");
-    const bool bCompatible = encoder.ToAnsi(QString::fromLatin1(probe)) == probe;
-    encoder.m_pConverter->bAsciiCompatible = bCompatible;
+    const bool compatible = encoder.ToAnsi(QString::fromLatin1(probe)) == probe;
+    encoder.m_converter->asciiCompatible = compatible;
     return encoder;
 }
 
@@ -119,17 +119,17 @@ AnsiEncoder AnsiEncoder::FromLocale()
 
 QByteArray AnsiEncoder::ToAnsi(const QString &text) const
 {
-    if (!m_pConverter)
+    if (!m_converter)
         return text.toUtf8();
-    if (m_pConverter->bAsciiCompatible) {
-        bool bAscii = true;
+    if (m_converter->asciiCompatible) {
+        bool ascii = true;
         for (QChar c : text) {
             if (c.unicode() >= 0x80) {
-                bAscii = false;
+                ascii = false;
                 break;
             }
         }
-        if (bAscii)
+        if (ascii)
             return text.toLatin1();
     }
 
@@ -139,8 +139,8 @@ QByteArray AnsiEncoder::ToAnsi(const QString &text) const
     char *input = utf8.data();
     std::size_t inputLeft = static_cast<std::size_t>(utf8.size());
 
-    const std::lock_guard<std::mutex> lock(m_pConverter->mutex);
-    iconv_t cd = m_pConverter->handle.get();
+    const std::lock_guard<std::mutex> lock(m_converter->mutex);
+    iconv_t cd = m_converter->handle.get();
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
     while (!Pump(cd, &input, &inputLeft, out, used)) {
         // The "?" goes through the converter too, so a stateful set gets the

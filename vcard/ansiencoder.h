@@ -30,9 +30,9 @@ public:
 private:
     struct Converter;
 
-    AnsiEncoder(QByteArray charsetName, std::unique_ptr<Converter> pConverter);
+    AnsiEncoder(QByteArray charsetName, std::unique_ptr<Converter> converter);
 
     QByteArray m_charsetName;
     // Null for UTF-8, which needs no converter.
-    std::unique_ptr<Converter> m_pConverter;
+    std::unique_ptr<Converter> m_converter;
 };

@@ -28,9 +28,9 @@ QString Digits(const QDate &date)
 }
 } // namespace
 
-QString ConvertDate(const QString &strDate)
+QString ConvertDate(const QString &value)
 {
-    const QString text = strDate.trimmed();
+    const QString text = value.trimmed();
 
     const QRegularExpressionMatch iso = kIsoDate.match(text);
     if (iso.hasMatch())

@@ -35,7 +35,7 @@ struct Replacements {
     QStringView lineBreak;
 };
 
-Replacements ReplacementsFor(ValueKind kind, bool b21, bool bQuotedPrintable)
+Replacements ReplacementsFor(ValueKind kind, bool b21, bool quotedPrintable)
 {
     if (kind == ValueKind::Verbatim)
         return {};
@@ -45,7 +45,7 @@ Replacements ReplacementsFor(ValueKind kind, bool b21, bool bQuotedPrintable)
         return {u"\\\\", u"\\;", u"\\,", {}, u"\\n"};
     }
     Replacements replacements;
-    if (bQuotedPrintable) {
+    if (quotedPrintable) {
         replacements.equals = u"=3D";
         replacements.lineBreak = u"=0D=0A";
     }
@@ -60,7 +60,7 @@ Replacements ReplacementsFor(ValueKind kind, bool b21, bool bQuotedPrintable)
         replacements.semicolon = u"\\;";
         break;
     default:
-        if (bQuotedPrintable) {
+        if (quotedPrintable) {
             replacements.backslash = u"=5C";
             replacements.semicolon = u"=3B";
         }
@@ -160,8 +160,8 @@ void ToUtf8(QStringView text, QByteArray &out)
 void AppendLine(QByteArray &out, const VCardLine &line, VCardVersion version, const AnsiEncoder &ansi)
 {
     const bool b21 = version == VCardVersion::V21;
-    const bool bQuotedPrintable = b21 && NeedsQuotedPrintable(line);
-    const Replacements replacements = ReplacementsFor(line.kind, b21, bQuotedPrintable);
+    const bool quotedPrintable = b21 && NeedsQuotedPrintable(line);
+    const Replacements replacements = ReplacementsFor(line.kind, b21, quotedPrintable);
 
     // Reused line after line; resize(0) keeps the buffer.
     thread_local QString value;
@@ -173,7 +173,7 @@ void AppendLine(QByteArray &out, const VCardLine &line, VCardVersion version, co
     }
 
     out += line.prefix;
-    if (bQuotedPrintable && !line.declaresQuotedPrintable)
+    if (quotedPrintable && !line.declaresQuotedPrintable)
         out += kQuotedPrintable;
     if (!line.components.isEmpty())
         out += ':';

@@ -22,13 +22,13 @@ public:
 
     void Read(const BiffRecord &record);
     // What made the sheet unreadable, once something has.
-    [[nodiscard]] const QString &Damage() const { return m_strDamage; }
+    [[nodiscard]] const QString &Damage() const { return m_damage; }
 
 private:
     void Damaged(const QString &why)
     {
-        if (m_strDamage.isEmpty())
-            m_strDamage = why;
+        if (m_damage.isEmpty())
+            m_damage = why;
     }
     void TooShort(const BiffRecord &record)
     {
@@ -61,7 +61,7 @@ private:
     std::size_t m_sharedStringCount;
     CellStore &m_cells;
     std::optional<Position> m_pendingString;
-    QString m_strDamage;
+    QString m_damage;
 };
 
 // Record ids that BIFF5/BIFF8 streams use: the classic records, SHRFMLA,

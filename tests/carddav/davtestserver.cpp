@@ -116,19 +116,19 @@ std::unique_ptr<DavTestServer> DavTestServer::StartRadicale(const RadicaleOption
         return nullptr;
     }
     server->m_port = FreePort();
-    server->m_bTls = options.bTls;
+    server->m_tls = options.tls;
     if (server->m_port == 0) {
         whyNot = QStringLiteral("no free loopback port");
         return nullptr;
     }
     const QString folder = server->m_dir.path();
-    if (options.bTls && !MakeCertificates(folder, whyNot))
+    if (options.tls && !MakeCertificates(folder, whyNot))
         return nullptr;
     WriteFile(folder + QStringLiteral("/users"), (server->User() + u':' + server->m_password + u'\n').toUtf8());
     QString config = QStringLiteral("[server]\nhosts = 127.0.0.1:%1\n").arg(server->m_port);
     if (options.maxContentLength > 0)
         config += QStringLiteral("max_content_length = %1\n").arg(options.maxContentLength);
-    if (options.bTls) {
+    if (options.tls) {
         config += QStringLiteral("ssl = True\ncertificate = %1/server.pem\nkey = %1/server.key\n").arg(folder);
     }
     // No pause after a refused password: it guards against guessing, which
@@ -204,7 +204,7 @@ QString DavTestServer::HostAndPort() const
 
 QString DavTestServer::Url() const
 {
-    return (m_bTls ? QStringLiteral("https://") : QStringLiteral("http://")) + HostAndPort();
+    return (m_tls ? QStringLiteral("https://") : QStringLiteral("http://")) + HostAndPort();
 }
 
 void DavTestServer::AddAddressBook(const QString &name, const QString &displayName) const

@@ -15,7 +15,7 @@
 class DavTestServer {
 public:
     struct RadicaleOptions {
-        bool bTls = false;           // HTTPS with a certificate from a test CA
+        bool tls = false;           // HTTPS with a certificate from a test CA
         qint64 maxContentLength = 0; // larger requests are refused with 413
         QString rights;              // a rights file's text; owner_only without
     };
@@ -48,6 +48,6 @@ private:
     QTemporaryDir m_dir;
     QProcess m_process;
     quint16 m_port = 0;
-    bool m_bTls = false;
+    bool m_tls = false;
     QString m_password;
 };

@@ -128,11 +128,11 @@ std::unique_ptr<DavSession> SessionFor(const DavTestServer &server, const QStrin
 struct UploadRun {
     QList<CardUploadResult> results;
     UploadCounts counts;
-    bool bFinished = false;
+    bool finished = false;
 };
 
 // The engine's uploader over the cards; onResult may act on the run.
-UploadRun UploadCards(DavSession &session, const QUrl &book, const QList<OutgoingCard> &cards, bool bUpdate = false,
+UploadRun UploadCards(DavSession &session, const QUrl &book, const QList<OutgoingCard> &cards, bool update = false,
                       const std::function<void(const UploadRun &)> &onResult = {})
 {
     UploadRun run;
@@ -144,7 +144,7 @@ UploadRun UploadCards(DavSession &session, const QUrl &book, const QList<Outgoin
                 return std::nullopt;
             return cards.at(next++);
         },
-        UploaderSettings{bUpdate, 6});
+        UploaderSettings{update, 6});
     QObject::connect(&uploader, &CardUploader::CardDone, [&](const CardUploadResult &result) {
         run.results.append(result);
         if (onResult)
@@ -152,7 +152,7 @@ UploadRun UploadCards(DavSession &session, const QUrl &book, const QList<Outgoin
     });
     QSignalSpy finished(&uploader, &CardUploader::Finished);
     uploader.Start();
-    run.bFinished = finished.wait(300000);
+    run.finished = finished.wait(300000);
     run.counts = uploader.Counts();
     return run;
 }
@@ -370,7 +370,7 @@ private slots:
         const auto session = SessionFor(*server, wrong);
         const UploadRun run =
             UploadCards(*session, BookUrl(*server, QStringLiteral("/alice/contacts/")), CardsOf(csv, 3));
-        QVERIFY(run.bFinished);
+        QVERIFY(run.finished);
         QCOMPARE(run.counts.notUploaded, 3u);
         for (const CardUploadResult &result : run.results)
             QVERIFY2(result.reason.contains(QLatin1String("401")), qPrintable(result.reason));
@@ -402,12 +402,12 @@ private slots:
         const auto session = SessionFor(*server);
         const QList<OutgoingCard> cards = CardsOf(csv, 4);
         const UploadRun refused = UploadCards(*session, BookUrl(*server, QStringLiteral("/alice/readonly/")), cards);
-        QVERIFY(refused.bFinished);
+        QVERIFY(refused.finished);
         QCOMPARE(refused.counts.notUploaded, 4u);
         QVERIFY2(refused.results.first().reason.contains(QLatin1String("403")),
                  qPrintable(refused.results.first().reason));
         const UploadRun nowhere = UploadCards(*session, BookUrl(*server, QStringLiteral("/alice/nosuch/")), cards);
-        QVERIFY(nowhere.bFinished);
+        QVERIFY(nowhere.finished);
         QCOMPARE(nowhere.counts.notUploaded, 4u);
         QCOMPARE(nowhere.results.size(), 4);
         for (const CardUploadResult &result : nowhere.results)
@@ -448,15 +448,15 @@ private slots:
         const QList<OutgoingCard> cards = CardsOf(csv, 150);
         const auto session = SessionFor(*server);
         session->SetRetryPolicy(RetryPolicy{4, 2, 100, 1000});
-        bool bKilled = false;
+        bool killed = false;
         const UploadRun run = UploadCards(*session, BookUrl(*server, QStringLiteral("/alice/contacts/")), cards, false,
                                           [&](const UploadRun &sofar) {
-                                              if (!bKilled && sofar.results.size() == 20) {
+                                              if (!killed && sofar.results.size() == 20) {
                                                   server->Kill();
-                                                  bKilled = true;
+                                                  killed = true;
                                               }
                                           });
-        QVERIFY(run.bFinished);
+        QVERIFY(run.finished);
         QCOMPARE(run.results.size(), 150);
         QVERIFY(run.counts.uploaded >= 20);
         QVERIFY(run.counts.notUploaded > 0);
@@ -472,7 +472,7 @@ private slots:
     {
         QString whyNot;
         DavTestServer::RadicaleOptions options;
-        options.bTls = true;
+        options.tls = true;
         const auto server = DavTestServer::StartRadicale(options, whyNot);
         if (!server)
             QSKIP(qPrintable(whyNot));

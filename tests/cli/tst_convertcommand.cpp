@@ -37,7 +37,7 @@ private slots:
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
-    bool m_bPermissionsEnforced = false;
+    bool m_permissionsEnforced = false;
 };
 
 Q_DECLARE_METATYPE(ConversionOptions)
@@ -73,7 +73,7 @@ QMap<QString, QByteArray> FolderContents(const QString &folder)
 
 void TestConvertCommand::initTestCase()
 {
-    m_bPermissionsEnforced = EnforcePermissionsOnChildren();
+    m_permissionsEnforced = EnforcePermissionsOnChildren();
 }
 
 void TestConvertCommand::init()
@@ -198,7 +198,7 @@ void TestConvertCommand::shouldWriteWhatEngineWrites()
     // The engine as the wizard drives it.
     const ScannedFixture scanned = ScanWorkbook(path);
     ConversionJob job;
-    job.strExcelPath = path;
+    job.excelPath = path;
     job.firstRecordRow = scanned.firstRecordRow;
     job.recordCount = scanned.recordCount;
     job.mappings = MapByName(scanned.columns, pairs);
@@ -377,7 +377,7 @@ void TestConvertCommand::shouldWriteLogWhenAsked()
 
 void TestConvertCommand::shouldReportContactsNotSaved()
 {
-    if (!m_bPermissionsEnforced)
+    if (!m_permissionsEnforced)
         QSKIP("file permissions cannot be enforced here");
     QVERIFY(QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::ExeOwner));
     const Run run = RunCommand({"convert", Fixture("contacts.xlsx"), "--output", m_dir->path(), "--map",

@@ -39,7 +39,7 @@ ScannedFixture ScanWorkbook(const QString &path, const SheetScanParams &params)
     scanned.columns = result.columns;
     scanned.recordCount = std::uint32_t(result.recordCount);
     scanned.firstRecordRow = FirstRecordRow(params.advanceMode, params.firstRowHasNames);
-    scanned.bRead = true;
+    scanned.wasRead = true;
     return scanned;
 }
 
@@ -103,17 +103,17 @@ PermissionsEnforced::PermissionsEnforced()
     m_savedEffective[0] = data[0].effective;
     m_savedEffective[1] = data[1].effective;
     if ((data[0].effective & kOverrideCapabilities) == 0) {
-        m_bActive = true; // nothing to drop
+        m_active = true; // nothing to drop
         return;
     }
     data[0].effective &= ~kOverrideCapabilities;
-    m_bChanged = SetCapabilities(data);
-    m_bActive = m_bChanged;
+    m_changed = SetCapabilities(data);
+    m_active = m_changed;
 }
 
 PermissionsEnforced::~PermissionsEnforced()
 {
-    if (!m_bChanged)
+    if (!m_changed)
         return;
     __user_cap_data_struct data[2] = {};
     if (!GetCapabilities(data))

@@ -21,7 +21,7 @@ struct ScannedFixture {
     QStringList columns;
     std::uint32_t recordCount = 0;
     std::uint32_t firstRecordRow = 2;
-    bool bRead = false;
+    bool wasRead = false;
 };
 [[nodiscard]] ScannedFixture ScanWorkbook(const QString &path, const SheetScanParams &params = {});
 
@@ -90,10 +90,10 @@ public:
     ~PermissionsEnforced();
     PermissionsEnforced(const PermissionsEnforced &) = delete;
     PermissionsEnforced &operator=(const PermissionsEnforced &) = delete;
-    [[nodiscard]] bool Active() const { return m_bActive; }
+    [[nodiscard]] bool Active() const { return m_active; }
 
 private:
-    bool m_bActive = false;
-    bool m_bChanged = false;
+    bool m_active = false;
+    bool m_changed = false;
     quint32 m_savedEffective[2] = {0, 0};
 };

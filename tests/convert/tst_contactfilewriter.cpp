@@ -83,10 +83,10 @@ void TestContactFileWriter::shouldAddRecordNumberWhenNameExists()
 {
     auto writer = Writer();
     const OutputResult first = writer->Write(QStringLiteral("Ann Lee"), 1, Entry(1));
-    QVERIFY2(first.Written(), qPrintable(first.strMessage));
-    QCOMPARE(first.strFileName, QStringLiteral("Ann Lee.vcf"));
+    QVERIFY2(first.Written(), qPrintable(first.message));
+    QCOMPARE(first.fileName, QStringLiteral("Ann Lee.vcf"));
     const OutputResult fifth = writer->Write(QStringLiteral("Ann Lee"), 5, Entry(5));
-    QCOMPARE(fifth.strFileName, QStringLiteral("Ann Lee5.vcf"));
+    QCOMPARE(fifth.fileName, QStringLiteral("Ann Lee5.vcf"));
     QCOMPARE(ReadBytes(Out(QStringLiteral("Ann Lee.vcf"))), Entry(1));
     QCOMPARE(ReadBytes(Out(QStringLiteral("Ann Lee5.vcf"))), Entry(5));
     QCOMPARE(AllNames(m_dir->path()), (QStringList{"Ann Lee.vcf", "Ann Lee5.vcf"}));
@@ -97,8 +97,8 @@ void TestContactFileWriter::shouldReplaceEarlierRunsFileUnderNumberedName()
     QVERIFY(WriteEarlierFile(Out(QStringLiteral("Ann Lee.vcf")), "earlier base"));
     QVERIFY(WriteEarlierFile(Out(QStringLiteral("Ann Lee5.vcf")), "earlier numbered"));
     const OutputResult result = Writer()->Write(QStringLiteral("Ann Lee"), 5, Entry(5));
-    QVERIFY2(result.Written(), qPrintable(result.strMessage));
-    QCOMPARE(result.strFileName, QStringLiteral("Ann Lee5.vcf"));
+    QVERIFY2(result.Written(), qPrintable(result.message));
+    QCOMPARE(result.fileName, QStringLiteral("Ann Lee5.vcf"));
     QCOMPARE(ReadBytes(Out(QStringLiteral("Ann Lee5.vcf"))), Entry(5));
     QCOMPARE(ReadBytes(Out(QStringLiteral("Ann Lee.vcf"))), QByteArray("earlier base"));
     // No temporary file is left beside them.
@@ -110,11 +110,11 @@ void TestContactFileWriter::shouldNeverReplaceFileOfSameRun()
     auto writer = Writer();
     // Record 1 is called "Ann Lee5"; record 5, "Ann Lee", finds "Ann Lee.vcf"
     // from an earlier run, and its numbered name is the file of record 1.
-    QCOMPARE(writer->Write(QStringLiteral("Ann Lee5"), 1, Entry(1)).strFileName, QStringLiteral("Ann Lee5.vcf"));
+    QCOMPARE(writer->Write(QStringLiteral("Ann Lee5"), 1, Entry(1)).fileName, QStringLiteral("Ann Lee5.vcf"));
     QVERIFY(WriteEarlierFile(Out(QStringLiteral("Ann Lee.vcf")), "earlier"));
     // A copy name left by an earlier run is not free either.
     QVERIFY(WriteEarlierFile(Out(QStringLiteral("Ann Lee5 (2).vcf")), "earlier copy"));
-    QCOMPARE(writer->Write(QStringLiteral("Ann Lee"), 5, Entry(5)).strFileName, QStringLiteral("Ann Lee5 (3).vcf"));
+    QCOMPARE(writer->Write(QStringLiteral("Ann Lee"), 5, Entry(5)).fileName, QStringLiteral("Ann Lee5 (3).vcf"));
     QCOMPARE(ReadBytes(Out(QStringLiteral("Ann Lee5.vcf"))), Entry(1));
     QCOMPARE(ReadBytes(Out(QStringLiteral("Ann Lee5 (2).vcf"))), QByteArray("earlier copy"));
     QCOMPARE(ReadBytes(Out(QStringLiteral("Ann Lee5 (3).vcf"))), Entry(5));
@@ -133,10 +133,10 @@ void TestContactFileWriter::shouldKeepFilesOfRunWritingAtSameTime()
         for (int run = 0; run < 2; ++run) {
             const int tag = int(record) * 10 + run;
             const OutputResult result = (run == 0 ? first : second)->Write(name, record, Entry(tag));
-            QVERIFY2(result.Written(), qPrintable(result.strMessage));
-            QVERIFY2(!names.contains(result.strFileName), qPrintable(result.strFileName));
-            names.insert(result.strFileName);
-            QCOMPARE(ReadBytes(Out(result.strFileName)), Entry(tag));
+            QVERIFY2(result.Written(), qPrintable(result.message));
+            QVERIFY2(!names.contains(result.fileName), qPrintable(result.fileName));
+            names.insert(result.fileName);
+            QCOMPARE(ReadBytes(Out(result.fileName)), Entry(tag));
         }
     }
     QCOMPARE(VcfNames(m_dir->path()).size(), 8);
@@ -151,10 +151,10 @@ void TestContactFileWriter::shouldKeepNumberedCopiesWithinLimit()
     QStringList names;
     for (int i = 0; i < 4; ++i) {
         const OutputResult result = writer->Write(longName, 7, Entry(i));
-        QVERIFY2(result.Written(), qPrintable(result.strMessage));
-        QVERIFY(QFile::encodeName(result.strFileName).size() <= kMaxFileNameBytes);
-        QVERIFY(!names.contains(result.strFileName));
-        names.append(result.strFileName);
+        QVERIFY2(result.Written(), qPrintable(result.message));
+        QVERIFY(QFile::encodeName(result.fileName).size() <= kMaxFileNameBytes);
+        QVERIFY(!names.contains(result.fileName));
+        names.append(result.fileName);
     }
     QVERIFY(names.last().endsWith(QStringLiteral("7 (3).vcf")));
 }
@@ -192,9 +192,9 @@ void TestContactFileWriter::shouldLeaveNoFileWhenWriteFails()
         writer.UseNamedFiles();
     const OutputResult result = writer.Write(QStringLiteral("Ann"), 4, Entry(4));
     QCOMPARE(result.status, OutputResult::Status::WriteFailed);
-    QVERIFY2(result.strMessage.startsWith(QStringLiteral("Cannot write \"") + m_dir->path()),
-             qPrintable(result.strMessage));
-    QVERIFY(result.strMessage.endsWith(qt_error_string(error)));
+    QVERIFY2(result.message.startsWith(QStringLiteral("Cannot write \"") + m_dir->path()),
+             qPrintable(result.message));
+    QVERIFY(result.message.endsWith(qt_error_string(error)));
     // Nothing half-written, no empty file, no temporary file; an earlier
     // file keeps every byte.
     QCOMPARE(AllNames(m_dir->path()), before);
@@ -212,15 +212,15 @@ void TestContactFileWriter::shouldNeverWriteThroughSymbolicLink()
     QVERIFY(QFile::link(target, Out(QStringLiteral("Ann.vcf"))));
     QVERIFY(QFile::link(outside.filePath(QStringLiteral("dangling.vcf")), Out(QStringLiteral("Bob.vcf"))));
     auto writer = Writer();
-    QCOMPARE(writer->Write(QStringLiteral("Ann"), 1, Entry(1)).strFileName, QStringLiteral("Ann1.vcf"));
-    QCOMPARE(writer->Write(QStringLiteral("Bob"), 2, Entry(2)).strFileName, QStringLiteral("Bob2.vcf"));
+    QCOMPARE(writer->Write(QStringLiteral("Ann"), 1, Entry(1)).fileName, QStringLiteral("Ann1.vcf"));
+    QCOMPARE(writer->Write(QStringLiteral("Bob"), 2, Entry(2)).fileName, QStringLiteral("Bob2.vcf"));
 
     // A link under the numbered name, which an earlier run's file would
     // give up, is neither followed nor replaced.
     QVERIFY(QFile::link(target, Out(QStringLiteral("Ann3.vcf"))));
     const OutputResult refused = writer->Write(QStringLiteral("Ann"), 3, Entry(3));
     QCOMPARE(refused.status, OutputResult::Status::Refused);
-    QCOMPARE(refused.strMessage,
+    QCOMPARE(refused.message,
              QStringLiteral("Not written: \"%1\" is a symbolic link, which is not followed.").arg(Out("Ann3.vcf")));
 
     QCOMPARE(ReadBytes(target), QByteArray("outside"));
@@ -237,8 +237,8 @@ void TestContactFileWriter::shouldReportFolderRemovedDuringRun()
     QVERIFY(QDir().mkpath(m_dir->path()));
     const OutputResult result = writer->Write(QStringLiteral("Bob"), 2, Entry(2));
     QVERIFY(!result.Written());
-    QVERIFY2(result.strMessage.endsWith(QStringLiteral("The output folder was removed while the run was writing to it.")),
-             qPrintable(result.strMessage));
+    QVERIFY2(result.message.endsWith(QStringLiteral("The output folder was removed while the run was writing to it.")),
+             qPrintable(result.message));
     QVERIFY(AllNames(m_dir->path()).isEmpty());
 }
 
@@ -254,7 +254,7 @@ void TestContactFileWriter::shouldReportFolderThatCannotBeOpened()
     ContactFileWriter writer(nullptr, reason);
     const OutputResult result = writer.Write(QStringLiteral("Ann"), 1, Entry(1));
     QCOMPARE(result.status, OutputResult::Status::CannotOpen);
-    QCOMPARE(result.strMessage, reason);
+    QCOMPARE(result.message, reason);
 }
 
 QTEST_GUILESS_MAIN(TestContactFileWriter)

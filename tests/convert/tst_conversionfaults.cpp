@@ -100,7 +100,7 @@ ConversionJob TestConversionFaults::Job() const
     const QString path = kConvertFixtures + QStringLiteral("contacts.xlsx");
     const ScannedFixture scanned = ScanWorkbook(path);
     ConversionJob job;
-    job.strExcelPath = path;
+    job.excelPath = path;
     job.firstRecordRow = scanned.firstRecordRow;
     job.recordCount = scanned.recordCount;
     job.mappings = MapByName(scanned.columns, kPairs);
@@ -163,7 +163,7 @@ void TestConversionFaults::shouldSaveOnlyWholeContacts()
     }
     QCOMPARE(outcome.AllSaved(), outcome.counts.saved == kContacts);
     if (!reason.isEmpty()) {
-        QVERIFY2(outcome.strMessage.contains(QStringLiteral("could not be saved")), qPrintable(outcome.strMessage));
+        QVERIFY2(outcome.message.contains(QStringLiteral("could not be saved")), qPrintable(outcome.message));
         QVERIFY(ReadUtf16Le(log.Path()).contains(reason));
     }
     if (fault != QLatin1String("removed")) {
@@ -203,7 +203,7 @@ void TestConversionFaults::shouldKeepBothRunsIntoOneFolder()
         QCOMPARE(VcfNames(m_out->path()), (QStringList{"All Contacts (2).vcf", "All Contacts.vcf"}));
         QCOMPARE(ReadBytes(Out(QStringLiteral("All Contacts.vcf"))),
                  ReadBytes(Out(QStringLiteral("All Contacts (2).vcf"))));
-        QStringList names{outcomes[0].strSingleFileName, outcomes[1].strSingleFileName};
+        QStringList names{outcomes[0].singleFileName, outcomes[1].singleFileName};
         names.sort();
         QCOMPARE(names, (QStringList{"All Contacts (2).vcf", "All Contacts.vcf"}));
     } else {
@@ -231,10 +231,10 @@ void TestConversionFaults::shouldStopAfterContactBeingWritten()
     QVERIFY(!outcome.AllSaved());
     const QString where = QStringLiteral("The conversion was stopped after contact 4 of 13; contacts 5 to 13 were not "
                                          "converted.");
-    QCOMPARE(outcome.strMessage, where);
+    QCOMPARE(outcome.message, where);
     if (singleFile) {
         // The earlier file gives way to the run's three contacts, as told.
-        QCOMPARE(outcome.strSingleFileName, QStringLiteral("All Contacts.vcf"));
+        QCOMPARE(outcome.singleFileName, QStringLiteral("All Contacts.vcf"));
         QCOMPARE(WholeEntries(m_out->path()), 3);
     } else {
         QCOMPARE(WholeEntries(m_out->path()), 1 + 3);
@@ -264,8 +264,8 @@ void TestConversionFaults::shouldReportLogThatCannotBeWritten()
     QVERIFY(outcome.AllSaved());
     QVERIFY(!outcome.Succeeded());
     const QString failure = ConversionMessages::LogFailed(log.Path(), qt_error_string(ENOSPC));
-    QCOMPARE(outcome.strLogFailure, failure);
-    QCOMPARE(outcome.strMessage, ConversionMessages::kCompleted + u'\n' + failure);
+    QCOMPARE(outcome.logFailure, failure);
+    QCOMPARE(outcome.message, ConversionMessages::kCompleted + u'\n' + failure);
     // The log ends with its last whole line.
     const qint64 size = QFileInfo(log.Path()).size();
     QVERIFY(size > opened && size <= opened + 400);
@@ -302,14 +302,14 @@ void TestConversionFaults::shouldRefuseUnreadableInput()
         QVERIFY(QFile::resize(path, QFileInfo(path).size() / 2));
     }
     ConversionJob job = Job(); // scanned from the intact file
-    job.strExcelPath = path;
+    job.excelPath = path;
     ConversionLog log;
     QVERIFY(log.OpenInFolder(m_out->path()));
     RecordingSink sink;
     ScriptedOptions options(ConversionOptions{m_out->path(), false, false, VCardVersion::V21});
     const ConversionOutcome outcome = RunConversion(job, options, &log, sink);
     QCOMPARE(outcome.status, ConversionOutcome::Status::WorkbookUnreadable);
-    QVERIFY2(outcome.strReason.startsWith(reason), qPrintable(outcome.strReason));
+    QVERIFY2(outcome.reason.startsWith(reason), qPrintable(outcome.reason));
     QVERIFY(!outcome.Succeeded());
     QVERIFY(VcfNames(m_out->path()).isEmpty());
     QVERIFY(ReadUtf16Le(log.Path()).contains(QStringLiteral("The selected excel file cannot be read: ") + reason));

@@ -169,15 +169,15 @@ void TestConversionLog::shouldReportPathAndReasonWhenNotCreated()
     ConversionLog log(clock);
     const LogOpenResult inFolder = log.OpenInFolder(blocker + QStringLiteral("/Desktop"));
     QVERIFY(!inFolder);
-    QCOMPARE(inFolder.Error().strPath, blocker + QStringLiteral("/Desktop/Lumora_log_5-3-2016-14-7-9.txt"));
-    QVERIFY(!inFolder.Error().strReason.isEmpty());
-    QVERIFY(inFolder.Error().Message().contains(inFolder.Error().strPath));
-    QVERIFY(inFolder.Error().Message().contains(inFolder.Error().strReason));
+    QCOMPARE(inFolder.Error().path, blocker + QStringLiteral("/Desktop/Lumora_log_5-3-2016-14-7-9.txt"));
+    QVERIFY(!inFolder.Error().reason.isEmpty());
+    QVERIFY(inFolder.Error().Message().contains(inFolder.Error().path));
+    QVERIFY(inFolder.Error().Message().contains(inFolder.Error().reason));
     QVERIFY(!log.IsOpen());
 
     const LogOpenResult atPath = log.OpenFile(blocker + QStringLiteral("/run.log"));
     QVERIFY(!atPath);
-    QVERIFY(atPath.Error().strReason.contains(QStringLiteral("directory")));
+    QVERIFY(atPath.Error().reason.contains(QStringLiteral("directory")));
 
     const LogOpenResult noDesktop = log.OpenInFolder(QString());
     QVERIFY(!noDesktop);
@@ -195,7 +195,7 @@ void TestConversionLog::shouldRefuseFileHeldByAnotherProgram()
     ConversionLog log;
     const LogOpenResult opened = log.OpenFile(path);
     QVERIFY(!opened);
-    QVERIFY(opened.Error().strReason.contains(QStringLiteral("in use")));
+    QVERIFY(opened.Error().reason.contains(QStringLiteral("in use")));
     QCOMPARE(ReadBytes(path), QByteArray());
     ::close(other);
     QVERIFY(log.OpenFile(path));

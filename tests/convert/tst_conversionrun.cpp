@@ -94,10 +94,10 @@ ConversionOptions TestConversionRun::Options(bool singleFile, bool saveBlank, VC
 ConversionJob TestConversionRun::ContactsJob(const QString &fixture, const QStringList &pairs)
 {
     const ScannedFixture scanned = ScanWorkbook(kConvertFixtures + fixture);
-    if (!scanned.bRead)
+    if (!scanned.wasRead)
         qFatal("fixture not readable: %s", qPrintable(fixture));
     ConversionJob job;
-    job.strExcelPath = kConvertFixtures + fixture;
+    job.excelPath = kConvertFixtures + fixture;
     job.firstRecordRow = scanned.firstRecordRow;
     job.recordCount = scanned.recordCount;
     job.mappings = MapByName(scanned.columns, pairs.isEmpty() ? kAllPairs : pairs);
@@ -123,7 +123,7 @@ void TestConversionRun::shouldNamePerContactFiles()
 
     QCOMPARE(outcome.status, ConversionOutcome::Status::Completed);
     QCOMPARE(outcome.counts, (ConversionCounts{13, 13, 11, 2, 0}));
-    QCOMPARE(outcome.strMessage, ConversionMessages::kCompleted);
+    QCOMPARE(outcome.message, ConversionMessages::kCompleted);
     QStringList expected = ExpectedNames();
     expected.sort();
     QCOMPARE(VcfNames(m_out->path()), expected);
@@ -221,7 +221,7 @@ void TestConversionRun::shouldStartSingleFileOncePerRun()
 
     // Record 1 is blank here (only the Company column is mapped, and only
     // record 9 has one) and not saved: the file is emptied at record 9.
-    job.mappings = MapByName(ScanWorkbook(job.strExcelPath).columns, {QStringLiteral("Company=Company")});
+    job.mappings = MapByName(ScanWorkbook(job.excelPath).columns, {QStringLiteral("Company=Company")});
     RecordingSink sink;
     ScriptedOptions options(Options(true));
     const ConversionOutcome outcome = RunConversion(job, options, nullptr, sink);
@@ -269,7 +269,7 @@ void TestConversionRun::shouldPlaceRecordsByMode()
     const QString path = kConvertFixtures + QStringLiteral("no_header.xlsx");
     const ScannedFixture scanned = ScanWorkbook(path, SheetScanParams{true, firstRowHasNames, 2});
     ConversionJob job;
-    job.strExcelPath = path;
+    job.excelPath = path;
     job.firstRecordRow = scanned.firstRecordRow;
     job.recordCount = scanned.recordCount;
     job.mappings = {FieldMapping{0, 3}, FieldMapping{1, 8}};
@@ -289,7 +289,7 @@ void TestConversionRun::shouldRunWithoutRecords()
     QCOMPARE(scanned.columns, (QStringList{"First", "Last"}));
     QCOMPARE(scanned.recordCount, 0u);
     ConversionJob job;
-    job.strExcelPath = path;
+    job.excelPath = path;
     job.recordCount = scanned.recordCount;
     job.mappings = {FieldMapping{0, 0}};
     ConversionLog log(m_clock);
@@ -298,7 +298,7 @@ void TestConversionRun::shouldRunWithoutRecords()
     ScriptedOptions options(Options());
     const ConversionOutcome outcome = RunConversion(job, options, &log, sink);
     QCOMPARE(outcome.counts, (ConversionCounts{}));
-    QCOMPARE(outcome.strMessage, ConversionMessages::kCompleted);
+    QCOMPARE(outcome.message, ConversionMessages::kCompleted);
     QVERIFY(sink.done.isEmpty());
     QCOMPARE(sink.events, (QStringList{"started", "found 0", "finished"}));
     QVERIFY(VcfNames(m_out->path()).isEmpty());
@@ -351,7 +351,7 @@ void TestConversionRun::shouldCountContactsThatCannotBeSaved()
     QCOMPARE(outcome.status, ConversionOutcome::Status::Completed);
     QCOMPARE(outcome.counts, (ConversionCounts{13, 13, 0, 2, 11}));
     QVERIFY(!outcome.AllSaved());
-    QCOMPARE(outcome.strMessage,
+    QCOMPARE(outcome.message,
              ConversionMessages::kCompleted + QStringLiteral("\n11 contacts could not be saved; the log names them."));
     QCOMPARE(sink.notSaved.size(), 11);
     QVERIFY(sink.notSaved.first().startsWith(QStringLiteral("1: Cannot open \"") + Out(QStringLiteral("AnnLee.vcf"))));
@@ -385,7 +385,7 @@ void TestConversionRun::shouldEndCleanlyWhenWorkbookIsGone()
     const QString path = source.filePath(QStringLiteral("moved.xlsx"));
     QVERIFY(QFile::copy(kConvertFixtures + QStringLiteral("contacts.xlsx"), path));
     ConversionJob job = ContactsJob();
-    job.strExcelPath = path;
+    job.excelPath = path;
     QVERIFY(QFile::remove(path)); // after the scan, before Convert
 
     ConversionLog log(m_clock);
@@ -394,7 +394,7 @@ void TestConversionRun::shouldEndCleanlyWhenWorkbookIsGone()
     ScriptedOptions options(Options());
     const ConversionOutcome outcome = RunConversion(job, options, &log, sink);
     QCOMPARE(outcome.status, ConversionOutcome::Status::WorkbookUnreadable);
-    QCOMPARE(outcome.strMessage, QStringLiteral("The selected excel file cannot be read.\nThe file does not exist."));
+    QCOMPARE(outcome.message, QStringLiteral("The selected excel file cannot be read.\nThe file does not exist."));
     QCOMPARE(sink.events, (QStringList{"started", "finished"}));
     QCOMPARE(sink.finished.status, ConversionOutcome::Status::WorkbookUnreadable);
     QVERIFY(VcfNames(m_out->path()).isEmpty());
@@ -412,7 +412,7 @@ void TestConversionRun::shouldEndCleanlyWhenWorkbookIsGone()
     garbage.close();
     const ConversionOutcome changed = RunConversion(job, options, nullptr, sink);
     QCOMPARE(changed.status, ConversionOutcome::Status::WorkbookUnreadable);
-    QVERIFY(changed.strReason.contains(QStringLiteral("not a workbook")));
+    QVERIFY(changed.reason.contains(QStringLiteral("not a workbook")));
 }
 
 void TestConversionRun::shouldWriteLogOfCompleteRun()
@@ -432,7 +432,7 @@ void TestConversionRun::shouldWriteLogOfCompleteRun()
     QVERIFY(log.OpenInFolder(m_out->path()));
     ConversionJob job = ContactsJob();
     job.recordCount = 3; // record 2 is blank and not saved
-    job.mappings = MapByName(ScanWorkbook(job.strExcelPath).columns,
+    job.mappings = MapByName(ScanWorkbook(job.excelPath).columns,
                              {QStringLiteral("First=FirstName"), QStringLiteral("Last=Last Name")});
     job.clock = &clock;
     RecordingSink sink;
@@ -444,7 +444,7 @@ void TestConversionRun::shouldWriteLogOfCompleteRun()
                              QStringLiteral("\r\n"
                                             "Start Processing Time:\t5-3-2016::15-9-14\r\n"
                                             "Source File Path:\t") +
-                             job.strExcelPath + QStringLiteral("\r\nSave Folder Path:\t") + m_out->path() +
+                             job.excelPath + QStringLiteral("\r\nSave Folder Path:\t") + m_out->path() +
                              QStringLiteral("\r\n"
                                             "Total Contacts Found:\t3\r\n"
                                             "contact 1 saved\r\n"

@@ -64,7 +64,7 @@ void TestConversionSinks::shouldQueueReportsToOwnThread()
     QTemporaryDir out;
     const ScannedFixture scanned = ScanWorkbook(kConvertFixtures + QStringLiteral("contacts.xlsx"));
     ConversionJob job;
-    job.strExcelPath = kConvertFixtures + QStringLiteral("contacts.xlsx");
+    job.excelPath = kConvertFixtures + QStringLiteral("contacts.xlsx");
     job.recordCount = scanned.recordCount;
     job.mappings = MapByName(scanned.columns, {QStringLiteral("Full=Full Name")});
     const ScriptedOptions options(ConversionOptions{out.path(), true, false, VCardVersion::V21});

@@ -65,7 +65,7 @@ void TestRunAhead::keepsEveryRowInOrderAndAsItsOptionsSay()
         }
         return ::write(fd, data, size);
     };
-    job.strExcelPath = path;
+    job.excelPath = path;
     job.recordCount = scanned.recordCount;
     job.mappings =
         MapByName(scanned.columns, {QStringLiteral("First Name=FirstName"), QStringLiteral("Company=Company")});

@@ -75,8 +75,8 @@ void TestSingleFileOutput::shouldNameFileOnlyWhenFinished()
     QCOMPARE(ReadBytes(Single()), kEarlier);
     QCOMPARE(single.EntryCount(), 2u);
     const OutputResult finished = single.Finish();
-    QVERIFY2(finished.Written(), qPrintable(finished.strMessage));
-    QCOMPARE(finished.strFileName, SingleFileOutput::kFileName);
+    QVERIFY2(finished.Written(), qPrintable(finished.message));
+    QCOMPARE(finished.fileName, SingleFileOutput::kFileName);
     QCOMPARE(ReadBytes(Single()), Entry(1) + Entry(2));
     QCOMPARE(AllNames(m_dir->path()), QStringList{SingleFileOutput::kFileName});
 }
@@ -100,7 +100,7 @@ void TestSingleFileOutput::shouldCutBackFailedAppend()
     QVERIFY(single.Append(Entry(1)).Written());
     const OutputResult failed = single.Append(Entry(2));
     QCOMPARE(failed.status, OutputResult::Status::WriteFailed);
-    QCOMPARE(failed.strMessage, QStringLiteral("Cannot write \"%1\": %2").arg(Single(), qt_error_string(error)));
+    QCOMPARE(failed.message, QStringLiteral("Cannot write \"%1\": %2").arg(Single(), qt_error_string(error)));
     QCOMPARE(single.EntryCount(), 1u);
     QVERIFY(single.Finish().Written());
     // The file ends with its last whole entry.
@@ -133,7 +133,7 @@ void TestSingleFileOutput::shouldLeaveEarlierFileWhenNothingWasAdded()
         QCOMPARE(single.Append(Entry(1)).status, OutputResult::Status::WriteFailed);
         const OutputResult finished = single.Finish();
         QVERIFY(finished.Written());
-        QVERIFY(finished.strFileName.isEmpty());
+        QVERIFY(finished.fileName.isEmpty());
     }
     QCOMPARE(ReadBytes(Single()), kEarlier);
     QCOMPARE(AllNames(m_dir->path()), QStringList{SingleFileOutput::kFileName});
@@ -172,9 +172,9 @@ void TestSingleFileOutput::shouldKeepFileWrittenMeanwhile()
     const QByteArray theirs = meanwhile == QLatin1String("link") ? QByteArray() : ReadBytes(Single());
 
     const OutputResult finished = single.Finish();
-    QVERIFY2(finished.Written(), qPrintable(finished.strMessage));
-    QCOMPARE(finished.strFileName, QStringLiteral("All Contacts (2).vcf"));
-    QCOMPARE(ReadBytes(Out(finished.strFileName)), Entry(1));
+    QVERIFY2(finished.Written(), qPrintable(finished.message));
+    QCOMPARE(finished.fileName, QStringLiteral("All Contacts (2).vcf"));
+    QCOMPARE(ReadBytes(Out(finished.fileName)), Entry(1));
     if (meanwhile == QLatin1String("link"))
         QVERIFY(QFileInfo(Single()).isSymLink());
     else
@@ -193,11 +193,11 @@ void TestSingleFileOutput::shouldNeverMixTwoRuns()
     }
     const OutputResult firstDone = first.Finish();
     const OutputResult secondDone = second.Finish();
-    QCOMPARE(firstDone.strFileName, SingleFileOutput::kFileName);
+    QCOMPARE(firstDone.fileName, SingleFileOutput::kFileName);
     // The first run's file appeared while the second wrote: it is kept.
-    QCOMPARE(secondDone.strFileName, QStringLiteral("All Contacts (2).vcf"));
+    QCOMPARE(secondDone.fileName, QStringLiteral("All Contacts (2).vcf"));
     QCOMPARE(ReadBytes(Single()), Entry(0) + Entry(1) + Entry(2));
-    QCOMPARE(ReadBytes(Out(secondDone.strFileName)), Entry(100) + Entry(101) + Entry(102));
+    QCOMPARE(ReadBytes(Out(secondDone.fileName)), Entry(100) + Entry(101) + Entry(102));
 }
 
 void TestSingleFileOutput::shouldRefuseSymbolicLink_data()
@@ -218,9 +218,9 @@ void TestSingleFileOutput::shouldRefuseSymbolicLink()
     SingleFileOutput single(Folder(), QString());
     const OutputResult refused = single.Append(Entry(1));
     QCOMPARE(refused.status, OutputResult::Status::Refused);
-    QCOMPARE(refused.strMessage,
+    QCOMPARE(refused.message,
              QStringLiteral("Not written: \"%1\" is a symbolic link, which is not followed.").arg(Single()));
-    QVERIFY(single.Finish().strFileName.isEmpty());
+    QVERIFY(single.Finish().fileName.isEmpty());
     QCOMPARE(AllNames(outside.path()), dangling ? QStringList() : QStringList{"target.vcf"});
     if (!dangling)
         QCOMPARE(ReadBytes(target), QByteArray("outside"));
@@ -236,7 +236,7 @@ void TestSingleFileOutput::shouldFailWhenFolderIsRemoved()
     QVERIFY(single.Append(Entry(2)).Written());
     const OutputResult finished = single.Finish();
     QCOMPARE(finished.status, OutputResult::Status::WriteFailed);
-    QCOMPARE(finished.strMessage,
+    QCOMPARE(finished.message,
              QStringLiteral("Cannot write \"%1\": The output folder was removed while the run was writing to it.")
                  .arg(Single()));
     QVERIFY(!QFileInfo::exists(m_dir->path()));

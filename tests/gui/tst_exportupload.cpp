@@ -460,7 +460,7 @@ void tst_ExportUpload::theContactsSentAreTheRecordsConvertedBelowANote()
     QVERIFY(QTest::qWaitFor([&] { return prompts().Messages().size() == 1 && !wizard().State().m_bBusy; }, 10000));
     ControlOf<QPushButton>(source, "useHeaderRow")->click(); // "Use Row 4 as Header"
     QVERIFY(QTest::qWaitFor([&] { return prompts().Messages().size() == 2 && !wizard().State().m_bBusy; }, 10000));
-    QCOMPARE(wizard().State().m_nHeaderRow, 4u);
+    QCOMPARE(wizard().State().m_headerRow, 4u);
     prompts().Clear();
     ControlOf<QPushButton>(source, "next")->click();
     MappingPage *mapping = wizard().Mapping();

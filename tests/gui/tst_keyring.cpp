@@ -54,7 +54,7 @@ private:
 
     QTemporaryDir m_home;
     QProcess m_store;
-    bool m_bStoreStarted = false;
+    bool m_storeStarted = false;
 };
 
 void tst_Keyring::initTestCase()
@@ -79,7 +79,7 @@ void tst_Keyring::cleanupTestCase()
 
 bool tst_Keyring::StartStore(QString &whyNot)
 {
-    if (m_bStoreStarted)
+    if (m_storeStarted)
         return true;
     // Its keyrings go to the temporary home, never to the tester's.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -113,7 +113,7 @@ bool tst_Keyring::StartStore(QString &whyNot)
         whyNot = QStringLiteral("the secret store did not answer: %1").arg(problem);
         return false;
     }
-    m_bStoreStarted = true;
+    m_storeStarted = true;
     return true;
 }
 

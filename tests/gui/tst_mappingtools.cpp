@@ -373,7 +373,7 @@ void tst_MappingTools::matchByNameShouldPairNothingAboveAPreamblesEnd()
     // From the row the source page offers, the same sheet pairs as usual.
     Click("back");
     QTRY_VERIFY(!m_page);
-    state().m_nHeaderRow = 4; // what "Use Row 4 as Header" sets before it scans again
+    state().m_headerRow = 4; // what "Use Row 4 as Header" sets before it scans again
     prompts().Clear();
     m_page = OpenMappingPage(wizard(), prompts(),
                              QStringLiteral(LUMORA_SOURCE_DIR "/tests/mapping/exports/linkedin-en.csv"));

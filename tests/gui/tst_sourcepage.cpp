@@ -960,8 +960,8 @@ void tst_SourcePage::rowAfterAPreambleShouldBeOfferedNotTaken()
     scanConnections();
     QCOMPARE(prompts().MessageTexts().constLast(), kScanDone);
     QCOMPARE(m_page->Preview().Columns(), QStringList{"Notes:"});
-    QCOMPARE(state().m_nHeaderRow, 1u);
-    QCOMPARE(state().m_nSuggestedHeaderRow, 4u);
+    QCOMPARE(state().m_headerRow, 1u);
+    QCOMPARE(state().m_suggestedHeaderRow, 4u);
     QVERIFY(note->isVisible());
     QCOMPARE(note->text(), QStringLiteral("The rows above row 4 look like a note or a title, not column names."));
     QVERIFY(useRow->isVisible());
@@ -987,7 +987,7 @@ void tst_SourcePage::rowAfterAPreambleShouldBeOfferedNotTaken()
     QCOMPARE(Names(state().m_excelFields), columns);
     QCOMPARE(state().m_nRecordCount, 3);
     QCOMPARE(RowText(m_page->Preview(), 0).section(QLatin1Char('|'), 0, 1), QStringLiteral("Anna|Berg"));
-    QCOMPARE(state().m_nHeaderRow, 4u);
+    QCOMPARE(state().m_headerRow, 4u);
     QCOMPARE(note->text(), QStringLiteral("Column names are read from row 4."));
     QCOMPARE(useRow->text(), QStringLiteral("Use Row 1 as Header"));
 
@@ -996,16 +996,16 @@ void tst_SourcePage::rowAfterAPreambleShouldBeOfferedNotTaken()
     Click("useHeaderRow");
     QVERIFY(WaitForMessages(int(before) + 1));
     QCOMPARE(m_page->Preview().Columns(), QStringList{"Notes:"});
-    QCOMPARE(state().m_nHeaderRow, 1u);
+    QCOMPARE(state().m_headerRow, 1u);
     QCOMPARE(useRow->text(), QStringLiteral("Use Row 4 as Header"));
 
     // Another workbook starts from row 1 again, with nothing offered.
     before = prompts().Messages().size();
     Click("useHeaderRow");
     QVERIFY(WaitForMessages(int(before) + 1));
-    QCOMPARE(state().m_nHeaderRow, 4u);
+    QCOMPARE(state().m_headerRow, 4u);
     Choose(FixturePath(QStringLiteral("contacts.xlsx")));
-    QCOMPARE(state().m_nHeaderRow, 1u);
+    QCOMPARE(state().m_headerRow, 1u);
     QVERIFY(!note->isVisible());
     QVERIFY(!useRow->isVisible());
     ScanFixture(QStringLiteral("contacts.xlsx"));

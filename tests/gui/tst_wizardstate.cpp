@@ -35,8 +35,8 @@ void TestWizardState::resetToStartRestoresStartValues()
     FillCatalogue(state.m_vcardFields);
     state.m_vcardFields[0].bMapped = true;
     state.m_nRecordCount = 40;
-    state.m_nHeaderRow = 4;
-    state.m_nSuggestedHeaderRow = 4;
+    state.m_headerRow = 4;
+    state.m_suggestedHeaderRow = 4;
     state.m_bBusy = true;
 
     state.ResetToStart();
@@ -50,8 +50,8 @@ void TestWizardState::resetToStartRestoresStartValues()
     FillCatalogue(fresh);
     QCOMPARE(state.m_vcardFields, fresh);
     QCOMPARE(state.m_nRecordCount, 0);
-    QCOMPARE(state.m_nHeaderRow, 1u);
-    QCOMPARE(state.m_nSuggestedHeaderRow, 0u);
+    QCOMPARE(state.m_headerRow, 1u);
+    QCOMPARE(state.m_suggestedHeaderRow, 0u);
     QCOMPARE(state.m_bBusy.load(), false);
 }
 

@@ -24,7 +24,7 @@ const QString kExportsDir = QStringLiteral(LUMORA_SOURCE_DIR "/tests/mapping/exp
 struct ExpectedColumn {
     QString header;
     QString field;        // empty: free
-    bool bMissed = false; // an expert's certain pair that the matcher leaves free
+    bool missed = false; // an expert's certain pair that the matcher leaves free
 };
 
 struct Expectation {
@@ -47,8 +47,8 @@ Expectation ReadExpectation(const QString &path)
         } else if (!line.startsWith(u'#')) {
             const qsizetype tab = line.lastIndexOf(u'\t');
             ExpectedColumn column{line.left(tab), tab < 0 ? QString() : line.mid(tab + 1)};
-            column.bMissed = column.field.startsWith(u'?');
-            if (column.bMissed)
+            column.missed = column.field.startsWith(u'?');
+            if (column.missed)
                 column.field.remove(0, 1);
             expectation.columns.append(column);
         }
@@ -128,7 +128,7 @@ void TestExportHeaders::shouldPairEveryColumnAsAnExpertWould()
     for (qsizetype i = 0; i < matched.columns.size(); ++i)
         actual.append(matched.columns.at(i) + u'\t' + matched.fields.at(i));
     for (const ExpectedColumn &column : expectation.columns)
-        expected.append(column.header + u'\t' + (column.bMissed ? QString() : column.field));
+        expected.append(column.header + u'\t' + (column.missed ? QString() : column.field));
     QCOMPARE(actual, expected);
 }
 
@@ -147,7 +147,7 @@ void TestExportHeaders::shouldNeverPairWronglyAndPairNineInTenOfEachGroup()
             ++figures.columns;
             figures.certain += column.field.isEmpty() ? 0 : 1;
             if (!field.isEmpty())
-                (field == column.field && !column.bMissed ? figures.paired : figures.wrong) += 1;
+                (field == column.field && !column.missed ? figures.paired : figures.wrong) += 1;
         }
     }
     int allPaired = 0;

@@ -64,7 +64,7 @@ QByteArray ConvertedEntry(const ContactRecord &record, VCardVersion version, QSt
 {
     QTemporaryDir folder;
     ConversionJob job;
-    job.strExcelPath = QStringLiteral("golden");
+    job.excelPath = QStringLiteral("golden");
     job.recordCount = 1;
     job.workbook = SheetOf(record, job.mappings);
     ConversionOptions options;
@@ -75,7 +75,7 @@ QByteArray ConvertedEntry(const ContactRecord &record, VCardVersion version, QSt
     const ConversionOutcome outcome = RunConversion(job, LiveConversionOptions(options), nullptr, sink);
     const QStringList files = VcfNames(folder.path());
     if (outcome.counts.saved != 1 || files.size() != 1) {
-        problem = outcome.strMessage + QStringLiteral("; files: ") + files.join(u' ');
+        problem = outcome.message + QStringLiteral("; files: ") + files.join(u' ');
         return {};
     }
     return ReadBytes(folder.filePath(files.first()));
