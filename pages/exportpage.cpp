@@ -284,7 +284,7 @@ bool ExportPage::RefuseWhileBusy()
 {
     if (!m_state.m_bBusy)
         return false;
-    Prompts::ShowMessage(this, AppInfo::kWaitMessage);
+    Prompts::ShowMessage(this, PageTexts::kWaitMessage);
     return true;
 }
 

@@ -3,6 +3,6 @@
 #include <QString>
 
 // Fixed texts only the wizard's pages show.
-namespace AppInfo {
+namespace PageTexts {
 inline const QString kWaitMessage = QStringLiteral("Please wait for the running process.");
-} // namespace AppInfo
+} // namespace PageTexts

@@ -267,7 +267,7 @@ bool SourcePage::OnCancelCommand()
 void SourcePage::OnBrowse()
 {
     if (m_state.m_bBusy) {
-        Prompts::ShowMessage(this, AppInfo::kWaitMessage);
+        Prompts::ShowMessage(this, PageTexts::kWaitMessage);
         return;
     }
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -368,7 +368,7 @@ void SourcePage::EnableOptions(bool enable)
 void SourcePage::OnProcessFile()
 {
     if (m_state.m_bBusy) {
-        Prompts::ShowMessage(this, AppInfo::kWaitMessage);
+        Prompts::ShowMessage(this, PageTexts::kWaitMessage);
         return;
     }
     m_state.m_excelFields.clear();
@@ -408,7 +408,7 @@ void SourcePage::OnProcessFile()
 void SourcePage::OnNext()
 {
     if (m_state.m_bBusy) {
-        Prompts::ShowMessage(this, AppInfo::kWaitMessage);
+        Prompts::ShowMessage(this, PageTexts::kWaitMessage);
         return;
     }
     if (!QFileInfo::exists(m_editPath->text())) {
@@ -443,7 +443,7 @@ void SourcePage::ResetForHome()
 void SourcePage::OnExit()
 {
     if (m_state.m_bBusy) {
-        Prompts::ShowMessage(this, AppInfo::kWaitMessage);
+        Prompts::ShowMessage(this, PageTexts::kWaitMessage);
         return;
     }
     const Prompts::Answer answer = Prompts::ShowMessage(this, QStringLiteral("Do you want to close the application?"),
@@ -510,7 +510,7 @@ void SourcePage::OnScanRows(const PreviewBatch &rows, int rowsReadSoFar)
 void SourcePage::OnUseHeaderRow()
 {
     if (m_state.m_bBusy) {
-        Prompts::ShowMessage(this, AppInfo::kWaitMessage);
+        Prompts::ShowMessage(this, PageTexts::kWaitMessage);
         return;
     }
     if (m_offeredHeaderRow == 0)

@@ -58,7 +58,7 @@ void WizardController::OpenWorkbookFromOutside(const QString &path)
     if (!QFileInfo(path).isFile())
         return;
     if (m_state.m_bBusy) {
-        Prompts::ShowMessage(page, AppInfo::kWaitMessage);
+        Prompts::ShowMessage(page, PageTexts::kWaitMessage);
         return;
     }
     if (page != m_source.get()) {

@@ -292,8 +292,8 @@ void tst_ExportPage::convertRefusals_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("no folder chosen") << false << "" << kFolderMessage;
     QTest::newRow("folder removed since") << false << "removed" << kFolderMessage;
-    QTest::newRow("busy") << true << "existing" << AppInfo::kWaitMessage;
-    QTest::newRow("busy, no folder") << true << "" << AppInfo::kWaitMessage;
+    QTest::newRow("busy") << true << "existing" << PageTexts::kWaitMessage;
+    QTest::newRow("busy, no folder") << true << "" << PageTexts::kWaitMessage;
 }
 
 void tst_ExportPage::convertRefusals()
@@ -373,7 +373,7 @@ void tst_ExportPage::busyPageShouldRefuseToGo()
         QVERIFY(!m_page->close());
     else
         Click(action.toLatin1().constData());
-    QCOMPARE(prompts().MessageTexts(), QStringList{AppInfo::kWaitMessage});
+    QCOMPARE(prompts().MessageTexts(), QStringList{PageTexts::kWaitMessage});
     QCOMPARE(prompts().Messages().constFirst().owner, m_page.data());
     flushDeletes();
     QVERIFY(m_page);

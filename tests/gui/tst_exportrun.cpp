@@ -387,7 +387,7 @@ void tst_ExportRun::whileARunRunsThePageShouldWaitAndChoicesApplyFromTheNextRow(
     Click("exit");
     Click("convert");
     QVERIFY(!m_page->close());
-    QCOMPARE(prompts().MessageTexts(), QStringList(4, AppInfo::kWaitMessage));
+    QCOMPARE(prompts().MessageTexts(), QStringList(4, PageTexts::kWaitMessage));
     QVERIFY(m_page->isVisible());
     QVERIFY(prompts().OpenedUrls().isEmpty());
 

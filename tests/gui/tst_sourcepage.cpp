@@ -542,7 +542,7 @@ void tst_SourcePage::handlersShouldRefuseWhileAScanRuns()
     Click("next");
     m_page->OnBrowse();
     m_page->OnExit();
-    QCOMPARE(prompts().MessageTexts(), QStringList(4, AppInfo::kWaitMessage));
+    QCOMPARE(prompts().MessageTexts(), QStringList(4, PageTexts::kWaitMessage));
     QVERIFY(prompts().FileFilters().isEmpty());
     QVERIFY(m_page->isVisible());
 
@@ -558,7 +558,7 @@ void tst_SourcePage::quickSecondPressShouldBeRefused()
     Click("processFile");
     Click("processFile");
     QVERIFY(WaitForMessages(2));
-    QCOMPARE(prompts().MessageTexts(), (QStringList{AppInfo::kWaitMessage, kScanDone}));
+    QCOMPARE(prompts().MessageTexts(), (QStringList{PageTexts::kWaitMessage, kScanDone}));
     QCOMPARE(state().m_excelFields.size(), 6);
 }
 
