@@ -7,9 +7,9 @@
 // GOAL is printed beside the ratios ("<= 1.5x", "<= 0.33x", ...). With
 // --memory-goal the first command's peak is held against 2 x BYTES + 50 MiB.
 // Standard output of the commands is discarded.
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>

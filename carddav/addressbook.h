@@ -9,8 +9,8 @@ struct AddressBook {
     QUrl url; // the collection, ending in "/"
     QString displayName;
     QString description;
-    bool takesV4 = false;  // supported-address-data lists 4.0
-    bool writable = true;  // unless the privileges the server lists say otherwise
+    bool takesV4 = false; // supported-address-data lists 4.0
+    bool writable = true; // unless the privileges the server lists say otherwise
 
     // The display name, or the collection's last path segment without one.
     [[nodiscard]] QString Label() const;

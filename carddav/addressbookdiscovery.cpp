@@ -70,8 +70,7 @@ bool Writable(const DavXml::Response &response)
 }
 } // namespace
 
-AddressBookDiscovery::AddressBookDiscovery(DavSession &session, QObject *parent)
-    : QObject(parent), m_session(session)
+AddressBookDiscovery::AddressBookDiscovery(DavSession &session, QObject *parent) : QObject(parent), m_session(session)
 {
 }
 
@@ -90,9 +89,9 @@ void AddressBookDiscovery::Start()
 void AddressBookDiscovery::TryNextContext()
 {
     if (m_contexts.isEmpty()) {
-        Fail(m_lastProblem.isEmpty() ? QStringLiteral("The server does not offer address books (CardDAV) there.")
-                                     : QStringLiteral("The server does not offer address books (CardDAV) there: %1")
-                                           .arg(m_lastProblem));
+        Fail(m_lastProblem.isEmpty()
+                 ? QStringLiteral("The server does not offer address books (CardDAV) there.")
+                 : QStringLiteral("The server does not offer address books (CardDAV) there: %1").arg(m_lastProblem));
         return;
     }
     AskPrincipal(m_contexts.takeFirst(), 0);
@@ -138,22 +137,22 @@ void AddressBookDiscovery::AskPrincipal(const QUrl &url, int redirects)
 
 void AddressBookDiscovery::AskHomeSet(const QUrl &principal)
 {
-    m_session.Send(Propfind(principal, "0", {Name(kCardDav, "addressbook-home-set")}),
-                   [this, principal](const DavReply &reply) {
-                       if (EndsDiscovery(reply))
-                           return;
-                       // The property points into the parsed answer, so the answer must outlive it.
-                       const DavXml::Multistatus answer = DavXml::ParseMultistatus(reply.body);
-                       const DavXml::Property *homeSet =
-                           reply.status == 207 ? FirstProperty(answer, Name(kCardDav, "addressbook-home-set")) : nullptr;
-                       if (!homeSet || homeSet->hrefs.isEmpty()) {
-                           Fail(QStringLiteral("The server keeps no address books for this user."));
-                           return;
-                       }
-                       for (const QString &href : homeSet->hrefs)
-                           m_homes.append(WithTrailingSlash(principal.resolved(QUrl::fromEncoded(href.toUtf8()))));
-                       ListHome();
-                   });
+    m_session.Send(
+        Propfind(principal, "0", {Name(kCardDav, "addressbook-home-set")}), [this, principal](const DavReply &reply) {
+            if (EndsDiscovery(reply))
+                return;
+            // The property points into the parsed answer, so the answer must outlive it.
+            const DavXml::Multistatus answer = DavXml::ParseMultistatus(reply.body);
+            const DavXml::Property *homeSet =
+                reply.status == 207 ? FirstProperty(answer, Name(kCardDav, "addressbook-home-set")) : nullptr;
+            if (!homeSet || homeSet->hrefs.isEmpty()) {
+                Fail(QStringLiteral("The server keeps no address books for this user."));
+                return;
+            }
+            for (const QString &href : homeSet->hrefs)
+                m_homes.append(WithTrailingSlash(principal.resolved(QUrl::fromEncoded(href.toUtf8()))));
+            ListHome();
+        });
 }
 
 void AddressBookDiscovery::ListHome()
@@ -164,8 +163,7 @@ void AddressBookDiscovery::ListHome()
     }
     const QUrl home = m_homes.takeFirst();
     const QStringList properties = {Name(kDav, "resourcetype"), Name(kDav, "displayname"),
-                                    Name(kCardDav, "addressbook-description"),
-                                    Name(kCardDav, "supported-address-data"),
+                                    Name(kCardDav, "addressbook-description"), Name(kCardDav, "supported-address-data"),
                                     Name(kDav, "current-user-privilege-set")};
     m_session.Send(Propfind(home, "1", properties), [this, home](const DavReply &reply) {
         if (EndsDiscovery(reply))
@@ -186,7 +184,7 @@ void AddressBookDiscovery::ListHome()
             book.takesV4 = TakesV4(response.properties.value(Name(kCardDav, "supported-address-data")));
             book.writable = Writable(response);
             const bool known = std::any_of(m_books.cbegin(), m_books.cend(),
-                                            [&](const AddressBook &known) { return known.url == book.url; });
+                                           [&](const AddressBook &known) { return known.url == book.url; });
             if (!known)
                 m_books.append(book);
         }

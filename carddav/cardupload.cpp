@@ -3,9 +3,15 @@
 void UploadCounts::Count(const CardUploadResult &result)
 {
     switch (result.outcome) {
-    case CardUploadResult::Outcome::Uploaded: ++uploaded; break;
-    case CardUploadResult::Outcome::AlreadyThere: ++alreadyThere; break;
-    case CardUploadResult::Outcome::NotUploaded: ++notUploaded; break;
+    case CardUploadResult::Outcome::Uploaded:
+        ++uploaded;
+        break;
+    case CardUploadResult::Outcome::AlreadyThere:
+        ++alreadyThere;
+        break;
+    case CardUploadResult::Outcome::NotUploaded:
+        ++notUploaded;
+        break;
     }
 }
 
@@ -13,9 +19,12 @@ QString UploadLogLine(const CardUploadResult &result)
 {
     const QString contact = QStringLiteral("contact ") + QString::number(result.record);
     switch (result.outcome) {
-    case CardUploadResult::Outcome::Uploaded: return contact + QStringLiteral(" uploaded");
-    case CardUploadResult::Outcome::AlreadyThere: return contact + QStringLiteral(" already in the address book");
-    case CardUploadResult::Outcome::NotUploaded: break;
+    case CardUploadResult::Outcome::Uploaded:
+        return contact + QStringLiteral(" uploaded");
+    case CardUploadResult::Outcome::AlreadyThere:
+        return contact + QStringLiteral(" already in the address book");
+    case CardUploadResult::Outcome::NotUploaded:
+        break;
     }
     return contact + QStringLiteral(" could not be uploaded: ") + result.reason;
 }

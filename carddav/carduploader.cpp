@@ -3,7 +3,6 @@
 #include "carddav/davsession.h"
 #include "carddav/davxml.h"
 
-
 namespace {
 // Refusals that hold for the whole address book, whichever card is sent.
 bool HoldsForEveryCard(const DavReply &reply)
@@ -54,7 +53,6 @@ void CardUploader::Stop()
     Pump();
 }
 
-
 QUrl CardUploader::ResourceUrl(const OutgoingCard &card) const
 {
     return m_addressBook.resolved(QUrl(QUrl::toPercentEncoding(card.uid) + QStringLiteral(".vcf")));
@@ -75,8 +73,8 @@ void CardUploader::Pump()
         }
         m_window.push_back(Slot{card->record, std::nullopt});
         if (!m_giveUpReason.isEmpty()) {
-            m_window.back().result = CardUploadResult{card->record, CardUploadResult::Outcome::NotUploaded,
-                                                      m_giveUpReason};
+            m_window.back().result =
+                CardUploadResult{card->record, CardUploadResult::Outcome::NotUploaded, m_giveUpReason};
             continue;
         }
         ++m_inFlight;

@@ -6,8 +6,8 @@
 // Who talks to which server. The password lives in memory only: nothing
 // here is ever written to a log, a file or a command line.
 struct DavAccount {
-    QUrl server;     // as ParseServerAddress gives it
+    QUrl server; // as ParseServerAddress gives it
     QString user;
     QString password;
-    QString caFile;  // PEM certificates trusted besides the system's; may be empty
+    QString caFile; // PEM certificates trusted besides the system's; may be empty
 };

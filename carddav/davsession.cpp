@@ -68,8 +68,7 @@ DavSession::DavSession(DavAccount account, QList<QSslCertificate> extraCas, QObj
     m_ssl = QSslConfiguration::defaultConfiguration();
     if (!extraCas.isEmpty())
         m_ssl.addCaCertificates(extraCas);
-    connect(m_network, &QNetworkAccessManager::authenticationRequired, this,
-            &DavSession::OnAuthenticationRequired);
+    connect(m_network, &QNetworkAccessManager::authenticationRequired, this, &DavSession::OnAuthenticationRequired);
 }
 
 DavSession::~DavSession() = default;
@@ -123,8 +122,8 @@ void DavSession::Attempt(const DavRequest &request, int attempt, std::function<v
         result.attempts = attempt;
         const bool busy = result.status == 429 || result.status == 503;
         const bool transport = result.status == 0 && IsRetriedTransportError(reply->error());
-        const bool retry = (busy && attempt <= m_retry.maxBusyRetries) ||
-                            (transport && attempt <= m_retry.maxTransportRetries);
+        const bool retry =
+            (busy && attempt <= m_retry.maxBusyRetries) || (transport && attempt <= m_retry.maxTransportRetries);
         if (!retry) {
             done(result);
             return;
@@ -165,18 +164,42 @@ QString DescribeFailure(const DavReply &reply)
         return reply.transportError.isEmpty() ? QStringLiteral("no answer from the server") : reply.transportError;
     QString meaning;
     switch (reply.status) {
-    case 400: meaning = QStringLiteral("the server found the card invalid"); break;
-    case 401: meaning = QStringLiteral("the server refused the user name or password"); break;
-    case 403: meaning = QStringLiteral("the server does not allow it"); break;
-    case 404: meaning = QStringLiteral("the address book was not found"); break;
-    case 405: meaning = QStringLiteral("the server does not allow this there"); break;
-    case 409: meaning = QStringLiteral("the address book is not there or the card conflicts with another"); break;
-    case 412: meaning = QStringLiteral("the card was changed on the server meanwhile"); break;
-    case 413: meaning = QStringLiteral("the card is too large for the server"); break;
-    case 415: meaning = QStringLiteral("the server does not take this kind of card"); break;
-    case 429: meaning = QStringLiteral("the server stayed too busy"); break;
-    case 503: meaning = QStringLiteral("the server stayed unavailable"); break;
-    case 507: meaning = QStringLiteral("the server has no room left"); break;
+    case 400:
+        meaning = QStringLiteral("the server found the card invalid");
+        break;
+    case 401:
+        meaning = QStringLiteral("the server refused the user name or password");
+        break;
+    case 403:
+        meaning = QStringLiteral("the server does not allow it");
+        break;
+    case 404:
+        meaning = QStringLiteral("the address book was not found");
+        break;
+    case 405:
+        meaning = QStringLiteral("the server does not allow this there");
+        break;
+    case 409:
+        meaning = QStringLiteral("the address book is not there or the card conflicts with another");
+        break;
+    case 412:
+        meaning = QStringLiteral("the card was changed on the server meanwhile");
+        break;
+    case 413:
+        meaning = QStringLiteral("the card is too large for the server");
+        break;
+    case 415:
+        meaning = QStringLiteral("the server does not take this kind of card");
+        break;
+    case 429:
+        meaning = QStringLiteral("the server stayed too busy");
+        break;
+    case 503:
+        meaning = QStringLiteral("the server stayed unavailable");
+        break;
+    case 507:
+        meaning = QStringLiteral("the server has no room left");
+        break;
     default:
         meaning = reply.status >= 500 ? QStringLiteral("the server failed") : QStringLiteral("the server refused it");
         break;

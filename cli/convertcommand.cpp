@@ -35,7 +35,8 @@ const CommandSpec &Syntax()
         QList<OptionSpec>{
             {QStringLiteral("output"), QStringLiteral("DIR"),
              QStringLiteral("the folder the vCard files go to; it must exist")},
-        } + MappingOptions() + SheetLayoutOptions() +
+        } + MappingOptions() +
+            SheetLayoutOptions() +
             QList<OptionSpec>{
                 EncodingOption(),
                 {QStringLiteral("vcard"), QStringLiteral("VERSION"), QStringLiteral("2.1 (the default), 3.0 or 4.0")},

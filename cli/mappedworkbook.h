@@ -24,6 +24,5 @@ struct MappedWorkbook {
 // options, and pairs the columns; reports what --map-file left out and what
 // --map auto paired unless quiet. The exit status to end with when any of
 // it fails, after reporting why.
-[[nodiscard]] std::variant<MappedWorkbook, int> OpenMappedWorkbook(const CommandSpec &syntax,
-                                                                   const ParsedArguments &args,
-                                                                   const SheetScanParams &layout, bool quiet);
+[[nodiscard]] std::variant<MappedWorkbook, int>
+OpenMappedWorkbook(const CommandSpec &syntax, const ParsedArguments &args, const SheetScanParams &layout, bool quiet);

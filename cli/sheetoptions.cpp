@@ -31,8 +31,9 @@ std::optional<std::uint32_t> HeaderRowFrom(const CommandSpec &syntax, const Pars
     bool isNumber = false;
     const uint row = text.toUInt(&isNumber);
     if (!isNumber || row < 1 || row > kMaxHeaderRow) {
-        UsageError(syntax,
-                   QStringLiteral("--header-row needs a row number from 1 to %1, not '%2'").arg(kMaxHeaderRow).arg(text));
+        UsageError(
+            syntax,
+            QStringLiteral("--header-row needs a row number from 1 to %1, not '%2'").arg(kMaxHeaderRow).arg(text));
         return std::nullopt;
     }
     if (arguments.IsSet(QStringLiteral("advance")) && !arguments.IsSet(QStringLiteral("names"))) {

@@ -46,15 +46,14 @@ const CommandSpec &Syntax()
                  QStringLiteral("write a line per contact (UTF-16) to FILE, appending when it exists")},
                 {QStringLiteral("quiet"), {}, QStringLiteral("print nothing but errors")},
             },
-        PasswordHelp() +
-            QStringLiteral("Progress goes to standard error when it is a terminal, every contact that\n"
-                           "could not be uploaded with the server's reason, and a summary line to\n"
-                           "standard output at the end. Ctrl-C stops after the requests under way.\n"
-                           "\n"
-                           "Exit status: 0 when every record was uploaded, found already there or\n"
-                           "skipped as blank, 1 when some contact could not be uploaded or the server\n"
-                           "could not be used, 2 on wrong arguments, 3 when the workbook or the mapping\n"
-                           "file cannot be read, 130 or 143 when stopped by SIGINT or SIGTERM.\n"),
+        PasswordHelp() + QStringLiteral("Progress goes to standard error when it is a terminal, every contact that\n"
+                                        "could not be uploaded with the server's reason, and a summary line to\n"
+                                        "standard output at the end. Ctrl-C stops after the requests under way.\n"
+                                        "\n"
+                                        "Exit status: 0 when every record was uploaded, found already there or\n"
+                                        "skipped as blank, 1 when some contact could not be uploaded or the server\n"
+                                        "could not be used, 2 on wrong arguments, 3 when the workbook or the mapping\n"
+                                        "file cannot be read, 130 or 143 when stopped by SIGINT or SIGTERM.\n"),
         1,
         1,
     };

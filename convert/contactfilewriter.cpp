@@ -60,8 +60,7 @@ OutputResult ContactFileWriter::Write(const QString &baseName, std::uint32_t rec
         const FolderEntry found = m_folder->Inspect(numbered);
         if (found.kind == FolderEntry::Kind::SymbolicLink || found.kind == FolderEntry::Kind::Other)
             return m_folder->Refused(numbered, found);
-        if (m_folder->IsEarlierRunsFile(found) &&
-            (result = ReplaceEarlier(numbered, found, entry)))
+        if (m_folder->IsEarlierRunsFile(found) && (result = ReplaceEarlier(numbered, found, entry)))
             return *result;
     }
     for (int copy = 2; copy <= kMaxCopies; ++copy) {

@@ -224,7 +224,7 @@ private:
             outcome.notes.append(outcome.logFailure);
         }
         const QString first = stopped ? ConversionMessages::Stopped(m_counts.processed, m_job.recordCount)
-                                       : ConversionMessages::Completed(m_counts.notSaved);
+                                      : ConversionMessages::Completed(m_counts.notSaved);
         outcome.message = (QStringList{first} + outcome.notes).join(u'\n');
         m_sink.OnFinished(outcome);
         return outcome;

@@ -35,8 +35,7 @@ bool FlagsUnsupported(int error)
 bool FolderEntry::SameAs(const FolderEntry &other) const
 {
     return kind == other.kind && device == other.device && inode == other.inode &&
-           modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec &&
-           size == other.size;
+           modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec && size == other.size;
 }
 
 std::shared_ptr<OutputFolder> OutputFolder::Open(const QString &path, QString &reason)
@@ -55,9 +54,10 @@ std::shared_ptr<OutputFolder> OutputFolder::Open(const QString &path, QString &r
     if (!fd.IsValid() && errno == EACCES)
         fd = UniqueFd(Retry([&] { return ::open(native.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC); }));
     if (!fd.IsValid()) {
-        reason = errno == ENOTDIR ? QStringLiteral("The output folder \"%1\" is not a folder.").arg(path)
-                                  : QStringLiteral("The output folder \"%1\" cannot be opened: %2.")
-                                        .arg(path, qt_error_string(errno));
+        reason =
+            errno == ENOTDIR
+                ? QStringLiteral("The output folder \"%1\" is not a folder.").arg(path)
+                : QStringLiteral("The output folder \"%1\" cannot be opened: %2.").arg(path, qt_error_string(errno));
         return {};
     }
     const bool locked = Retry([&] { return ::flock(fd.Get(), LOCK_SH); }) == 0;
@@ -67,7 +67,7 @@ std::shared_ptr<OutputFolder> OutputFolder::Open(const QString &path, QString &r
 bool OutputFolder::IsEarlierRunsFile(const FolderEntry &entry) const
 {
     const bool before = entry.modified.tv_sec < m_runStart.tv_sec ||
-                         (entry.modified.tv_sec == m_runStart.tv_sec && entry.modified.tv_nsec < m_runStart.tv_nsec);
+                        (entry.modified.tv_sec == m_runStart.tv_sec && entry.modified.tv_nsec < m_runStart.tv_nsec);
     return entry.kind == FolderEntry::Kind::RegularFile && before && !OtherRunWriting();
 }
 
@@ -174,7 +174,7 @@ PlaceResult OutputFolder::PlaceNew(const QString &tempName, const QString &name)
     if (Inspect(name).kind != FolderEntry::Kind::Absent)
         return PlaceResult::NameChanged;
     return ::renameat(m_fd.Get(), from.constData(), m_fd.Get(), to.constData()) == 0 ? PlaceResult::Placed
-                                                                                      : PlaceResult::Failed;
+                                                                                     : PlaceResult::Failed;
 }
 
 PlaceResult OutputFolder::Replace(const QString &tempName, const QString &name, const FolderEntry &expected) const
@@ -202,7 +202,7 @@ PlaceResult OutputFolder::Replace(const QString &tempName, const QString &name, 
     if (!Inspect(name).SameAs(expected))
         return PlaceResult::NameChanged;
     return ::renameat(m_fd.Get(), from.constData(), m_fd.Get(), to.constData()) == 0 ? PlaceResult::Placed
-                                                                                      : PlaceResult::Failed;
+                                                                                     : PlaceResult::Failed;
 }
 
 int OutputFolder::Sync(int fd)
@@ -219,8 +219,8 @@ QString OutputFolder::Reason(int error) const
 
 OutputResult OutputFolder::Failed(OutputResult::Status status, const QString &name, int error) const
 {
-    const QString what = status == OutputResult::Status::WriteFailed ? QStringLiteral("Cannot write")
-                                                                     : QStringLiteral("Cannot open");
+    const QString what =
+        status == OutputResult::Status::WriteFailed ? QStringLiteral("Cannot write") : QStringLiteral("Cannot open");
     return OutputResult{status, name, QStringLiteral("%1 \"%2\": %3").arg(what, PathOf(name), Reason(error))};
 }
 

@@ -69,8 +69,7 @@ public:
     [[nodiscard]] PlaceResult PlaceNew(const QString &tempName, const QString &name) const;
     // Renames the temporary file over name, only while name still holds
     // the file `expected` saw.
-    [[nodiscard]] PlaceResult Replace(const QString &tempName, const QString &name,
-                                      const FolderEntry &expected) const;
+    [[nodiscard]] PlaceResult Replace(const QString &tempName, const QString &name, const FolderEntry &expected) const;
     // Flushes a finished file to the disk: 0 or errno.
     [[nodiscard]] static int Sync(int fd);
 

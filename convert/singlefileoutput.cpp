@@ -8,8 +8,7 @@ namespace {
 constexpr int kMaxCopies = 1000;
 } // namespace
 
-SingleFileOutput::SingleFileOutput(std::shared_ptr<const OutputFolder> folder, QString folderReason,
-                                   RawWrite rawWrite)
+SingleFileOutput::SingleFileOutput(std::shared_ptr<const OutputFolder> folder, QString folderReason, RawWrite rawWrite)
     : m_folder(std::move(folder)), m_folderReason(std::move(folderReason)), m_rawWrite(std::move(rawWrite))
 {
 }

@@ -11,11 +11,11 @@
 // Why a file could not be read whole.
 struct FileReadError {
     enum class Code {
-        Missing,     // no such file, or it cannot be opened
-        NotAFile,    // a folder, a pipe, a device or a socket
-        TooLarge,    // larger than the caller takes
-        Changed,     // shortened, grown or rewritten while it was read
-        Unreadable,  // a read failed
+        Missing,    // no such file, or it cannot be opened
+        NotAFile,   // a folder, a pipe, a device or a socket
+        TooLarge,   // larger than the caller takes
+        Changed,    // shortened, grown or rewritten while it was read
+        Unreadable, // a read failed
     };
     Code code = Code::Missing;
     QString message; // a sentence for the user

@@ -17,8 +17,8 @@ using Table = HeaderNameTable;
 class Matching {
 public:
     Matching(const FieldList &columns, const FieldList &fields, const Table &table)
-        : m_columns(columns), m_table(table), m_fieldTaken(fields.size(), false),
-          m_decided(columns.size(), false), m_fieldOfColumn(columns.size(), Table::kFree)
+        : m_columns(columns), m_table(table), m_fieldTaken(fields.size(), false), m_decided(columns.size(), false),
+          m_fieldOfColumn(columns.size(), Table::kFree)
     {
         QStringList rowHeaders;
         QHash<QString, int> seen;
@@ -84,8 +84,8 @@ public:
             const int companionField = m_table.CompanionFieldOf(key);
             if (companionField != Table::kFree) {
                 const QList<int> &parts = m_table.CompanionsOf(companionField);
-                const bool hasPart = std::any_of(parts.cbegin(), parts.cend(),
-                                                 [this](int field) { return m_fieldTaken.value(field); });
+                const bool hasPart =
+                    std::any_of(parts.cbegin(), parts.cend(), [this](int field) { return m_fieldTaken.value(field); });
                 if (hasPart)
                     contextual[column] = companionField;
             }

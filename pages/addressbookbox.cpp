@@ -74,8 +74,8 @@ AddressBookBox::AddressBookBox(QWidget *parent) : QWidget(parent), m_account(new
     auto *serverLabel = MakeLabel(this, QStringLiteral("Server:"), m_editServer);
     auto *userLabel = MakeLabel(this, QStringLiteral("User:"), m_editUser);
     auto *passwordLabel = MakeLabel(this, QStringLiteral("Password:"), m_editPassword);
-    m_accountControls = {serverLabel, m_editServer,  userLabel,       passwordLabel, m_editUser,
-                         m_editPassword, m_btnFind, m_checkRemember, m_labelStatus};
+    m_accountControls = {serverLabel,    m_editServer, userLabel,       passwordLabel, m_editUser,
+                         m_editPassword, m_btnFind,    m_checkRemember, m_labelStatus};
 
     // Row 1: the tick and the account. Row 2: remembering it, under the
     // tick; the books and what the box is doing, under the account.
@@ -215,7 +215,7 @@ void AddressBookBox::OnDiscovered(const AddressBookAccount::BooksFound &result)
     for (const AddressBook &book : std::as_const(m_books))
         m_comboBooks->addItem(book.writable ? book.Label() : book.Label() + QStringLiteral(" (read-only)"));
     m_comboBooks->setEnabled(!m_books.isEmpty());
-    ShowStatus(m_books.isEmpty() ? QStringLiteral("The account has no address book.")
+    ShowStatus(m_books.isEmpty()     ? QStringLiteral("The account has no address book.")
                : m_books.size() == 1 ? QStringLiteral("1 address book found.")
                                      : QStringLiteral("%1 address books found.").arg(m_books.size()));
     // An account is remembered once the server has taken it.
@@ -326,12 +326,14 @@ QString AddressBookBox::SummaryText(const QString &addressBook, const UploadOutc
             .arg(addressBook, end.failure);
     }
     // One arg() call each: a name or reason holding "%1" stays as it is.
-    QString text = QStringLiteral("Address book \"%1\": %2 uploaded, %3 already in the address book")
-                       .arg(addressBook, QString::number(end.counts.uploaded), QString::number(end.counts.alreadyThere));
+    QString text =
+        QStringLiteral("Address book \"%1\": %2 uploaded, %3 already in the address book")
+            .arg(addressBook, QString::number(end.counts.uploaded), QString::number(end.counts.alreadyThere));
     if (end.counts.notUploaded > 0) {
         const QString notUploaded = QString::number(end.counts.notUploaded);
-        text += commonReason.isEmpty() ? QStringLiteral(", %1 could not be uploaded (see the log)").arg(notUploaded)
-                                       : QStringLiteral(", %1 could not be uploaded: %2").arg(notUploaded, commonReason);
+        text += commonReason.isEmpty()
+                    ? QStringLiteral(", %1 could not be uploaded (see the log)").arg(notUploaded)
+                    : QStringLiteral(", %1 could not be uploaded: %2").arg(notUploaded, commonReason);
     }
     return text.endsWith(u'.') ? text : text + u'.';
 }

@@ -16,7 +16,14 @@ const SecretSchema *Schema()
         "com.tessmark.Lumora.AddressBook",
         SECRET_SCHEMA_NONE,
         {{"application", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
-        0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+        0,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr};
     return &schema;
 }
 
@@ -29,10 +36,9 @@ QString TakeError(GError *error)
     // No session bus, or nothing on it that keeps secrets: the library's own
     // words ("Failed to execute child process dbus-launch") would not tell a
     // user that.
-    const bool noStore = error->domain == G_DBUS_ERROR || error->domain == G_IO_ERROR ||
-                          error->domain == G_SPAWN_ERROR;
+    const bool noStore = error->domain == G_DBUS_ERROR || error->domain == G_IO_ERROR || error->domain == G_SPAWN_ERROR;
     const QString message = noStore ? QStringLiteral("no keyring (secret service) is running on this desktop")
-                                     : QStringLiteral("the keyring refused: %1").arg(QString::fromUtf8(error->message));
+                                    : QStringLiteral("the keyring refused: %1").arg(QString::fromUtf8(error->message));
     g_error_free(error);
     return message;
 }
@@ -66,9 +72,9 @@ bool Remember(const RememberedAccount &account, QString &problem)
                                                         {QStringLiteral("password"), account.password}})
                                   .toJson(QJsonDocument::Compact);
     GError *error = nullptr;
-    const gboolean stored = secret_password_store_sync(Schema(), SECRET_COLLECTION_DEFAULT,
-                                                       "Tessmark Lumora address book", secret.constData(), nullptr,
-                                                       &error, "application", kApplication, nullptr);
+    const gboolean stored =
+        secret_password_store_sync(Schema(), SECRET_COLLECTION_DEFAULT, "Tessmark Lumora address book",
+                                   secret.constData(), nullptr, &error, "application", kApplication, nullptr);
     if (!stored)
         problem = TakeError(error);
     return stored;

@@ -22,7 +22,8 @@ QString MatchByNameMessage(int matched, int stillFree)
     if (stillFree == 0)
         return QStringLiteral("Matched %1 by name.").arg(Columns(matched));
     if (stillFree == 1)
-        return QStringLiteral("Matched %1 by name. The other column is for you to pair with Add.").arg(Columns(matched));
+        return QStringLiteral("Matched %1 by name. The other column is for you to pair with Add.")
+            .arg(Columns(matched));
     return QStringLiteral("Matched %1 by name. The other %2 are for you to pair with Add.")
         .arg(Columns(matched), Columns(stillFree));
 }

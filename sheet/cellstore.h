@@ -73,9 +73,8 @@ public:
     {
         if (m_rows) {
             for (std::uint32_t row = 1; row <= m_rowsLastRow; ++row)
-                ForEachCellInRow(row, m_lastColumn, [&](std::uint32_t col, const CellValue &value) {
-                    visit(row, col, value);
-                });
+                ForEachCellInRow(row, m_lastColumn,
+                                 [&](std::uint32_t col, const CellValue &value) { visit(row, col, value); });
             return;
         }
         for (const Entry &entry : m_cells)

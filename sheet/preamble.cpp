@@ -16,8 +16,8 @@ constexpr std::uint32_t kColumnsLooked = 1024;
 constexpr qsizetype kMaxNameLength = 80;
 
 struct RowShape {
-    int cells = 0;               // non-empty cells
-    QStringList leadingTexts;    // the cells from column 1 up to the first empty one
+    int cells = 0;            // non-empty cells
+    QStringList leadingTexts; // the cells from column 1 up to the first empty one
 };
 
 RowShape ShapeOf(const Workbook &workbook, std::uint32_t row)

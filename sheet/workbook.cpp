@@ -105,8 +105,8 @@ OpenResult Workbook::Open(const QString &path, const WorkbookOpenOptions &option
     }
     QByteArray bytes = std::move(read).Value();
     const bool delimited = !bytes.isEmpty() &&
-                            ContainerOf(bytes.constData(), std::size_t(bytes.size())) == Container::None &&
-                            IsDelimitedTextName(path);
+                           ContainerOf(bytes.constData(), std::size_t(bytes.size())) == Container::None &&
+                           IsDelimitedTextName(path);
     if (delimited) {
         if (auto refused = CheckDelimitedTextSize(std::size_t(bytes.size())))
             return *refused;
@@ -114,7 +114,7 @@ OpenResult Workbook::Open(const QString &path, const WorkbookOpenOptions &option
     // Delimited text keeps the file's bytes as its cells: they are handed
     // over, not copied.
     OpenResult opened = delimited ? FromReader(ReadDelimitedText(std::move(bytes), path, options.textEncoding))
-                                   : OpenBytes(bytes.constData(), std::size_t(bytes.size()), path, options);
+                                  : OpenBytes(bytes.constData(), std::size_t(bytes.size()), path, options);
     if (opened)
         opened.Value()->m_readFrom = readFrom;
     return opened;

@@ -23,8 +23,7 @@ struct DelimitedBytes {
 // the text. Otherwise the encoding the caller names is used, and without one
 // valid UTF-8 is UTF-8 and anything else Windows-1252, what older Windows
 // address books write.
-[[nodiscard]] Expected<DelimitedBytes, SheetError> PrepareDelimitedBytes(QByteArray bytes,
-                                                                         const QString &encodingName);
+[[nodiscard]] Expected<DelimitedBytes, SheetError> PrepareDelimitedBytes(QByteArray bytes, const QString &encodingName);
 
 // Whether the name is one Qt's string converters know ("Shift_JIS",
 // "windows-1251", "UTF-16LE", ...).

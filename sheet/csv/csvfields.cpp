@@ -22,9 +22,9 @@ const char *NextStopByte(const char *from, const char *end, char delimiterLead)
     const __m128i carriageReturn = _mm_set1_epi8('\r');
     for (; end - from >= 16; from += 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from));
-        const __m128i stops = _mm_or_si128(_mm_cmpeq_epi8(bytes, delimiter),
-                                           _mm_or_si128(_mm_cmpeq_epi8(bytes, lineFeed),
-                                                        _mm_cmpeq_epi8(bytes, carriageReturn)));
+        const __m128i stops =
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, delimiter),
+                         _mm_or_si128(_mm_cmpeq_epi8(bytes, lineFeed), _mm_cmpeq_epi8(bytes, carriageReturn)));
         if (const int mask = _mm_movemask_epi8(stops))
             return from + __builtin_ctz(unsigned(mask));
     }

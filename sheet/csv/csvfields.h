@@ -31,8 +31,7 @@ public:
     {
         if (m_delimiter.size() == 1)
             return *at == m_delimiter.front();
-        return std::size_t(m_end - at) >= m_delimiter.size() &&
-               std::string_view(at, m_delimiter.size()) == m_delimiter;
+        return std::size_t(m_end - at) >= m_delimiter.size() && std::string_view(at, m_delimiter.size()) == m_delimiter;
     }
     // Past the line end at `at`: CR LF is one.
     [[nodiscard]] const char *PastLineEnd(const char *at) const

@@ -265,7 +265,8 @@ void SheetCellReader::ReadMulRk(const BiffRecord &record)
 {
     // Row and first column, 6 bytes per cell, the last column.
     if (record.size < 12 || (record.size - 6) % 6 != 0) {
-        Damaged(QStringLiteral("a row of number cells at offset %1 has a length that fits no cells").arg(record.offset));
+        Damaged(
+            QStringLiteral("a row of number cells at offset %1 has a length that fits no cells").arg(record.offset));
         return;
     }
     const Position first = PositionOf(record);
@@ -394,7 +395,8 @@ Expected<CellStore, SheetError> ReadXlsSheetCells(const unsigned char *stream, s
             // Only charts are drawn inside a sheet; a sheet of another kind
             // starting here means the walk has left the first sheet.
             if (record.U16(2) != kChartSubstream)
-                return damaged(QStringLiteral("its first sheet runs into another sheet at offset %1").arg(record.offset));
+                return damaged(
+                    QStringLiteral("its first sheet runs into another sheet at offset %1").arg(record.offset));
             ++depth;
         } else if (record.id == BiffId::Eof) {
             if (record.size != 0)

@@ -259,9 +259,10 @@ private:
             if (!ParseWhole(m_text, index) || index >= m_context.sharedStrings.count) {
                 // A cell that names a string the workbook does not have:
                 // reading it as empty would lose its text without a word.
-                FailDamaged(QStringLiteral("a cell names shared string \"%1\", but the workbook holds %2")
-                                .arg(QString::fromUtf8(m_text.data(), qsizetype(std::min<std::size_t>(m_text.size(), 20))))
-                                .arg(m_context.sharedStrings.count));
+                FailDamaged(
+                    QStringLiteral("a cell names shared string \"%1\", but the workbook holds %2")
+                        .arg(QString::fromUtf8(m_text.data(), qsizetype(std::min<std::size_t>(m_text.size(), 20))))
+                        .arg(m_context.sharedStrings.count));
                 return;
             }
             const std::uint32_t pooled = m_context.sharedStrings.firstIndex + index;

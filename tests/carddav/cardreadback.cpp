@@ -20,15 +20,18 @@ DavReply SendAndWait(DavSession &session, const DavRequest &request)
 QHash<QString, QByteArray> ReadBack(DavSession &session, const QUrl &addressBook, const QStringList &uids)
 {
     // Settles the credentials with a small request before the large one.
-    SendAndWait(session, DavRequest{"PROPFIND", addressBook, DavXml::PropfindBody({DavXml::Name(DavXml::kDav, "resourcetype")}), {{"Depth", "0"}}});
+    SendAndWait(session, DavRequest{"PROPFIND",
+                                    addressBook,
+                                    DavXml::PropfindBody({DavXml::Name(DavXml::kDav, "resourcetype")}),
+                                    {{"Depth", "0"}}});
     QStringList hrefs;
     for (const QString &uid : uids)
         hrefs.append(addressBook.path() + uid + QStringLiteral(".vcf"));
-    const DavReply reply = SendAndWait(
-        session, DavRequest{"REPORT",
-                            addressBook,
-                            DavXml::MultigetBody(hrefs),
-                            {{"Depth", "1"}, {"Content-Type", "application/xml; charset=utf-8"}}});
+    const DavReply reply =
+        SendAndWait(session, DavRequest{"REPORT",
+                                        addressBook,
+                                        DavXml::MultigetBody(hrefs),
+                                        {{"Depth", "1"}, {"Content-Type", "application/xml; charset=utf-8"}}});
     QHash<QString, QByteArray> cards;
     if (reply.status != 207)
         qWarning("addressbook-multiget: %s", qPrintable(DescribeFailure(reply)));

@@ -15,7 +15,7 @@
 class DavTestServer {
 public:
     struct RadicaleOptions {
-        bool tls = false;           // HTTPS with a certificate from a test CA
+        bool tls = false;            // HTTPS with a certificate from a test CA
         qint64 maxContentLength = 0; // larger requests are refused with 413
         QString rights;              // a rights file's text; owner_only without
     };

@@ -115,8 +115,8 @@ private slots:
         DavSession session(DavAccount{server.Url(QStringLiteral("/")), QStringLiteral("u"), QStringLiteral("p"), {}},
                            {});
         session.SetRetryPolicy(RetryPolicy{3, 1, 10, 50});
-        const QList<OutgoingCard> cards = {Card(1, "busy-once"), Card(2, "too-many"),  Card(3, "always-busy"),
-                                           Card(4, "conflict"),  Card(5, "exists"),    Card(6, "plain")};
+        const QList<OutgoingCard> cards = {Card(1, "busy-once"), Card(2, "too-many"), Card(3, "always-busy"),
+                                           Card(4, "conflict"),  Card(5, "exists"),   Card(6, "plain")};
         CardUploader uploader(session, server.Url(QStringLiteral("/book")), Cards(cards), UploaderSettings{false, 3});
         QList<CardUploadResult> results;
         connect(&uploader, &CardUploader::CardDone, this,
@@ -196,10 +196,13 @@ private slots:
         });
         DavSession session(DavAccount{server.Url(QStringLiteral("/")), {}, {}, {}}, {});
         std::uint32_t next = 0;
-        CardUploader uploader(session, server.Url(QStringLiteral("/book/")), [&]() -> std::optional<OutgoingCard> {
-            ++next;
-            return Card(next, QByteArray("c" + QByteArray::number(next)).constData());
-        }, UploaderSettings{false, 4});
+        CardUploader uploader(
+            session, server.Url(QStringLiteral("/book/")),
+            [&]() -> std::optional<OutgoingCard> {
+                ++next;
+                return Card(next, QByteArray("c" + QByteArray::number(next)).constData());
+            },
+            UploaderSettings{false, 4});
         QList<CardUploadResult> results;
         std::uint32_t takenAtStop = 0;
         connect(&uploader, &CardUploader::CardDone, this, [&](const CardUploadResult &result) {

@@ -21,20 +21,34 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("url"); // empty: refused
-        QTest::newRow("bare host means https") << "dav.example.org" << "https://dav.example.org/";
-        QTest::newRow("host and port") << "dav.example.org:8443" << "https://dav.example.org:8443/";
-        QTest::newRow("path kept") << "https://example.org/remote.php/dav" << "https://example.org/remote.php/dav";
-        QTest::newRow("spaces trimmed") << "  https://example.org  " << "https://example.org/";
-        QTest::newRow("scheme in capitals") << "HTTPS://example.org/" << "https://example.org/";
-        QTest::newRow("plain http elsewhere") << "http://dav.example.org" << "";
-        QTest::newRow("plain http to 127.0.0.1") << "http://127.0.0.1:5232" << "http://127.0.0.1:5232/";
-        QTest::newRow("plain http to 127.1.2.3") << "http://127.1.2.3" << "http://127.1.2.3/";
-        QTest::newRow("plain http to ::1") << "http://[::1]:5232/" << "http://[::1]:5232/";
-        QTest::newRow("plain http to localhost") << "http://localhost:5232" << "http://localhost:5232/";
-        QTest::newRow("localhost lookalike") << "http://localhost.example.org" << "";
-        QTest::newRow("other scheme") << "ftp://example.org" << "";
-        QTest::newRow("credentials in the address") << "https://me:secret@example.org" << "";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("bare host means https") << "dav.example.org"
+                                               << "https://dav.example.org/";
+        QTest::newRow("host and port") << "dav.example.org:8443"
+                                       << "https://dav.example.org:8443/";
+        QTest::newRow("path kept") << "https://example.org/remote.php/dav"
+                                   << "https://example.org/remote.php/dav";
+        QTest::newRow("spaces trimmed") << "  https://example.org  "
+                                        << "https://example.org/";
+        QTest::newRow("scheme in capitals") << "HTTPS://example.org/"
+                                            << "https://example.org/";
+        QTest::newRow("plain http elsewhere") << "http://dav.example.org"
+                                              << "";
+        QTest::newRow("plain http to 127.0.0.1") << "http://127.0.0.1:5232"
+                                                 << "http://127.0.0.1:5232/";
+        QTest::newRow("plain http to 127.1.2.3") << "http://127.1.2.3"
+                                                 << "http://127.1.2.3/";
+        QTest::newRow("plain http to ::1") << "http://[::1]:5232/"
+                                           << "http://[::1]:5232/";
+        QTest::newRow("plain http to localhost") << "http://localhost:5232"
+                                                 << "http://localhost:5232/";
+        QTest::newRow("localhost lookalike") << "http://localhost.example.org"
+                                             << "";
+        QTest::newRow("other scheme") << "ftp://example.org"
+                                      << "";
+        QTest::newRow("credentials in the address") << "https://me:secret@example.org"
+                                                    << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void serverAddress()
     {
@@ -180,7 +194,8 @@ private slots:
         QTest::newRow("401") << 401 << QByteArray() << "the server refused the user name or password (401 Phrase)";
         QTest::newRow("403 with precondition")
             << 403
-            << QByteArray("<error xmlns=\"DAV:\"><valid-address-data xmlns=\"urn:ietf:params:xml:ns:carddav\"/></error>")
+            << QByteArray(
+                   "<error xmlns=\"DAV:\"><valid-address-data xmlns=\"urn:ietf:params:xml:ns:carddav\"/></error>")
             << "the server does not allow it (403 Phrase, valid-address-data)";
         QTest::newRow("404") << 404 << QByteArray() << "the address book was not found (404 Phrase)";
         QTest::newRow("412") << 412 << QByteArray() << "the card was changed on the server meanwhile (412 Phrase)";
@@ -262,7 +277,8 @@ private slots:
     {
         using Outcome = CardUploadResult::Outcome;
         QCOMPARE(UploadLogLine({7, Outcome::Uploaded, {}}), QStringLiteral("contact 7 uploaded"));
-        QCOMPARE(UploadLogLine({8, Outcome::AlreadyThere, {}}), QStringLiteral("contact 8 already in the address book"));
+        QCOMPARE(UploadLogLine({8, Outcome::AlreadyThere, {}}),
+                 QStringLiteral("contact 8 already in the address book"));
         QCOMPARE(UploadLogLine({9, Outcome::NotUploaded, QStringLiteral("why")}),
                  QStringLiteral("contact 9 could not be uploaded: why"));
         UploadCounts counts;

@@ -2,8 +2,8 @@
 
 #include <QProcess>
 
-CommandRun RunConvertCommand(const QString &program, const QStringList &arguments,
-                             const QStringList &extraEnvironment, int timeoutMs)
+CommandRun RunConvertCommand(const QString &program, const QStringList &arguments, const QStringList &extraEnvironment,
+                             int timeoutMs)
 {
     QProcess process;
     if (!extraEnvironment.isEmpty()) {

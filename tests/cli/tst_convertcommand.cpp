@@ -101,10 +101,11 @@ void TestConvertCommand::shouldScanAsWizard_data()
     QTest::newRow("standard mode") << QStringList{"scan", Fixture("contacts.xlsx")}
                                    << "1\tFirst\n2\tLast\n3\tFull\n4\tEmail\n5\tMobile\n6\tStreet\n7\tCity\n8\tNotes\n"
                                       "9\tBirthday\n10\tCompany\nrecords\t13\n";
-    QTest::newRow("xls") << QStringList{"scan", Fixture("contacts.xls"), "--json"}
-                         << "{\"columns\": [\"First\",\"Last\",\"Full\",\"Email\",\"Mobile\",\"Street\",\"City\","
-                            "\"Notes\",\"Birthday\",\"Company\"], \"records\": 13, \"headerRow\": 1, \"firstRecordRow\": 2, "
-                            "\"suggestedHeaderRow\": null}\n";
+    QTest::newRow("xls")
+        << QStringList{"scan", Fixture("contacts.xls"), "--json"}
+        << "{\"columns\": [\"First\",\"Last\",\"Full\",\"Email\",\"Mobile\",\"Street\",\"City\","
+           "\"Notes\",\"Birthday\",\"Company\"], \"records\": 13, \"headerRow\": 1, \"firstRecordRow\": 2, "
+           "\"suggestedHeaderRow\": null}\n";
     QTest::newRow("advance without names") << QStringList{"scan", Fixture("no_header.xlsx"), "--advance", "3"}
                                            << "1\tcol 1\n2\tcol 2\n3\tcol 3\nrecords\t3\n";
     QTest::newRow("advance with names, json")
@@ -136,8 +137,9 @@ void TestConvertCommand::shouldSuggestTheHeaderRowAfterAPreamble()
     const Run json = RunCommand({"scan", kConnections, "--json"});
     QCOMPARE(json.exitCode, 0);
     QCOMPARE(json.err, QByteArray());
-    QCOMPARE(json.out, QByteArray("{\"columns\": [\"Notes:\"], \"records\": 6, \"headerRow\": 1, \"firstRecordRow\": 2, "
-                                  "\"suggestedHeaderRow\": 4}\n"));
+    QCOMPARE(json.out,
+             QByteArray("{\"columns\": [\"Notes:\"], \"records\": 6, \"headerRow\": 1, \"firstRecordRow\": 2, "
+                        "\"suggestedHeaderRow\": 4}\n"));
 
     const Run plain = RunCommand({"scan", kConnections});
     QCOMPARE(plain.exitCode, 0);
@@ -235,7 +237,7 @@ void TestConvertCommand::shouldResolveColumnsByNameThenNumber()
     const QByteArray entry = ReadBytes(m_dir->filePath(QStringLiteral("All Contacts.vcf")));
     QVERIFY(entry.contains("\r\nN;CHARSET=utf-8:;first;;;\r\n")); // column 1 by number
     QVERIFY(entry.contains("\r\nEMAIL;CHARSET=utf-8:two\r\n"));   // the column named "2", not column 2
-    QVERIFY(entry.contains("\r\nFN;CHARSET=utf-8:eq\r\n"));         // the column named "A=B": the user's own full name
+    QVERIFY(entry.contains("\r\nFN;CHARSET=utf-8:eq\r\n"));       // the column named "A=B": the user's own full name
 
     const Run twins =
         RunCommand({"convert", Fixture("odd_columns.xlsx"), "--output", m_dir->path(), "--map", "Name=FirstName"});
@@ -301,9 +303,8 @@ void TestConvertCommand::shouldRefuseWrongArguments_data()
                                   << "--header-row needs a row number from 1 to 1048576, not '0'";
     QTest::newRow("header row not a number")
         << QStringList{"convert", book, "--output", out, "--map", "1=Notes", "--header-row", "two"} << "not 'two'";
-    QTest::newRow("header row without names")
-        << QStringList{"scan", book, "--advance", "3", "--header-row", "2"}
-        << "--header-row needs column names: with --advance, give --names too";
+    QTest::newRow("header row without names") << QStringList{"scan", book, "--advance", "3", "--header-row", "2"}
+                                              << "--header-row needs column names: with --advance, give --names too";
     QTest::newRow("unknown option") << QStringList{"scan", book, "--fast"} << "unknown option '--fast'";
     QTest::newRow("unknown encoding, scan")
         << QStringList{"scan", book, "--encoding", "klingon"} << "unknown encoding 'klingon'";

@@ -14,9 +14,9 @@
 #include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <sys/mount.h>
 
 class TestConvertFaults : public QObject {
     Q_OBJECT

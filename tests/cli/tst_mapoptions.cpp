@@ -89,9 +89,9 @@ void TestMapOptions::shouldPairAsExplicitPairsWould_data()
 
     // The phone's kind lives in another column, and an English "Name" beside
     // a given name may be the surname or the whole name: auto leaves both free.
-    QTest::newRow("auto") << QStringList{"--map", "auto"} << QStringList{"--map", "Given Name=FirstName",
-                                                                         "--map", "E-mail 1 - Value=Email Address",
-                                                                         "--map", "Notes=Notes"};
+    QTest::newRow("auto") << QStringList{"--map", "auto"}
+                          << QStringList{"--map", "Given Name=FirstName", "--map", "E-mail 1 - Value=Email Address",
+                                         "--map", "Notes=Notes"};
     // Given pairs win.
     QTest::newRow("auto with given pairs")
         << QStringList{"--map", "Given Name=Full Name", "--map", "auto", "--map", "Phone 1 - Value=Mobile Number"}
@@ -181,7 +181,6 @@ void TestMapOptions::shouldRefuse()
     QVERIFY2(QString::fromUtf8(run.err).contains(message), run.err.constData());
     QVERIFY(QDir(out).isEmpty());
 }
-
 
 void TestMapOptions::shouldMatchNothingAbovePreambleEnd()
 {

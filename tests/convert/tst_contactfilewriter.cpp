@@ -192,8 +192,7 @@ void TestContactFileWriter::shouldLeaveNoFileWhenWriteFails()
         writer.UseNamedFiles();
     const OutputResult result = writer.Write(QStringLiteral("Ann"), 4, Entry(4));
     QCOMPARE(result.status, OutputResult::Status::WriteFailed);
-    QVERIFY2(result.message.startsWith(QStringLiteral("Cannot write \"") + m_dir->path()),
-             qPrintable(result.message));
+    QVERIFY2(result.message.startsWith(QStringLiteral("Cannot write \"") + m_dir->path()), qPrintable(result.message));
     QVERIFY(result.message.endsWith(qt_error_string(error)));
     // Nothing half-written, no empty file, no temporary file; an earlier
     // file keeps every byte.

@@ -20,8 +20,8 @@
 
 #include <barrier>
 #include <cerrno>
-#include <functional>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -123,8 +123,8 @@ void TestConversionFaults::shouldSaveOnlyWholeContacts_data()
         QTest::addRow("%s: folder removed after record 3", mode) << single << "removed" << (single ? 0 : 2) << removed;
     }
     QTest::addRow("single file: a symbolic link under its name") << true << "link" << 0 << link;
-    QTest::addRow("per contact: a symbolic link under a contact's name") << false << "link" << int(kContacts)
-                                                                         << QString();
+    QTest::addRow("per contact: a symbolic link under a contact's name")
+        << false << "link" << int(kContacts) << QString();
 }
 
 void TestConversionFaults::shouldSaveOnlyWholeContacts()
@@ -142,7 +142,8 @@ void TestConversionFaults::shouldSaveOnlyWholeContacts()
     else if (fault == QLatin1String("fills"))
         job.outputWrite = FailingAfter(700, ENOSPC);
     else if (fault == QLatin1String("link"))
-        QVERIFY(QFile::link(target, Out(singleFile ? QStringLiteral("All Contacts.vcf") : QStringLiteral("AnnLee.vcf"))));
+        QVERIFY(
+            QFile::link(target, Out(singleFile ? QStringLiteral("All Contacts.vcf") : QStringLiteral("AnnLee.vcf"))));
     ActingSink sink(3, [&] {
         if (fault == QLatin1String("removed"))
             QVERIFY(m_out->remove());
@@ -276,12 +277,16 @@ void TestConversionFaults::shouldRefuseUnreadableInput_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("a FIFO") << "fifo" << "The path is not a regular file but a pipe, device or socket; only files are "
-                                        "read.";
-    QTest::newRow("a device") << "device" << "The path is not a regular file but a pipe, device or socket; only "
-                                            "files are read.";
-    QTest::newRow("a folder") << "folder" << "The path is a folder, not a file.";
-    QTest::newRow("shortened after the scan") << "truncated" << "The workbook is damaged";
+    QTest::newRow("a FIFO") << "fifo"
+                            << "The path is not a regular file but a pipe, device or socket; only files are "
+                               "read.";
+    QTest::newRow("a device") << "device"
+                              << "The path is not a regular file but a pipe, device or socket; only "
+                                 "files are read.";
+    QTest::newRow("a folder") << "folder"
+                              << "The path is a folder, not a file.";
+    QTest::newRow("shortened after the scan") << "truncated"
+                                              << "The workbook is damaged";
 }
 
 void TestConversionFaults::shouldRefuseUnreadableInput()

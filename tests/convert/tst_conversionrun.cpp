@@ -461,7 +461,6 @@ void TestConversionRun::shouldWriteLogOfCompleteRun()
     QCOMPARE(ReadUtf16Le(log.Path()), expected);
 }
 
-
 void TestConversionRun::shouldLogDatesThatAreNotWritten()
 {
     // Record 1: the city "Leeds" as its birthday, its real birthday as its anniversary.

@@ -112,7 +112,8 @@ private:
     [[nodiscard]] bool StatusShownWhole() const
     {
         const auto *status = Control<QLabel>("addressBookStatus");
-        return status->isVisible() && status->contentsRect().width() >= status->fontMetrics().horizontalAdvance(status->text());
+        return status->isVisible() &&
+               status->contentsRect().width() >= status->fontMetrics().horizontalAdvance(status->text());
     }
     [[nodiscard]] QString BookFolder(const QString &book) const
     {
@@ -255,9 +256,8 @@ void tst_ExportUpload::contactsGoToTheChosenAddressBookOnce()
     QStringList uids;
     for (const QString &name : stored)
         uids.append(name.chopped(4));
-    DavSession reader(DavAccount{ParseServerAddress(m_server->Url()).Value(), m_server->User(), m_server->Password(),
-                                 {}},
-                      {});
+    DavSession reader(
+        DavAccount{ParseServerAddress(m_server->Url()).Value(), m_server->User(), m_server->Password(), {}}, {});
     const QHash<QString, QByteArray> cards =
         ReadBack(reader, QUrl(m_server->Url() + QStringLiteral("/alice/work/")), uids);
     QCOMPARE(cards.size(), 12);

@@ -60,7 +60,8 @@ private:
 void tst_Keyring::initTestCase()
 {
     // Run by ctest only: on a desktop's own bus it would change the real keyring.
-    if (qEnvironmentVariableIsEmpty("LUMORA_PRIVATE_SESSION_BUS") || qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+    if (qEnvironmentVariableIsEmpty("LUMORA_PRIVATE_SESSION_BUS") ||
+        qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
         QSKIP("needs the private session bus that ctest starts (dbus-run-session)");
     if (QStandardPaths::findExecutable(QStringLiteral("gnome-keyring-daemon")).isEmpty())
         QSKIP("gnome-keyring-daemon is not installed");

@@ -23,7 +23,7 @@ const QString kExportsDir = QStringLiteral(LUMORA_SOURCE_DIR "/tests/mapping/exp
 
 struct ExpectedColumn {
     QString header;
-    QString field;        // empty: free
+    QString field;       // empty: free
     bool missed = false; // an expert's certain pair that the matcher leaves free
 };
 
@@ -90,9 +90,9 @@ QStringList ExportNames()
 struct Figures {
     int files = 0;
     int columns = 0;
-    int paired = 0;   // pairs the matcher made that the expert makes too
-    int wrong = 0;    // pairs the matcher made that the expert does not
-    int certain = 0;  // pairs an expert makes with certainty
+    int paired = 0;  // pairs the matcher made that the expert makes too
+    int wrong = 0;   // pairs the matcher made that the expert does not
+    int certain = 0; // pairs an expert makes with certainty
 };
 } // namespace
 

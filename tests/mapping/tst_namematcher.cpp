@@ -150,10 +150,12 @@ void TestNameMatcher::shouldPairHeaderRowsOfEachStyle_data()
                  "Organisation=Company,Street=Other Street,Postcode=Other Postal Code,DOB=Birthday,"
                  "Website=WebPage Address,Comments=Notes");
     // "Home Address" is the street line beside a home city, else the whole address.
-    QTest::newRow("home address beside its city") << Split("Full Name,Home Address,Home City")
-                                                  << Split("Full Name=Full Name,Home Address=Home Street,Home City=Home City");
-    QTest::newRow("home address alone") << Split("Full Name,Home Address,Home Country")
-                                        << Split("Full Name=Full Name,Home Address=Home Address,Home Country=Home Country");
+    QTest::newRow("home address beside its city")
+        << Split("Full Name,Home Address,Home City")
+        << Split("Full Name=Full Name,Home Address=Home Street,Home City=Home City");
+    QTest::newRow("home address alone")
+        << Split("Full Name,Home Address,Home Country")
+        << Split("Full Name=Full Name,Home Address=Home Address,Home Country=Home Country");
 
     // Two headers for one field: the first column gets it, the other stays free.
     QTest::newRow("csvw_test003.csv") << Split("Surname,FamilyName") << Split("Surname=Last Name");
@@ -168,17 +170,15 @@ void TestNameMatcher::shouldPairHeaderRowsOfEachStyle_data()
     QTest::newRow("german name beside vorname and first name")
         << Split("Name,Vorname,First Name") << Split("Name=Last Name,Vorname=FirstName");
     QTest::newRow("name beside both parts is the whole name")
-        << Split("Name,Given Name,Family Name")
-        << Split("Name=Full Name,Given Name=FirstName,Family Name=Last Name");
-    QTest::newRow("name beside a surname only says nothing") << Split("Name,Last Name")
-                                                            << Split("Last Name=Last Name");
+        << Split("Name,Given Name,Family Name") << Split("Name=Full Name,Given Name=FirstName,Family Name=Last Name");
+    QTest::newRow("name beside a surname only says nothing") << Split("Name,Last Name") << Split("Last Name=Last Name");
     QTest::newRow("english name beside a first name may be either")
         << Split("Name,Given Name,Email") << Split("Given Name=FirstName,Email=Email Address");
     QTest::newRow("french nom beside prénom") << Split("Nom,Prénom") << Split("Nom=Last Name,Prénom=FirstName");
     QTest::newRow("spanish nombre beside apellidos")
         << Split("Nombre,Apellidos") << Split("Nombre=FirstName,Apellidos=Last Name");
-    QTest::newRow("spanish nombre alone") << Split("Nombre,Teléfono")
-                                          << Split("Nombre=Full Name,Teléfono=Primary Number");
+    QTest::newRow("spanish nombre alone")
+        << Split("Nombre,Teléfono") << Split("Nombre=Full Name,Teléfono=Primary Number");
     QTest::newRow("italian nome beside cognome") << Split("Nome,Cognome") << Split("Nome=FirstName,Cognome=Last Name");
 
     // Title is a prefix only among the name parts of an Outlook-shaped row;
@@ -190,10 +190,9 @@ void TestNameMatcher::shouldPairHeaderRowsOfEachStyle_data()
     QTest::newRow("title beside a salutation")
         << Split("Salutation,First Name,Last Name,Title,Account Name")
         << Split("Salutation=Prefix,First Name=FirstName,Last Name=Last Name,Title=Job Title,Account Name=Company");
-    QTest::newRow("title in a plain sheet") << Split("Name,Title,Company")
-                                            << Split("Name=Full Name,Company=Company");
-    QTest::newRow("anrede outside outlook's row") << Split("Anrede,Vorname,Nachname")
-                                                  << Split("Vorname=FirstName,Nachname=Last Name");
+    QTest::newRow("title in a plain sheet") << Split("Name,Title,Company") << Split("Name=Full Name,Company=Company");
+    QTest::newRow("anrede outside outlook's row")
+        << Split("Anrede,Vorname,Nachname") << Split("Vorname=FirstName,Nachname=Last Name");
 
     // Address words and the parts that need another part beside them.
     QTest::newRow("region beside a city") << Split("City,Region") << Split("City=Other City,Region=Other State");
@@ -206,7 +205,8 @@ void TestNameMatcher::shouldPairHeaderRowsOfEachStyle_data()
         << Split("Work Address,Work City") << Split("Work Address=Business Street,Work City=Business City");
     QTest::newRow("mailchimp region and country code")
         << Split("Email Address,MEMBER_RATING,OPTIN_TIME,CC,REGION,TIMEZONE") << Split("Email Address=Email Address");
-    QTest::newRow("two plain email columns") << Split("Email,Email") << Split("Email=Email Address,Email=Email Address2");
+    QTest::newRow("two plain email columns")
+        << Split("Email,Email") << Split("Email=Email Address,Email=Email Address2");
 
     QStringList catalogueNames;
     QStringList cataloguePairs;

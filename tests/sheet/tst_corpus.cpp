@@ -20,7 +20,7 @@ const QString kCorpus = QStringLiteral(LUMORA_CORPUS_DIR);
 // whose files are read; a file of another ending is left out.
 const QStringList kFolders = {QStringLiteral("files"), QStringLiteral("files-ods-csv")};
 const QStringList kCoveredSuffixes = {QStringLiteral(".xls"), QStringLiteral(".xlsx"), QStringLiteral(".ods"),
-                                      QStringLiteral(".csv"),  QStringLiteral(".tsv"),  QStringLiteral(".txt")};
+                                      QStringLiteral(".csv"), QStringLiteral(".tsv"),  QStringLiteral(".txt")};
 
 bool IsCovered(const QString &name)
 {

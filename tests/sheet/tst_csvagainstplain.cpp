@@ -30,8 +30,31 @@ CellList CellsOf(const CellStore &cells)
 const QList<QByteArray> &Pieces()
 {
     static const QList<QByteArray> pieces{
-        "a", "bc", "Ren\xC3\xA9""e", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", ",", ",", ";", "\t", "\"", "\"", "\"\"",
-        "\n", "\r\n", "\r", " ", "|", "\xE9", "\x80", "\xC3", "\xED\xA0\x80", "\xEF\xBF\xBE", "sep=", "\xEF\xBB\xBF",
+        "a",
+        "bc",
+        "Ren\xC3\xA9"
+        "e",
+        "\xE2\x82\xAC",
+        "\xF0\x9F\x98\x80",
+        ",",
+        ",",
+        ";",
+        "\t",
+        "\"",
+        "\"",
+        "\"\"",
+        "\n",
+        "\r\n",
+        "\r",
+        " ",
+        "|",
+        "\xE9",
+        "\x80",
+        "\xC3",
+        "\xED\xA0\x80",
+        "\xEF\xBF\xBE",
+        "sep=",
+        "\xEF\xBB\xBF",
     };
     return pieces;
 }

@@ -178,8 +178,8 @@ void tst_SheetScan::shouldReadNamesFromTheHeaderRowGiven()
     QFETCH(QStringList, columns);
     QFETCH(int, firstRecordRow);
     QFETCH(int, recordCount);
-    const auto workbook = MakeWorkbook({"Notes:", "A paragraph about the export", "", "First|Last", "Anna|Berg",
-                                        "Luis|Ortega"});
+    const auto workbook =
+        MakeWorkbook({"Notes:", "A paragraph about the export", "", "First|Last", "Anna|Berg", "Luis|Ortega"});
     SheetScanParams params{advanceMode, true, 3, 4};
     QCOMPARE(FirstRecordRow(params), std::uint32_t(firstRecordRow));
     const SheetScanResult result = ScanSheet(*workbook, params);

@@ -34,7 +34,8 @@ std::size_t CellCount(const QByteArray &bytes, bool &refused)
 void TestXlsMutations::shouldReadWholeOrRefuseEveryChangedByte_data()
 {
     QTest::addColumn<QString>("file");
-    QTest::newRow("written by the fixture script") << QStringLiteral(LUMORA_SOURCE_DIR "/tests/convert/fixtures/contacts.xls");
+    QTest::newRow("written by the fixture script")
+        << QStringLiteral(LUMORA_SOURCE_DIR "/tests/convert/fixtures/contacts.xls");
     QTest::newRow("BIFF5, code page 1252")
         << QStringLiteral(LUMORA_SOURCE_DIR "/tests/sheet/fixtures/xls/gnumeric_biff5.xls");
 }
@@ -61,10 +62,10 @@ void TestXlsMutations::shouldReadWholeOrRefuseEveryChangedByte()
             refusals += refused;
             if (!refused && read + kCellsOneByteMayCost < cells && ++silent)
                 qWarning("%s", qPrintable(QStringLiteral("byte %1 ^ 0x%2: %3 of %4 cells read without a word")
-                                     .arg(at)
-                                     .arg(flip, 2, 16, QChar(u'0'))
-                                     .arg(read)
-                                     .arg(cells)));
+                                              .arg(at)
+                                              .arg(flip, 2, 16, QChar(u'0'))
+                                              .arg(read)
+                                              .arg(cells)));
         }
     }
     qInfo("%d of %d changed files refused as damaged, %d read in part without a word", refusals, mutations, silent);

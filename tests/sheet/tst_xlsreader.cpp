@@ -399,10 +399,9 @@ void TestXlsReader::shouldRefuseBrokenStreams_data()
     QByteArray noEof = Stream(kBiff8, sst, before + after);
     noEof.chop(Eof().size());
     QTest::newRow("sheet without its end record") << noEof << corrupt;
-    QTest::newRow("shared string cut off") << Stream(kBiff8, Record(0x00FC, U32(2) + U32(2) + U16(1) + U8(0) + "s" +
-                                                                          U16(30) + U8(0) + "cut"),
-                                                     before)
-                                           << corrupt;
+    QTest::newRow("shared string cut off")
+        << Stream(kBiff8, Record(0x00FC, U32(2) + U32(2) + U16(1) + U8(0) + "s" + U16(30) + U8(0) + "cut"), before)
+        << corrupt;
 
     QByteArray pastEnd = good;
     pastEnd.replace(pastEnd.indexOf(QByteArray::fromHex("8500")) + 4, 4, U32(0x00FFFFFF));

@@ -102,8 +102,9 @@ void TestVCardLines::shouldComposeNames_data()
     Row("first name only: FN without a trailing space", "FirstName\tX", V21, "FN;", {"FN;CHARSET=utf-8:X"});
     Row("all parts: N", "Prefix\tDr.\nFirstName\tJohn\nMiddle Name\tQ\nLast Name\tPublic\nSuffix\tIII", V40, "N;",
         {"N;CHARSET=utf-8:Public;John;Q;Dr.;III"});
-    Row("all parts: FN of single spaces", "Prefix\tDr.\nFirstName\tJohn\nMiddle Name\tQ\nLast Name\tPublic\nSuffix\tIII",
-        V40, "FN;", {"FN;CHARSET=utf-8:Dr. John Q Public III"});
+    Row("all parts: FN of single spaces",
+        "Prefix\tDr.\nFirstName\tJohn\nMiddle Name\tQ\nLast Name\tPublic\nSuffix\tIII", V40, "FN;",
+        {"FN;CHARSET=utf-8:Dr. John Q Public III"});
     Row("last name alone", "Last Name\tDoe", V30, "N;", {"N;CHARSET=utf-8:Doe;;;;"});
     Row("comma in the last name stays in the family name 2.1", "Last Name\tLee, Jr.\nFirstName\tAnn", V21, "N;",
         {"N;CHARSET=utf-8:Lee\\, Jr.;Ann;;;"});
@@ -118,8 +119,8 @@ void TestVCardLines::shouldComposeNames_data()
         {"FN;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:A=3BB"});
     Row("semicolon in the first name escaped in N 4.0", "FirstName\tA;B", V40, "N;", {"N;CHARSET=utf-8:;A\\;B;;;"});
     Row("backslash doubled in N 2.1", "Last Name\tA\\\\B", V21, "N;", {"N;CHARSET=utf-8:A\\\\B;;;;"});
-    Row("backslash ending a component 2.1 cannot hide the separator", "FirstName\tAnn\\\\\nLast Name\tLee", V21,
-        "N;", {"N;CHARSET=utf-8:Lee;Ann\\\\;;;"});
+    Row("backslash ending a component 2.1 cannot hide the separator", "FirstName\tAnn\\\\\nLast Name\tLee", V21, "N;",
+        {"N;CHARSET=utf-8:Lee;Ann\\\\;;;"});
     Row("backslash in FN 2.1: quoted-printable", "Last Name\tA\\\\B", V21, "FN;",
         {"FN;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:A=5CB"});
     Row("backslash doubled in N 3.0", "Last Name\tA\\\\B", V30, "N;", {"N;CHARSET=utf-8:A\\\\B;;;;"});
@@ -264,9 +265,8 @@ void TestVCardLines::shouldWriteTelephones_data()
         QTest::newRow(qPrintable(QStringLiteral("%1 2.1").arg(QLatin1String(telephone.field))))
             << QString::fromUtf8(record) << V21 << start << QByteArrayList{QByteArray(telephone.prefix21) + "555"};
         for (const VCardVersion version : {V30, V40}) {
-            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(telephone.field),
-                                                                  version == V30 ? QStringLiteral("3.0")
-                                                                                 : QStringLiteral("4.0"))))
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(
+                QLatin1String(telephone.field), version == V30 ? QStringLiteral("3.0") : QStringLiteral("4.0"))))
                 << QString::fromUtf8(record) << version << start
                 << QByteArrayList{QByteArray(telephone.prefix) + "555"};
         }
@@ -297,25 +297,32 @@ void TestVCardLines::shouldWriteAndroidTwins_data()
          "ADR;TYPE=work;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:;;;;;;",
          "ADR;TYPE=postal;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:;;;;;;", "EMAIL;TYPE=tlx:555-0114",
          "X-ANDROID-CUSTOM;CHARSET=utf-8:vnd.android.cursor.item/phone_v2;555-0114;15;;;;;;;;;;;;;", "END:VCARD"});
-    Row("relations 3.0: Outlook's line, then Android's", "Assistant's Name\tMary\nManager's Name\tBoss\n"
-        "Spouse/Partner Name\tJane", V30, "X-",
-        {"X-MS-ASSISTANT;CHARSET=utf-8:Mary", "X-ANDROID-CUSTOM;CHARSET=utf-8:vnd.android.cursor.item/relation;Mary;1;;;;;;;;;;;;;",
-         "X-MS-MANAGER;CHARSET=utf-8:Boss", "X-ANDROID-CUSTOM;CHARSET=utf-8:vnd.android.cursor.item/relation;Boss;7;;;;;;;;;;;;;",
-         "X-MS-SPOUSE;CHARSET=utf-8:Jane", "X-ANDROID-CUSTOM;CHARSET=utf-8:vnd.android.cursor.item/relation;Jane;14;;;;;;;;;;;;;"});
+    Row("relations 3.0: Outlook's line, then Android's",
+        "Assistant's Name\tMary\nManager's Name\tBoss\n"
+        "Spouse/Partner Name\tJane",
+        V30, "X-",
+        {"X-MS-ASSISTANT;CHARSET=utf-8:Mary",
+         "X-ANDROID-CUSTOM;CHARSET=utf-8:vnd.android.cursor.item/relation;Mary;1;;;;;;;;;;;;;",
+         "X-MS-MANAGER;CHARSET=utf-8:Boss",
+         "X-ANDROID-CUSTOM;CHARSET=utf-8:vnd.android.cursor.item/relation;Boss;7;;;;;;;;;;;;;",
+         "X-MS-SPOUSE;CHARSET=utf-8:Jane",
+         "X-ANDROID-CUSTOM;CHARSET=utf-8:vnd.android.cursor.item/relation;Jane;14;;;;;;;;;;;;;"});
     Row("relations 4.0 add RELATED", "Spouse/Partner Name\tJane, Lee", V40, "",
         {"BEGIN:VCARD", "VERSION:4.0", "ADR;TYPE=home;CHARSET=utf-8:;;;;;;", "ADR;TYPE=work;CHARSET=utf-8:;;;;;;",
          "ADR;TYPE=postal;CHARSET=utf-8:;;;;;;", "X-MS-SPOUSE;CHARSET=utf-8:Jane\\, Lee",
          "RELATED;TYPE=spouse;VALUE=text;CHARSET=utf-8:Jane\\, Lee",
          "X-ANDROID-CUSTOM;CHARSET=utf-8:vnd.android.cursor.item/relation;Jane\\, Lee;14;;;;;;;;;;;;;", "END:VCARD"});
     Row("manager and assistant in 4.0", "Assistant's Name\tMary\nManager's Name\tBoss", V40, "RELATED",
-        {"RELATED;TYPE=x-assistant;VALUE=text;CHARSET=utf-8:Mary", "RELATED;TYPE=x-manager;VALUE=text;CHARSET=utf-8:Boss"});
+        {"RELATED;TYPE=x-assistant;VALUE=text;CHARSET=utf-8:Mary",
+         "RELATED;TYPE=x-manager;VALUE=text;CHARSET=utf-8:Boss"});
     Row("instant messaging", "IMAddress\tann@im.example", V21, "X-",
         {"X-MS-IMADDRESS;CHARSET=utf-8:ann@im.example",
          "X-ANDROID-CUSTOM;CHARSET=utf-8:vnd.android.cursor.item/im;ann@im.example;3;;;-1;;;;;;;;;;"});
     Row("Android row 2.1: separators escaped once", "Spouse/Partner Name\tA;B\\\\,C", V21, "X-ANDROID",
         {"X-ANDROID-CUSTOM;CHARSET=utf-8:vnd.android.cursor.item/relation;A\\;B\\\\,C;14;;;;;;;;;;;;;"});
     Row("Android row 2.1: a line break makes it quoted-printable", "Spouse/Partner Name\tA=\\nB", V21, "X-ANDROID",
-        {"X-ANDROID-CUSTOM;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:vnd.android.cursor.item/relation;A=3D=0D=0AB;14;;;;;;;;;;;;;"});
+        {"X-ANDROID-CUSTOM;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:vnd.android.cursor.item/"
+         "relation;A=3D=0D=0AB;14;;;;;;;;;;;;;"});
     Row("Android row 3.0: escaped for the list, then as text", "Spouse/Partner Name\tA;B\\\\,C\\nD", V30, "X-ANDROID",
         {"X-ANDROID-CUSTOM;CHARSET=utf-8:vnd.android.cursor.item/relation;A\\\\\\;B\\\\\\\\\\,C\\nD;14;;;;;;;;;;;;;"});
 }
@@ -336,7 +343,7 @@ void TestVCardLines::shouldWriteDates_data()
     Row("anniversary 4.0: Outlook's line and ANNIVERSARY", "Anniversary\t6/1/2010", V40, "",
         {"BEGIN:VCARD", "VERSION:4.0", "ADR;TYPE=home;CHARSET=utf-8:;;;;;;", "ADR;TYPE=work;CHARSET=utf-8:;;;;;;",
          "ADR;TYPE=postal;CHARSET=utf-8:;;;;;;", "X-MS-ANNIVERSARY:20100601", "ANNIVERSARY:20100601", "END:VCARD"});
-    Row("anniversary not a date 3.0: no line at all", "Anniversary\t  ", V30, "", 
+    Row("anniversary not a date 3.0: no line at all", "Anniversary\t  ", V30, "",
         {"BEGIN:VCARD", "VERSION:3.0", "ADR;TYPE=home;CHARSET=utf-8:;;;;;;", "ADR;TYPE=work;CHARSET=utf-8:;;;;;;",
          "ADR;TYPE=postal;CHARSET=utf-8:;;;;;;", "END:VCARD"});
     Row("anniversary not a date 4.0: text", "Anniversary\tJune", V40, "ANNIVERSARY", {"ANNIVERSARY;VALUE=text:June"});
@@ -353,7 +360,8 @@ void TestVCardLines::shouldEscapePerVersion_data()
         {"NOTE;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:x=3D=0D=0Ay"});
     Row("note 2.1 ending in two breaks", "Notes\tx\\n\\r\\n", V21, "NOTE",
         {"NOTE;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:x=0D=0A=0D=0A"});
-    Row("note 2.1 of a break alone", "Notes\t\\n", V21, "NOTE", {"NOTE;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:=0D=0A"});
+    Row("note 2.1 of a break alone", "Notes\t\\n", V21, "NOTE",
+        {"NOTE;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:=0D=0A"});
     Row("note 2.1: semicolon and backslash encoded, comma kept", "Notes\ta;b,c\\\\n", V21, "NOTE",
         {"NOTE;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:a=3Bb,c=5Cn"});
     Row("note 3.0: no quoted-printable, equals kept", "Notes\ta=41", V30, "NOTE", {"NOTE;CHARSET=utf-8:a=41"});
@@ -408,7 +416,8 @@ void TestVCardLines::shouldWriteUidOnlyWhenGiven()
     const QByteArray plain = ComposeVCard(record, V30, AnsiEncoder::Utf8());
     QVERIFY(!plain.contains("UID"));
     const QByteArrayList lines = SplitAtCrLf(ComposeVCard(record, V30, AnsiEncoder::Utf8(), QStringLiteral("a,b;c")));
-    QCOMPARE(lines.mid(0, 4), (QByteArrayList{"BEGIN:VCARD", "VERSION:3.0", "UID:a\\,b\\;c", "N;CHARSET=utf-8:;Ann;;;"}));
+    QCOMPARE(lines.mid(0, 4),
+             (QByteArrayList{"BEGIN:VCARD", "VERSION:3.0", "UID:a\\,b\\;c", "N;CHARSET=utf-8:;Ann;;;"}));
     QCOMPARE(SplitAtCrLf(plain).size() + 1, lines.size());
 }
 
@@ -461,9 +470,10 @@ void TestVCardLines::shouldKeepEveryValueOnItsLine()
 
     QVERIFY(entry.endsWith("END:VCARD\r\n"));
     QCOMPARE(lines.size(), lineCount);
-    const QByteArray names[] = {"BEGIN:", "VERSION:", "N;",    "FN;",  "ORG;", "NICKNAME;", "EMAIL;",   "ADR;",
-                                "LABEL;", "TEL;",     "TITLE;", "ROLE;", "URL;", "X-MS-",     "X-ANDROID-CUSTOM;",
-                                "BDAY;",  "ANNIVERSARY;", "RELATED;", "NOTE;", "END:"};
+    const QByteArray names[] = {"BEGIN:",    "VERSION:",     "N;",       "FN;",    "ORG;",
+                                "NICKNAME;", "EMAIL;",       "ADR;",     "LABEL;", "TEL;",
+                                "TITLE;",    "ROLE;",        "URL;",     "X-MS-",  "X-ANDROID-CUSTOM;",
+                                "BDAY;",     "ANNIVERSARY;", "RELATED;", "NOTE;",  "END:"};
     for (const QByteArray &line : lines) {
         QVERIFY2(!line.contains('\r'), line.constData());
         QVERIFY2(!line.contains('\n'), line.constData());
