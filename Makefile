@@ -5,7 +5,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 600
 
-.PHONY: all deps configure build run test interop package sanitize fuzz bench screenshots format clean
+.PHONY: all deps configure build run test interop package sanitize fuzz bench screenshots format format-check clean
 
 all: build
 
@@ -67,6 +67,12 @@ screenshots: build
 format:
 	./scripts/apt-install.sh clang-format
 	git ls-files -z '*.cpp' '*.h' '*.c' | xargs -0 clang-format -i
+
+# Fails, naming each place, where a C or C++ file under version control is
+# not as .clang-format lays it out.
+format-check:
+	./scripts/apt-install.sh clang-format
+	git ls-files -z '*.cpp' '*.h' '*.c' | xargs -0 clang-format --dry-run --Werror
 
 clean:
 	rm -rf $(BUILD_DIR) build-sanitize build-fuzz
