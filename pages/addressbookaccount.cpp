@@ -25,7 +25,7 @@ AddressBookAccount::~AddressBookAccount()
     delete m_discovery;
 }
 
-DavAccount AddressBookAccount::SessionAccount(const RememberedAccount &typed, QString &problem)
+DavAccount AddressBookAccount::sessionAccount(const RememberedAccount &typed, QString &problem)
 {
     DavAccount account;
     const Expected<QUrl, QString> server = ParseServerAddress(typed.server);

@@ -32,7 +32,7 @@ public:
 
     // The account as a session takes it; problem says what is wrong with the
     // server address when it is not one.
-    [[nodiscard]] static DavAccount SessionAccount(const RememberedAccount &typed, QString &problem);
+    [[nodiscard]] static DavAccount sessionAccount(const RememberedAccount &typed, QString &problem);
 
     // Looks for the account's address books; booksFound follows.
     void findBooks(DavAccount account);

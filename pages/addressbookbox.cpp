@@ -184,7 +184,7 @@ void AddressBookBox::OnFind()
     if (m_account->isFinding())
         return;
     QString problem;
-    DavAccount account = AddressBookAccount::SessionAccount(TypedAccount(), problem);
+    DavAccount account = AddressBookAccount::sessionAccount(TypedAccount(), problem);
     if (!problem.isEmpty()) {
         ShowProblem(problem);
         return;
@@ -268,7 +268,7 @@ void AddressBookBox::StartUpload(UploadParams params, VCardVersion chosen)
 {
     const AddressBook &book = m_books.at(m_comboBooks->currentIndex());
     QString problem;
-    DavAccount account = AddressBookAccount::SessionAccount(TypedAccount(), problem);
+    DavAccount account = AddressBookAccount::sessionAccount(TypedAccount(), problem);
     params.addressBook = book.url;
     params.version = UploadVersion(chosen, book.takesV4);
     m_uploadingTo = book.Label();

@@ -47,10 +47,10 @@ void PreviewScanSink::OnRowsRead(std::int32_t rowsRead)
         return;
     m_sinceClockCheck = 0;
     if (m_clock.elapsed() >= kRefreshMs)
-        Flush();
+        flush();
 }
 
-void PreviewScanSink::Flush()
+void PreviewScanSink::flush()
 {
     m_clock.restart();
     if (m_batch.IsEmpty() && m_rowsRead == m_reportedRowsRead)

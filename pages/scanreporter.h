@@ -44,7 +44,7 @@ public:
     [[nodiscard]] bool WantsCellTexts() const override { return false; }
     void OnRowsRead(std::int32_t rowsRead) override;
     // The rows not handed on yet; the scan's last report.
-    void Flush();
+    void flush();
 
 private:
     [[nodiscard]] PreviewBatch NewBatch() const { return PreviewBatch(m_columnCount, m_workbook, m_nextSheetRow); }

@@ -399,7 +399,7 @@ void SourcePage::OnProcessFile()
         [reporter = m_scanReporter, params = std::move(params), hold = m_scanHold, stop = &m_scans.stopFlag()] {
             PreviewScanSink sink(reporter, FirstRecordRow(params.layout), hold);
             auto scanned = RunScan(params, sink, stop);
-            sink.Flush();
+            sink.flush();
             return scanned;
         },
         [this](const Expected<ScannedWorkbook, SheetError> &result) { OnScanEnded(result); });
