@@ -16,8 +16,10 @@ FileReadError Error(FileReadError::Code code, const QString &message)
 
 FileStamp StampOfState(const struct stat &state)
 {
-    return FileStamp{std::uint64_t(state.st_dev), std::uint64_t(state.st_ino), std::int64_t(state.st_size),
-                     std::int64_t(state.st_mtim.tv_sec), std::int64_t(state.st_mtim.tv_nsec)};
+    return FileStamp{std::uint64_t(state.st_dev),         std::uint64_t(state.st_ino),
+                     std::int64_t(state.st_size),         std::int64_t(state.st_mtim.tv_sec),
+                     std::int64_t(state.st_mtim.tv_nsec), std::int64_t(state.st_ctim.tv_sec),
+                     std::int64_t(state.st_ctim.tv_nsec)};
 }
 
 bool SameState(const struct stat &a, const struct stat &b)

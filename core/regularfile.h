@@ -21,14 +21,19 @@ struct FileReadError {
     QString message; // a sentence for the user
 };
 
-// Which version of a file was read: the same file, size and modification
-// time stand for the same content.
+// Which version of a file was read: the same file, size, modification and
+// status-change time stand for the same content. The change time is there
+// because programs set the modification time back (touch -r, cp -p, rsync
+// -t) but cannot set it; a file system with coarse times can still hide a
+// same-size rewrite within one tick.
 struct FileStamp {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
     std::int64_t size = 0;
     std::int64_t modifiedSeconds = 0;
     std::int64_t modifiedNanoseconds = 0;
+    std::int64_t changedSeconds = 0;
+    std::int64_t changedNanoseconds = 0;
 
     bool operator==(const FileStamp &) const = default;
 };

@@ -12,6 +12,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <memory>
 
 #include "convert/clock.h"
@@ -68,6 +71,7 @@ private slots:
     void workbookGoneSinceTheScanShouldEndTheRunNotThePage();
     void convertShouldTakeTheScannedWorkbookAndProcessFileReadItAgain_data();
     void convertShouldTakeTheScannedWorkbookAndProcessFileReadItAgain();
+    void convertShouldReadAWorkbookSavedSinceTheScan();
     void contactThatCannotBeSavedShouldBeCountedAndTold();
     void logThatCannotBeCreatedShouldRefuseConvert();
     void secondRunShouldKeepTheCountersUntilItWritesThem();
@@ -299,6 +303,45 @@ void tst_ExportRun::convertShouldTakeTheScannedWorkbookAndProcessFileReadItAgain
     QVERIFY(m_source->scannedWorkbook() && m_source->scannedWorkbook() != second.lock());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(second.expired());
+}
+
+// The sheet was saved again after its scan, at the same size and with the
+// old modification time: Convert reads the file as it is now.
+void tst_ExportRun::convertShouldReadAWorkbookSavedSinceTheScan()
+{
+    QTemporaryDir copyDir;
+    const QString copy = QDir(copyDir.path()).filePath(QStringLiteral("contacts.csv"));
+    QVERIFY(QFile::copy(FixturePath(QStringLiteral("contacts.csv")), copy));
+    Prepare(copy, {{0, 0}, {1, 1}});
+    if (QTest::currentTestFailed())
+        return;
+    // The modification time to the nanosecond, as cp -p would keep it.
+    const QByteArray native = QFile::encodeName(copy);
+    struct stat scannedState {};
+    QCOMPARE(::stat(native.constData(), &scannedState), 0);
+    QFile file(copy);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    QVERIFY(bytes.contains("\nAda;"));
+    bytes.replace("\nAda;", "\nEve;");
+    QVERIFY(file.seek(0));
+    QCOMPARE(file.write(bytes), bytes.size());
+    file.close();
+    const timespec times[2] = {scannedState.st_atim, scannedState.st_mtim};
+    QCOMPARE(::utimensat(AT_FDCWD, native.constData(), times, 0), 0);
+    struct stat savedState {};
+    QCOMPARE(::stat(native.constData(), &savedState), 0);
+    QCOMPARE(savedState.st_size, scannedState.st_size);
+    QCOMPARE(savedState.st_mtim.tv_nsec, scannedState.st_mtim.tv_nsec);
+    FileOpenCounter opens(copy);
+    QVERIFY(opens.IsWatching());
+
+    QVERIFY(ConvertAndWait());
+    QCOMPARE(prompts().MessageTexts(), QStringList{kCompleted});
+    QCOMPARE(opens.Opens(), 1);
+    const QStringList files = FilesIn(m_outDir->path());
+    QVERIFY2(files.contains(QStringLiteral("EveLovelace.vcf")), qPrintable(files.join(u' ')));
+    QVERIFY(!files.contains(QStringLiteral("AdaLovelace.vcf")));
 }
 
 void tst_ExportRun::contactThatCannotBeSavedShouldBeCountedAndTold()

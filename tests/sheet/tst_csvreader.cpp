@@ -325,6 +325,8 @@ void TestCsvReader::knowsWhetherTheFileIsStillTheOneItWasReadFrom()
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         QCOMPARE(file.write(bytes), bytes.size());
+        // Written out first, or the close would stamp the file anew.
+        QVERIFY(file.flush());
         QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
     };
     const QDateTime saved = QDateTime::currentDateTime().addSecs(-60);
@@ -349,6 +351,11 @@ void TestCsvReader::knowsWhetherTheFileIsStillTheOneItWasReadFrom()
     QVERIFY(changed);
     QCOMPARE(changed.Value()->CellText(2, 2), QStringLiteral("02138"));
     QVERIFY(changed.Value()->IsUnchangedOnDisk(path));
+
+    // Same size and the modification time put back, as cp -p or touch -r do:
+    // the status-change time still tells.
+    write("Name,Phone\nAda,02137\n", saved.addSecs(1));
+    QVERIFY(!changed.Value()->IsUnchangedOnDisk(path));
 
     // Gone: refused as before.
     QVERIFY(QFile::remove(path));
