@@ -314,7 +314,9 @@ void ExportPage::OnConvert()
     job.firstRecordRow = RunFirstRecordRow();
     job.recordCount = RunRecordCount();
     job.mappings = m_mappings;
-    job.workbook = CurrentWorkbook();
+    // The upload goes on with what the conversion read, even if the file is saved meanwhile.
+    m_runWorkbook = currentWorkbook();
+    job.workbook = m_runWorkbook;
     job.clock = &RunClock();
     // Set here, not by the worker, so that a second press before the worker
     // has started is refused too.
@@ -332,7 +334,7 @@ void ExportPage::OnConvert()
         });
 }
 
-std::shared_ptr<const Workbook> ExportPage::CurrentWorkbook() const
+std::shared_ptr<const Workbook> ExportPage::currentWorkbook() const
 {
     return m_workbook && m_workbook->IsUnchangedOnDisk(m_state.m_strExcelPath) ? m_workbook : nullptr;
 }
@@ -380,6 +382,7 @@ void ExportPage::EndRun(const QString &message)
     m_btnHome->setEnabled(true);
     m_addressBook->setEnabled(true);
     m_state.m_bBusy = false;
+    m_runWorkbook.reset();
     Prompts::ShowMessage(this, message);
 }
 
@@ -397,7 +400,7 @@ void ExportPage::StartUpload()
 {
     // The same records the conversion just walked.
     UploadParams params;
-    params.workbook = CurrentWorkbook();
+    params.workbook = m_runWorkbook;
     params.workbookPath = m_state.m_strExcelPath;
     params.firstRecordRow = RunFirstRecordRow();
     params.recordCount = RunRecordCount();

@@ -83,7 +83,7 @@ private:
     [[nodiscard]] std::uint32_t RunRecordCount() const;
     // The scanned workbook while its file is unchanged, else null: a run
     // then reads the file as it is now.
-    [[nodiscard]] std::shared_ptr<const Workbook> CurrentWorkbook() const;
+    [[nodiscard]] std::shared_ptr<const Workbook> currentWorkbook() const;
 
     // The run's reports, on this page's thread.
     void OnRunStarted();
@@ -98,6 +98,8 @@ private:
 
     WizardState &m_state;
     const std::shared_ptr<const Workbook> m_workbook;
+    // What the run under way converts and then uploads; null when it reads the file itself.
+    std::shared_ptr<const Workbook> m_runWorkbook;
     QCheckBox *m_checkSaveBlank = nullptr;
     QCheckBox *m_checkSingleFile = nullptr;
     QRadioButton *m_radioV21 = nullptr;
