@@ -32,7 +32,7 @@ public:
     void run(Work work, Done done)
     {
         post([this, work = std::move(work), done = std::move(done)]() mutable {
-            const auto result = work();
+            auto result = work();
             QMetaObject::invokeMethod(
                 this, [done = std::move(done), result = std::move(result)]() { done(result); }, Qt::QueuedConnection);
         });

@@ -113,8 +113,8 @@ AddressBookBox::AddressBookBox(QWidget *parent) : QWidget(parent), m_account(new
     for (QLineEdit *edit : {m_editServer, m_editUser, m_editPassword})
         connect(edit, &QLineEdit::textEdited, this, &AddressBookBox::OnAccountEdited);
     connect(m_account, &AddressBookAccount::booksFound, this, &AddressBookBox::OnDiscovered);
-    connect(m_account, &AddressBookAccount::recalled, this, &AddressBookBox::OnRecalled);
-    connect(m_account, &AddressBookAccount::rememberFailed, this, &AddressBookBox::OnRememberFailed);
+    connect(m_account, &AddressBookAccount::recalled, this, &AddressBookBox::onRecalled);
+    connect(m_account, &AddressBookAccount::rememberFailed, this, &AddressBookBox::onRememberFailed);
     connect(m_account, &AddressBookAccount::forgetFailed, this, [this](const QString &problem) {
         ShowProblem(QStringLiteral("The account could not be forgotten: %1.").arg(problem));
     });
@@ -240,7 +240,7 @@ void AddressBookBox::RememberAccount()
     m_account->remember(TypedAccount());
 }
 
-void AddressBookBox::OnRememberFailed(const QString &problem)
+void AddressBookBox::onRememberFailed(const QString &problem)
 {
     const QSignalBlocker quiet(m_checkRemember);
     m_checkRemember->setChecked(false);
@@ -252,7 +252,7 @@ void AddressBookBox::RecallAccount()
     m_account->recall();
 }
 
-void AddressBookBox::OnRecalled(const std::optional<RememberedAccount> &account)
+void AddressBookBox::onRecalled(const std::optional<RememberedAccount> &account)
 {
     // What the user typed meanwhile wins.
     if (!account || !m_editServer->text().isEmpty())

@@ -56,8 +56,8 @@ private:
     void OnFind();
     void OnDiscovered(const AddressBookAccount::BooksFound &result);
     void OnRememberToggled(bool checked);
-    void OnRecalled(const std::optional<RememberedAccount> &account);
-    void OnRememberFailed(const QString &problem);
+    void onRecalled(const std::optional<RememberedAccount> &account);
+    void onRememberFailed(const QString &problem);
     void OnCardDone(const CardUploadResult &result);
     void OnUploadEnded(const UploadOutcome &end);
     void ShowStatus(const QString &text, const QString &toolTip = {});

@@ -402,7 +402,7 @@ void SourcePage::OnProcessFile()
             sink.flush();
             return scanned;
         },
-        [this](const Expected<ScannedWorkbook, SheetError> &result) { OnScanEnded(result); });
+        [this](const Expected<ScannedWorkbook, SheetError> &result) { onScanEnded(result); });
 }
 
 void SourcePage::OnNext()
@@ -548,7 +548,7 @@ void SourcePage::ShowHeaderRowNote()
     m_btnHeaderRow->setVisible(shown);
 }
 
-void SourcePage::OnScanEnded(const Expected<ScannedWorkbook, SheetError> &result)
+void SourcePage::onScanEnded(const Expected<ScannedWorkbook, SheetError> &result)
 {
     if (result)
         OnScanFinished(result.Value());

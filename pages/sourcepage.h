@@ -96,7 +96,7 @@ private:
     void OnScanStarted();
     void OnScanColumns(const QStringList &names);
     void OnScanRows(const PreviewBatch &rows, int rowsReadSoFar);
-    void OnScanEnded(const Expected<ScannedWorkbook, SheetError> &result);
+    void onScanEnded(const Expected<ScannedWorkbook, SheetError> &result);
     void OnScanFinished(const ScannedWorkbook &scanned);
     // The note under the preview: what the scan found above the table, and
     // the row the button offers; hidden when there is nothing to offer.

@@ -5,8 +5,9 @@
 #include <atomic>
 #include <cstdint>
 
-// The values the pages and workers share for one run of the program.
-// Nothing of it is stored; each start begins with these initial values.
+// The values the pages share for one run of the program; jobs get copies of
+// what they need and never read it. Nothing of it is stored; each start
+// begins with these initial values.
 struct WizardState {
     QString m_strExcelPath;
     bool m_bAdvanceMode = false;
@@ -20,7 +21,8 @@ struct WizardState {
     std::uint32_t m_headerRow = 1;
     // Row where the last scan found the column names after a preamble, or 0.
     std::uint32_t m_suggestedHeaderRow = 0;
-    // Set by the handler that starts a worker, cleared by the worker at its end.
+    // Set by the handler that starts a job, cleared by the handler that
+    // receives the job's end.
     std::atomic<bool> m_bBusy{false};
 
     // Back to the start values, catalogue filled (what Home does).

@@ -54,8 +54,6 @@ public:
     // fields. Instead of the Add* calls and Finish().
     void SetDelimitedRows(std::shared_ptr<const DelimitedRows> rows, std::size_t cellCount, std::uint32_t lastRow,
                           std::uint32_t lastColumn);
-    // The delimited rows the cells are, or null.
-    [[nodiscard]] const std::shared_ptr<const DelimitedRows> &DelimitedSource() const { return m_rows; }
 
     // Sorts, removes duplicates and indexes the rows; call once after the
     // last Add.
