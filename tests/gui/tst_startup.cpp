@@ -233,8 +233,9 @@ void tst_Startup::secondCopyShouldHandItsWorkbookToTheRunningOne()
             return;
         secondExit = second.m_process.exitCode();
         secondSaid = second.m_process.readAllStandardError();
-        // The running copy answered before it took the file; it takes it at once.
-        QTest::qWaitFor([&] { return !app->wizard()->State().m_strExcelPath.isEmpty(); }, 5000);
+        // The running copy answered before it took the file; it takes it at
+        // once. Whether it did is compared below, after the wizard has ended.
+        static_cast<void>(QTest::qWaitFor([&] { return !app->wizard()->State().m_strExcelPath.isEmpty(); }, 5000));
         shownPath = page->findChild<QLineEdit *>(QStringLiteral("sourcePath"))->text();
         statePath = app->wizard()->State().m_strExcelPath;
         processFileEnabled = page->findChild<QPushButton *>(QStringLiteral("processFile"))->isEnabled();
