@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 using Rows = QList<QStringList>;
@@ -35,6 +37,29 @@ Expected<SheetContents, SheetError> Read(const QByteArray &bytes, const QString 
                                          const QString &encoding = {}, const CsvLimits &limits = {})
 {
     return ReadDelimitedText(bytes.constData(), std::size_t(bytes.size()), name, encoding, limits);
+}
+
+// Waits until the file system's clock, as a new file next to path shows it,
+// has passed path's status-change time: kernels with coarse timestamps give
+// two changes within one tick the same time.
+bool WaitUntilChangeTimePasses(const QString &path)
+{
+    struct stat state {};
+    if (::stat(QFile::encodeName(path).constData(), &state) != 0)
+        return false;
+    const QString probe = path + QStringLiteral(".clock");
+    const bool passed = QTest::qWaitFor(
+        [&] {
+            QFile file(probe);
+            struct stat now {};
+            return file.open(QIODevice::WriteOnly) && file.write("x") == 1 && file.flush() &&
+                   ::fstat(file.handle(), &now) == 0 &&
+                   (now.st_ctim.tv_sec > state.st_ctim.tv_sec ||
+                    (now.st_ctim.tv_sec == state.st_ctim.tv_sec && now.st_ctim.tv_nsec > state.st_ctim.tv_nsec));
+        },
+        5000);
+    QFile::remove(probe);
+    return passed;
 }
 
 } // namespace
@@ -354,6 +379,7 @@ void TestCsvReader::knowsWhetherTheFileIsStillTheOneItWasReadFrom()
 
     // Same size and the modification time put back, as cp -p or touch -r do:
     // the status-change time still tells.
+    QVERIFY(WaitUntilChangeTimePasses(path));
     write("Name,Phone\nAda,02137\n", saved.addSecs(1));
     QVERIFY(!changed.Value()->IsUnchangedOnDisk(path));
 
