@@ -1,7 +1,7 @@
 #include "carddav/workbookcards.h"
 
-#include "carddav/contactuid.h"
 #include "carddav/uploadcard.h"
+#include "contact/contactidentity.h"
 #include "contact/rowassignment.h"
 #include "sheet/workbook.h"
 

@@ -1,4 +1,4 @@
-#include "carddav/contactuid.h"
+#include "contact/contactidentity.h"
 
 #include "contact/contactrecord.h"
 
