@@ -12,10 +12,6 @@ class ContactRecord;
 [[nodiscard]] VCardVersion UploadVersion(VCardVersion chosen, bool serverTakesV4);
 
 // The card sent for a contact: the entry the vCard writer composes for the
-// version, in UTF-8 throughout (a server stores text, not a locale's bytes),
-// with a "UID:" line before "END:VCARD" unless the entry has one already.
+// version with the UID, as a file of the conversion holds it, but in UTF-8
+// throughout (a server stores text, not a locale's bytes).
 [[nodiscard]] QByteArray ComposeUploadCard(const ContactRecord &contact, VCardVersion version, const QString &uid);
-
-// Adds the UID line to a composed entry; the entry is returned unchanged when
-// it carries a UID already or has no "END:VCARD" line.
-[[nodiscard]] QByteArray WithUid(QByteArray entry, const QString &uid);

@@ -1,5 +1,6 @@
 #include "convert/conversionrun.h"
 
+#include "contact/contactidentity.h"
 #include "contact/contactrecord.h"
 #include "contact/rowassignment.h"
 #include "convert/clock.h"
@@ -102,7 +103,9 @@ private:
     {
         read.composed = true;
         read.version = version;
-        read.entry = ComposeVCard(contact, version, m_ansi);
+        // The UID an upload of the contact gives its card, so a book that
+        // syncs the files recognises the cards it already holds.
+        read.entry = ComposeVCard(contact, version, m_ansi, ContactUid(contact));
         read.notes = DatesNotWritten(contact, version);
     }
 

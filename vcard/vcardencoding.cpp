@@ -14,17 +14,19 @@
 //   its components are escaped for the list first and as text after that.
 // 2.1: a text value holding ";" (readers split at it), "\" (readers take it
 //   for an escape, or join the next line to a value ending in it) or a line
-//   break is written quoted-printable, with those characters and "=" as
-//   "=XX" codes and line breaks as "=0D=0A"; never a soft break, as lines
-//   are not folded. Components of N, ORG and ADR keep their separators apart
-//   with "\;" "\," "\\", the one form every 2.1 reader splits right; only a
-//   line break makes such a line quoted-printable.
+//   break is written quoted-printable, with those characters, "=", every
+//   byte from 0x80 up and a blank that ends the value as "=XX" codes and
+//   line breaks as "=0D=0A"; never a soft break, as lines are not folded.
+//   Text lines declare CHARSET=utf-8, as 2.1's default is ASCII. Components of N, ORG and ADR keep their separators
+//   apart with "\;" "\," "\\", the one form every 2.1 reader splits right; only a line break makes such a line
+//   quoted-printable.
 // Any version: CR LF and a lone CR count as one line break; a NUL is left
 //   out, as no reader keeps it and C strings would end at it.
 
 namespace {
 const QByteArray kCrLf = QByteArrayLiteral("\r\n");
 const QByteArray kQuotedPrintable = QByteArrayLiteral(";ENCODING=QUOTED-PRINTABLE");
+const QByteArray kCharset = QByteArrayLiteral(";CHARSET=utf-8");
 
 // What each special character becomes; an empty view keeps the character.
 struct Replacements {
@@ -146,6 +148,40 @@ void AppendComponent(QString &out, QStringView text, const Replacements &replace
     out.append(text.sliced(runStart));
 }
 
+// 2.1 only, where the character set is ASCII unless a line declares one; 3.0
+// and 4.0 are UTF-8 and have no such parameter.
+bool DeclaresCharset(const VCardLine &line)
+{
+    return line.charset == ValueCharset::Utf8 && !line.components.isEmpty();
+}
+
+// Quoted-printable text is 7-bit: every byte from 0x80 up becomes "=XX", and
+// so does a space or tab that ends the value, which decoders strip.
+void EncodeForQuotedPrintable(QByteArray &out, qsizetype valueStart)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    const qsizetype end = out.size();
+    qsizetype extra = 0;
+    for (qsizetype i = valueStart; i < end; ++i)
+        extra += static_cast<unsigned char>(out.at(i)) >= 0x80 ? 2 : 0;
+    const bool blankAtEnd = end > valueStart && (out.at(end - 1) == ' ' || out.at(end - 1) == '\t');
+    if (extra == 0 && !blankAtEnd)
+        return;
+    const QByteArray value = out.sliced(valueStart);
+    out.truncate(valueStart);
+    out.reserve(valueStart + value.size() + extra + 2);
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(value.at(i));
+        if (byte >= 0x80 || (i + 1 == value.size() && (byte == ' ' || byte == '\t'))) {
+            out += '=';
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xF];
+        } else {
+            out += char(byte);
+        }
+    }
+}
+
 // Appends the text as UTF-8 straight into the entry's buffer.
 void ToUtf8(QStringView text, QByteArray &out)
 {
@@ -173,13 +209,18 @@ void AppendLine(QByteArray &out, const VCardLine &line, VCardVersion version, co
     }
 
     out += line.prefix;
-    if (quotedPrintable && !line.declaresQuotedPrintable)
+    if (b21 && DeclaresCharset(line))
+        out += kCharset;
+    if (quotedPrintable)
         out += kQuotedPrintable;
     if (!line.components.isEmpty())
         out += ':';
-    if (line.charset == ValueCharset::Utf8)
-        ToUtf8(value, out);
-    else
+    const qsizetype valueStart = out.size();
+    if (line.charset == ValueCharset::Locale)
         out += ansi.ToAnsi(value);
+    else
+        ToUtf8(value, out);
+    if (quotedPrintable)
+        EncodeForQuotedPrintable(out, valueStart);
     out += kCrLf;
 }

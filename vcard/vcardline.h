@@ -9,11 +9,12 @@ enum class ValueKind {
     Text,          // one text value
     Structured,    // N, ORG, ADR: components joined by a bare ';'
     AndroidCustom, // X-ANDROID-CUSTOM: a ';' list that the reader splits after unescaping the value
-    Verbatim,      // date digits and URIs: written as they stand
+    Verbatim,      // date digits, URIs and fixed words: written as they stand
 };
 
 enum class ValueCharset {
-    Utf8,   // every text line
+    Utf8,   // every text line; 2.1 declares it
+    Ascii,  // UIDs and fixed words: UTF-8 too, but nothing to declare
     Locale, // telephone and date values: the locale's character set
 };
 
@@ -22,8 +23,8 @@ struct VCardLine {
     QByteArray prefix; // property name and parameters, without the ':'
     ValueKind kind = ValueKind::Text;
     ValueCharset charset = ValueCharset::Utf8;
-    // 2.1 lines whose prefix always declares ENCODING=QUOTED-PRINTABLE;
-    // other 2.1 lines declare it only when their value needs it.
+    // 2.1 lines that are always quoted-printable; other 2.1 lines are only
+    // when their value needs it.
     bool declaresQuotedPrintable = false;
     QVarLengthArray<QString, 7> components;
 };

@@ -78,8 +78,8 @@ struct TitleLine {
 };
 
 constexpr std::array kTitleLines = {
-    TitleLine{"TITLE;CHARSET=utf-8", FindField(FieldGroup::Title, FieldKind::Job).value()},
-    TitleLine{"ROLE;CHARSET=utf-8", FindField(FieldGroup::Title, FieldKind::Profession).value()},
+    TitleLine{"TITLE", FindField(FieldGroup::Title, FieldKind::Job).value()},
+    TitleLine{"ROLE", FindField(FieldGroup::Title, FieldKind::Profession).value()},
 };
 
 // The names Outlook reads, each with its twins: Android's own relation row
@@ -97,31 +97,25 @@ constexpr RelationLine Relation(FieldKind kind, const char *prefix, const char *
 }
 
 constexpr std::array kRelationLines = {
-    Relation(FieldKind::Assistant, "X-MS-ASSISTANT;CHARSET=utf-8", "RELATED;TYPE=x-assistant;VALUE=text;CHARSET=utf-8",
-             "1"),
-    Relation(FieldKind::Manager, "X-MS-MANAGER;CHARSET=utf-8", "RELATED;TYPE=x-manager;VALUE=text;CHARSET=utf-8", "7"),
-    Relation(FieldKind::Spouse, "X-MS-SPOUSE;CHARSET=utf-8", "RELATED;TYPE=spouse;VALUE=text;CHARSET=utf-8", "14"),
+    Relation(FieldKind::Assistant, "X-MS-ASSISTANT", "RELATED;TYPE=x-assistant;VALUE=text", "1"),
+    Relation(FieldKind::Manager, "X-MS-MANAGER", "RELATED;TYPE=x-manager;VALUE=text", "7"),
+    Relation(FieldKind::Spouse, "X-MS-SPOUSE", "RELATED;TYPE=spouse;VALUE=text", "14"),
 };
 
-// Quoted-printable is a 2.1 encoding: 3.0 and 4.0 do not allow it, and
-// readers that honour it there join an address's lines.
+// 2.1 writes every address and label quoted-printable; 3.0 and 4.0 do not
+// allow it, and readers that honour it there join an address's lines.
 struct PostalLines {
-    const char *adrPrefix21;
     const char *adrPrefix;
-    const char *labelPrefix21;
     const char *labelPrefix;
     // The ADR components after the empty post office box; none: always empty.
     std::array<std::optional<Field>, 6> components;
     Field label;
 };
 
-constexpr PostalLines Postal(FieldKind kind, const char *adrPrefix21, const char *adrPrefix, const char *labelPrefix21,
-                             const char *labelPrefix)
+constexpr PostalLines Postal(FieldKind kind, const char *adrPrefix, const char *labelPrefix)
 {
     const auto part = [kind](FieldPart part) { return FindField(FieldGroup::Address, kind, part); };
-    return {adrPrefix21,
-            adrPrefix,
-            labelPrefix21,
+    return {adrPrefix,
             labelPrefix,
             {part(FieldPart::Extended), part(FieldPart::Street).value(), part(FieldPart::Locality).value(),
              part(FieldPart::Region).value(), part(FieldPart::PostalCode).value(), part(FieldPart::Country).value()},
@@ -129,12 +123,9 @@ constexpr PostalLines Postal(FieldKind kind, const char *adrPrefix21, const char
 }
 
 constexpr std::array kPostalLines = {
-    Postal(FieldKind::Home, "ADR;TYPE=home;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8", "ADR;TYPE=home;CHARSET=utf-8",
-           "LABEL;TYPE=home;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8", "LABEL;TYPE=home;CHARSET=utf-8"),
-    Postal(FieldKind::Work, "ADR;TYPE=work;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8", "ADR;TYPE=work;CHARSET=utf-8",
-           "LABEL;TYPE=work;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8", "LABEL;TYPE=work;CHARSET=utf-8"),
-    Postal(FieldKind::Other, "ADR;TYPE=postal;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8", "ADR;TYPE=postal;CHARSET=utf-8",
-           "LABEL;TYPE=postal;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8", "LABEL;TYPE=postal;CHARSET=utf-8"),
+    Postal(FieldKind::Home, "ADR;TYPE=home", "LABEL;TYPE=home"),
+    Postal(FieldKind::Work, "ADR;TYPE=work", "LABEL;TYPE=work"),
+    Postal(FieldKind::Other, "ADR;TYPE=postal", "LABEL;TYPE=postal"),
 };
 
 // N's components, and the order FN joins them in when no full name is given.
@@ -172,7 +163,7 @@ VCardLine SingleValueLine(const char *prefix, const QString &value, ValueKind ki
 VCardLine AndroidRow(const char *mimeType, std::initializer_list<QString> data)
 {
     static constexpr int kDataColumns = 15;
-    VCardLine line = Line("X-ANDROID-CUSTOM;CHARSET=utf-8", ValueKind::AndroidCustom);
+    VCardLine line = Line("X-ANDROID-CUSTOM", ValueKind::AndroidCustom);
     line.components.append(QString::fromLatin1(mimeType));
     for (const QString &value : data)
         line.components.append(value);
@@ -187,22 +178,32 @@ void AddTextLine(const ContactRecord &contact, const char *prefix, Field field, 
         lines.append(SingleValueLine(prefix, value));
 }
 
+bool NamesAPerson(const ContactRecord &contact)
+{
+    return !contact.value(kFullName).isEmpty() ||
+           std::any_of(kStructuredName.begin(), kStructuredName.end(),
+                       [&](Field part) { return !contact.value(part).isEmpty(); });
+}
+
+// N and FN on every card: 3.0 requires both and 4.0 requires FN, and readers
+// refuse or show "No Name" without them. A card without a person is named
+// after its company.
 void AddNameLines(const ContactRecord &contact, QList<VCardLine> &lines)
 {
     const QString &fullName = contact.value(kFullName);
     const bool hasParts = std::any_of(kStructuredName.begin(), kStructuredName.end(),
                                       [&](Field part) { return !contact.value(part).isEmpty(); });
-    if (!hasParts && fullName.isEmpty())
-        return;
 
-    VCardLine n = Line("N;CHARSET=utf-8", ValueKind::Structured);
+    VCardLine n = Line("N", ValueKind::Structured);
     if (hasParts) {
         for (const Field part : kStructuredName)
             n.components.append(contact.value(part));
-    } else {
+    } else if (!fullName.isEmpty()) {
         // A full name alone stands as the family name, which every reader
         // displays on its own.
         n.components = {fullName, QString(), QString(), QString(), QString()};
+    } else {
+        n.components = {QString(), QString(), QString(), QString(), QString()};
     }
 
     QString fn = fullName;
@@ -216,24 +217,33 @@ void AddNameLines(const ContactRecord &contact, QList<VCardLine> &lines)
             fn += text;
         }
     }
+    if (fn.isEmpty())
+        fn = contact.value(kOrganisationName);
     lines.append(std::move(n));
-    lines.append(SingleValueLine("FN;CHARSET=utf-8", fn));
+    lines.append(SingleValueLine("FN", fn));
 }
 
 void AddPostalLines(const ContactRecord &contact, VCardVersion version, QList<VCardLine> &lines)
 {
     const bool v21 = version == VCardVersion::V21;
     for (const PostalLines &postal : kPostalLines) {
-        VCardLine adr = Line(v21 ? postal.adrPrefix21 : postal.adrPrefix, ValueKind::Structured);
-        adr.declaresQuotedPrintable = v21;
-        adr.components.reserve(1 + qsizetype(postal.components.size()));
-        adr.components.append(QString());
-        for (const std::optional<Field> &component : postal.components)
-            adr.components.append(component ? contact.value(*component) : QString());
-        lines.append(std::move(adr));
+        // An address of empty parts only is one more empty address in the
+        // books that keep it.
+        const bool hasParts =
+            std::any_of(postal.components.begin(), postal.components.end(),
+                        [&](const std::optional<Field> &part) { return part && !contact.value(*part).isEmpty(); });
+        if (hasParts) {
+            VCardLine adr = Line(postal.adrPrefix, ValueKind::Structured);
+            adr.declaresQuotedPrintable = v21;
+            adr.components.reserve(1 + qsizetype(postal.components.size()));
+            adr.components.append(QString());
+            for (const std::optional<Field> &component : postal.components)
+                adr.components.append(component ? contact.value(*component) : QString());
+            lines.append(std::move(adr));
+        }
         const QString &label = contact.value(postal.label);
         if (!label.isEmpty()) {
-            VCardLine labelLine = SingleValueLine(v21 ? postal.labelPrefix21 : postal.labelPrefix, label);
+            VCardLine labelLine = SingleValueLine(postal.labelPrefix, label);
             labelLine.declaresQuotedPrintable = v21;
             lines.append(std::move(labelLine));
         }
@@ -292,7 +302,7 @@ void AddInstantMessagingLines(const ContactRecord &contact, QList<VCardLine> &li
     const QString &address = contact.value(Field::IMAddress);
     if (address.isEmpty())
         return;
-    lines.append(SingleValueLine("X-MS-IMADDRESS;CHARSET=utf-8", address));
+    lines.append(SingleValueLine("X-MS-IMADDRESS", address));
     // Im.TYPE_OTHER; the protocol is not known, so Im.PROTOCOL_CUSTOM.
     lines.append(AndroidRow("vnd.android.cursor.item/im",
                             {address, QStringLiteral("3"), QString(), QString(), QStringLiteral("-1")}));
@@ -349,32 +359,34 @@ QList<VCardLine> ComposeLines(const ContactRecord &contact, VCardVersion version
         break;
     }
     if (!uid.isEmpty())
-        lines.append(SingleValueLine("UID", uid));
+        lines.append(SingleValueLine("UID", uid, ValueKind::Text, ValueCharset::Ascii));
 
     AddNameLines(contact, lines);
     const QString &company = contact.value(kOrganisationName);
     const QString &unit = contact.value(kOrganisationUnit);
     if (!company.isEmpty() || !unit.isEmpty()) {
-        VCardLine org = Line("ORG;CHARSET=utf-8", ValueKind::Structured);
+        VCardLine org = Line("ORG", ValueKind::Structured);
         org.components = {company, unit};
         lines.append(std::move(org));
     }
-    AddTextLine(contact, "NICKNAME;CHARSET=utf-8", Field::NickName, lines);
+    // Apple's books list and sort a card without a person by its company.
+    if (!company.isEmpty() && !NamesAPerson(contact))
+        lines.append(
+            SingleValueLine("X-ABShowAs", QStringLiteral("COMPANY"), ValueKind::Verbatim, ValueCharset::Ascii));
+    AddTextLine(contact, "NICKNAME", Field::NickName, lines);
     for (const Field email : kFieldsOf<FieldGroup::Email>)
-        AddTextLine(contact, "EMAIL;CHARSET=utf-8", email, lines);
+        AddTextLine(contact, "EMAIL", email, lines);
     AddPostalLines(contact, version, lines);
     AddTelephoneLines(contact, version, lines);
     for (const TitleLine &title : kTitleLines)
         AddTextLine(contact, title.prefix, title.field, lines);
-    AddTextLine(contact, "URL;TYPE=work;CHARSET=utf-8", Field::WebPage, lines);
+    AddTextLine(contact, "URL;TYPE=work", Field::WebPage, lines);
     AddRelationLines(contact, version, lines);
     AddInstantMessagingLines(contact, lines);
     AddBirthdayLine(contact, version, lines);
     AddAnniversaryLines(contact, version, lines);
     if (const QString &notes = contact.value(Field::Notes); !notes.isEmpty()) {
-        VCardLine note = SingleValueLine(version == VCardVersion::V21 ? "NOTE;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE"
-                                                                      : "NOTE;CHARSET=utf-8",
-                                         notes);
+        VCardLine note = SingleValueLine("NOTE", notes);
         note.declaresQuotedPrintable = version == VCardVersion::V21;
         lines.append(std::move(note));
     }

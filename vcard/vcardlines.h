@@ -8,9 +8,8 @@
 
 class ContactRecord;
 
-// The property lines of one entry, in the order they are written. A UID is
-// written only when given (a card sent to an address-book server needs one;
-// the files of a conversion carry none).
+// The property lines of one entry, in the order they are written; a UID line
+// when uid is given.
 [[nodiscard]] QList<VCardLine> ComposeLines(const ContactRecord &contact, VCardVersion version,
                                             const QString &uid = {});
 

@@ -6,6 +6,7 @@
 #include "carddav/davxml.h"
 #include "carddav/serveraddress.h"
 #include "carddav/uploadcard.h"
+#include "contact/contactidentity.h"
 #include "contact/contactrecord.h"
 #include "vcard/ansiencoder.h"
 #include "vcard/vcardcomposer.h"
@@ -74,14 +75,13 @@ private slots:
         contact.setValue(Field::FirstName, QStringLiteral("José"));
         contact.setValue(Field::LastName, QStringLiteral("Núñez"));
         contact.setValue(Field::HomePhone, QStringLiteral("+34 600 000 000"));
-        const QByteArray entry = ComposeVCard(contact, VCardVersion(version), AnsiEncoder::Utf8());
-        const QByteArray card = ComposeUploadCard(contact, VCardVersion(version), QStringLiteral("the-uid"));
-        QVERIFY(card.endsWith("UID:the-uid\r\nEND:VCARD\r\n"));
-        QCOMPARE(QByteArray(card).replace("UID:the-uid\r\n", ""), entry);
+        const QString uid = ContactUid(contact);
+        const QByteArray entry = ComposeVCard(contact, VCardVersion(version), AnsiEncoder::Utf8(), uid);
+        const QByteArray card = ComposeUploadCard(contact, VCardVersion(version), uid);
+        QCOMPARE(card, entry); // the file of a conversion and the card uploaded are one
+        QVERIFY(card.contains("\r\nUID:" + uid.toLatin1() + "\r\n"));
         QVERIFY(card.contains("Jos\xc3\xa9")); // UTF-8 whatever the locale
         QCOMPARE(card.count("UID:"), 1);
-        // An entry with a UID of its own keeps it.
-        QCOMPARE(WithUid(card, QStringLiteral("other")), card);
     }
 
     void uploadVersion()

@@ -137,7 +137,7 @@ void TestContactRecord::shouldCallNameFieldsThoseThatNameTheCard()
 {
     int nameFields = 0;
     for (const FieldInfo &info : kFieldTable) {
-        const bool namesCard = CardWithOnly(info.field, VCardVersion::V30).contains("\r\nN;");
+        const bool namesCard = !CardWithOnly(info.field, VCardVersion::V30).contains("\r\nN:;;;;\r\n");
         QVERIFY2(IsNameField(info.field) == namesCard, info.name);
         // Lists and the command line count on the name fields coming first.
         if (IsNameField(info.field))

@@ -1,4 +1,6 @@
 // Whole conversion runs over fixture workbooks: files, names, counts, log.
+#include "contact/contactidentity.h"
+#include "contact/contactrecord.h"
 #include "convert/clock.h"
 #include "convert/conversionlog.h"
 #include "convert/conversionlogtext.h"
@@ -173,7 +175,9 @@ void TestConversionRun::shouldSaveBlankRowsWhenAsked()
     QCOMPARE(outcome.counts, (ConversionCounts{13, 13, 13, 2, 0}));
     QVERIFY(QFile::exists(Out(QStringLiteral("2.vcf"))));
     QVERIFY(QFile::exists(Out(QStringLiteral("8.vcf"))));
-    QVERIFY(ReadBytes(Out(QStringLiteral("2.vcf"))).startsWith("BEGIN:VCARD\r\nVERSION:2.1\r\nADR;"));
+    // A blank card still has the name lines every version needs.
+    QVERIFY(ReadBytes(Out(QStringLiteral("2.vcf")))
+                .contains("\r\nN;CHARSET=utf-8:;;;;\r\nFN;CHARSET=utf-8:\r\nEND:VCARD\r\n"));
     const QStringList lines = LogLines(log.Path());
     const qsizetype blank = lines.indexOf(QStringLiteral("contact 2 is Blank"));
     QVERIFY(blank > 0);
@@ -327,7 +331,11 @@ void TestConversionRun::shouldTakeChangedOptionsFromNextRow()
     QVERIFY(!QFile::exists(Out(QStringLiteral("9.vcf"))));
     const QByteArray single = ReadBytes(Out(QStringLiteral("All Contacts.vcf")));
     QCOMPARE(Count(single, "BEGIN:VCARD\r\nVERSION:3.0\r\n"), 5); // records 9 to 13
-    QVERIFY(single.startsWith("BEGIN:VCARD\r\nVERSION:3.0\r\nORG;CHARSET=utf-8:Only Company;\r\n"));
+    // The file carries the UID an upload gives the card; a company is named after itself.
+    ContactRecord company;
+    company.setValue(Field::Company, QStringLiteral("Only Company"));
+    QVERIFY(single.startsWith("BEGIN:VCARD\r\nVERSION:3.0\r\nUID:" + ContactUid(company).toLatin1() +
+                              "\r\nN:;;;;\r\nFN:Only Company\r\nORG:Only Company;\r\nX-ABShowAs:COMPANY\r\n"));
 }
 
 void TestConversionRun::shouldCountContactsThatCannotBeSaved()

@@ -100,65 +100,69 @@ void TestVCardLines::shouldComposeNames_data()
     AddColumns();
     Row("first name only", "FirstName\tX", V21, "N;", {"N;CHARSET=utf-8:;X;;;"});
     Row("first name only: FN without a trailing space", "FirstName\tX", V21, "FN;", {"FN;CHARSET=utf-8:X"});
-    Row("all parts: N", "Prefix\tDr.\nFirstName\tJohn\nMiddle Name\tQ\nLast Name\tPublic\nSuffix\tIII", V40, "N;",
-        {"N;CHARSET=utf-8:Public;John;Q;Dr.;III"});
+    Row("all parts: N", "Prefix\tDr.\nFirstName\tJohn\nMiddle Name\tQ\nLast Name\tPublic\nSuffix\tIII", V40,
+        "N:", {"N:Public;John;Q;Dr.;III"});
     Row("all parts: FN of single spaces",
-        "Prefix\tDr.\nFirstName\tJohn\nMiddle Name\tQ\nLast Name\tPublic\nSuffix\tIII", V40, "FN;",
-        {"FN;CHARSET=utf-8:Dr. John Q Public III"});
-    Row("last name alone", "Last Name\tDoe", V30, "N;", {"N;CHARSET=utf-8:Doe;;;;"});
+        "Prefix\tDr.\nFirstName\tJohn\nMiddle Name\tQ\nLast Name\tPublic\nSuffix\tIII", V40,
+        "FN:", {"FN:Dr. John Q Public III"});
+    Row("last name alone", "Last Name\tDoe", V30, "N:", {"N:Doe;;;;"});
     Row("comma in the last name stays in the family name 2.1", "Last Name\tLee, Jr.\nFirstName\tAnn", V21, "N;",
         {"N;CHARSET=utf-8:Lee\\, Jr.;Ann;;;"});
-    Row("comma in the last name stays in the family name 3.0", "Last Name\tLee, Jr.\nFirstName\tAnn", V30, "N;",
-        {"N;CHARSET=utf-8:Lee\\, Jr.;Ann;;;"});
+    Row("comma in the last name stays in the family name 3.0", "Last Name\tLee, Jr.\nFirstName\tAnn", V30,
+        "N:", {"N:Lee\\, Jr.;Ann;;;"});
     Row("comma in the last name: FN 2.1", "Last Name\tLee, Jr.\nFirstName\tAnn", V21, "FN;",
         {"FN;CHARSET=utf-8:Ann Lee, Jr."});
-    Row("comma in the last name: FN 3.0", "Last Name\tLee, Jr.\nFirstName\tAnn", V30, "FN;",
-        {"FN;CHARSET=utf-8:Ann Lee\\, Jr."});
+    Row("comma in the last name: FN 3.0", "Last Name\tLee, Jr.\nFirstName\tAnn", V30, "FN:", {"FN:Ann Lee\\, Jr."});
     Row("semicolon in the last name escaped in N 2.1", "Last Name\tA;B", V21, "N;", {"N;CHARSET=utf-8:A\\;B;;;;"});
     Row("semicolon in FN 2.1: quoted-printable", "Last Name\tA;B", V21, "FN;",
         {"FN;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:A=3BB"});
-    Row("semicolon in the first name escaped in N 4.0", "FirstName\tA;B", V40, "N;", {"N;CHARSET=utf-8:;A\\;B;;;"});
+    Row("semicolon in the first name escaped in N 4.0", "FirstName\tA;B", V40, "N:", {"N:;A\\;B;;;"});
     Row("backslash doubled in N 2.1", "Last Name\tA\\\\B", V21, "N;", {"N;CHARSET=utf-8:A\\\\B;;;;"});
     Row("backslash ending a component 2.1 cannot hide the separator", "FirstName\tAnn\\\\\nLast Name\tLee", V21, "N;",
         {"N;CHARSET=utf-8:Lee;Ann\\\\;;;"});
     Row("backslash in FN 2.1: quoted-printable", "Last Name\tA\\\\B", V21, "FN;",
         {"FN;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:A=5CB"});
-    Row("backslash doubled in N 3.0", "Last Name\tA\\\\B", V30, "N;", {"N;CHARSET=utf-8:A\\\\B;;;;"});
+    Row("backslash doubled in N 3.0", "Last Name\tA\\\\B", V30, "N:", {"N:A\\\\B;;;;"});
     Row("full name alone: the family name of N", "Full Name\tMary Major", V21, "N;",
         {"N;CHARSET=utf-8:Mary Major;;;;"});
     Row("full name alone: FN as it stands", "Full Name\tMary Major", V21, "FN;", {"FN;CHARSET=utf-8:Mary Major"});
     Row("full name alone with separators: N 2.1", "Full Name\tA;B,C\\\\", V21, "N;",
         {"N;CHARSET=utf-8:A\\;B\\,C\\\\;;;;"});
-    Row("full name alone with separators: N 3.0", "Full Name\tA;B,C", V30, "N;", {"N;CHARSET=utf-8:A\\;B\\,C;;;;"});
-    Row("full name beside a first name: FN is the full name", "FirstName\tAnn\nFull Name\tDr Ann Lee", V30, "FN;",
-        {"FN;CHARSET=utf-8:Dr Ann Lee"});
-    Row("full name beside a first name: N from the parts", "FirstName\tAnn\nFull Name\tDr Ann Lee", V30, "N;",
-        {"N;CHARSET=utf-8:;Ann;;;"});
+    Row("full name alone with separators: N 3.0", "Full Name\tA;B,C", V30, "N:", {"N:A\\;B\\,C;;;;"});
+    Row("full name beside a first name: FN is the full name", "FirstName\tAnn\nFull Name\tDr Ann Lee", V30,
+        "FN:", {"FN:Dr Ann Lee"});
+    Row("full name beside a first name: N from the parts", "FirstName\tAnn\nFull Name\tDr Ann Lee", V30,
+        "N:", {"N:;Ann;;;"});
     Row("prefix, middle name and suffix alone: N", "Prefix\tDr.\nMiddle Name\tQ\nSuffix\tJr.", V21, "N;",
         {"N;CHARSET=utf-8:;;Q;Dr.;Jr."});
     Row("prefix, middle name and suffix alone: FN", "Prefix\tDr.\nMiddle Name\tQ\nSuffix\tJr.", V21, "FN;",
         {"FN;CHARSET=utf-8:Dr. Q Jr."});
-    Row("middle name beside a full name is kept in N", "Middle Name\tQ\nFull Name\tAnn Q Lee", V40, "N;",
-        {"N;CHARSET=utf-8:;;Q;;"});
-    Row("nothing at all writes no N or FN", "", V40, "N", {});
+    Row("middle name beside a full name is kept in N", "Middle Name\tQ\nFull Name\tAnn Q Lee", V40, "N:", {"N:;;Q;;"});
+    Row("nothing at all: empty N and FN", "", V40, "", {"BEGIN:VCARD", "VERSION:4.0", "N:;;;;", "FN:", "END:VCARD"});
+    Row("company alone: FN is the company, shown as a company", "Company\tAcme; Co\nDepartment\tSales", V30, "",
+        {"BEGIN:VCARD", "VERSION:3.0", "N:;;;;", "FN:Acme\\; Co", "ORG:Acme\\; Co;Sales", "X-ABShowAs:COMPANY",
+         "END:VCARD"});
+    Row("company alone 2.1", "Company\tAcme", V21, "X-AB", {"X-ABShowAs:COMPANY"});
+    Row("a person beside the company is not shown as a company", "Company\tAcme\nFull Name\tAnn", V40, "X-AB", {});
+    Row("a department alone names nothing", "Department\tSales", V40, "FN", {"FN:"});
     Row("spaces are a present first name", "FirstName\t  ", V21, "FN;", {"FN;CHARSET=utf-8:  "});
     Row("line break in a name 2.1: quoted-printable", "FirstName\tAnn\\r\\nMarie", V21, "N;",
         {"N;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:;Ann=0D=0AMarie;;;"});
     Row("line break in FN 2.1: quoted-printable", "FirstName\tAnn\\rMarie", V21, "FN;",
         {"FN;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:Ann=0D=0AMarie"});
-    Row("line break in a name 3.0: \\n", "FirstName\tAnn\\rMarie", V30, "FN;", {"FN;CHARSET=utf-8:Ann\\nMarie"});
+    Row("line break in a name 3.0: \\n", "FirstName\tAnn\\rMarie", V30, "FN:", {"FN:Ann\\nMarie"});
 }
 
 void TestVCardLines::shouldComposeOrganisation_data()
 {
     AddColumns();
     Row("company alone keeps its separator", "Company\tAcme", V21, "ORG;", {"ORG;CHARSET=utf-8:Acme;"});
-    Row("company and department", "Company\tAcme\nDepartment\tSales", V40, "ORG;", {"ORG;CHARSET=utf-8:Acme;Sales"});
+    Row("company and department", "Company\tAcme\nDepartment\tSales", V40, "ORG:", {"ORG:Acme;Sales"});
     Row("department without company", "Department\tSales", V21, "ORG", {"ORG;CHARSET=utf-8:;Sales"});
     Row("2.1: separators escaped, equals kept", "Company\tA;B, C=D\nDepartment\tE;F", V21, "ORG;",
         {"ORG;CHARSET=utf-8:A\\;B\\, C=D;E\\;F"});
-    Row("3.0: comma, semicolon and backslash escaped", "Company\tA;B, C\\\\D\nDepartment\tE,F", V30, "ORG;",
-        {"ORG;CHARSET=utf-8:A\\;B\\, C\\\\D;E\\,F"});
+    Row("3.0: comma, semicolon and backslash escaped", "Company\tA;B, C\\\\D\nDepartment\tE,F", V30,
+        "ORG:", {"ORG:A\\;B\\, C\\\\D;E\\,F"});
     Row("line break in the company 2.1", "Company\tA\\nB=C", V21, "ORG;",
         {"ORG;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:A=0D=0AB=3DC;"});
     Row("2.1: backslash doubled", "Company\tA\\\\\nDepartment\tB\\\\C", V21, "ORG;",
@@ -168,61 +172,56 @@ void TestVCardLines::shouldComposeOrganisation_data()
 void TestVCardLines::shouldComposeAddressesAndLabels_data()
 {
     AddColumns();
-    Row("empty record 2.1: three addresses of six separators", "", V21, "ADR",
-        {"ADR;TYPE=home;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:;;;;;;",
-         "ADR;TYPE=work;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:;;;;;;",
-         "ADR;TYPE=postal;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:;;;;;;"});
-    Row("empty record 3.0: no quoted-printable", "", V30, "ADR",
-        {"ADR;TYPE=home;CHARSET=utf-8:;;;;;;", "ADR;TYPE=work;CHARSET=utf-8:;;;;;;",
-         "ADR;TYPE=postal;CHARSET=utf-8:;;;;;;"});
+    Row("empty record 2.1: no address", "", V21, "ADR", {});
+    Row("empty parts 3.0: no address", "Home Street\t\nBusiness City\t", V30, "ADR", {});
+    Row("one part makes the address", "Other Country\tNZ", V40, "ADR", {"ADR;TYPE=postal:;;;;;;NZ"});
+    Row("a label without parts: the label alone", "Business Address\tW", V30, "",
+        {"BEGIN:VCARD", "VERSION:3.0", "N:;;;;", "FN:", "LABEL;TYPE=work:W", "END:VCARD"});
     Row("home components in order", "Home Street\tS\nHome City\tC\nHome State\tR\nHome Postal Code\tP\nHome Country\tN",
-        V40, "ADR;TYPE=home", {"ADR;TYPE=home;CHARSET=utf-8:;;S;C;R;P;N"});
+        V40, "ADR;TYPE=home", {"ADR;TYPE=home:;;S;C;R;P;N"});
     Row("work extended address from the office address",
         "Office Address\tO\nBusiness Street\tS\nBusiness City\tC\nBusiness State\tR\n"
         "Business Postal Code\tP\nBusiness Country\tN",
-        V21, "ADR;TYPE=work", {"ADR;TYPE=work;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:;O;S;C;R;P;N"});
+        V21, "ADR;TYPE=work", {"ADR;TYPE=work;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:;O;S;C;R;P;N"});
     Row("postal from the other fields",
         "Other Street\tS\nOther City\tC\nOther State\tR\nOther Postal Code\tP\nOther Country\tN", V30,
-        "ADR;TYPE=postal", {"ADR;TYPE=postal;CHARSET=utf-8:;;S;C;R;P;N"});
+        "ADR;TYPE=postal", {"ADR;TYPE=postal:;;S;C;R;P;N"});
     Row("street LF 2.1: quoted-printable break, no soft break", "Home Street\tA\\nB", V21, "ADR;TYPE=home",
-        {"ADR;TYPE=home;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:;;A=0D=0AB;;;;"});
+        {"ADR;TYPE=home;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:;;A=0D=0AB;;;;"});
     Row("street CR LF 2.1: one break", "Home Street\tA\\r\\nB", V21, "ADR;TYPE=home",
-        {"ADR;TYPE=home;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:;;A=0D=0AB;;;;"});
+        {"ADR;TYPE=home;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:;;A=0D=0AB;;;;"});
     Row("street lone CR 2.1: one break", "Home Street\tA\\rB", V21, "ADR;TYPE=home",
-        {"ADR;TYPE=home;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:;;A=0D=0AB;;;;"});
-    Row("street CR LF 3.0: \\n", "Business Street\tA\\r\\nB", V30, "ADR;TYPE=work",
-        {"ADR;TYPE=work;CHARSET=utf-8:;;A\\nB;;;;"});
-    Row("street two breaks 4.0", "Other Street\tA\\n\\rB", V40, "ADR;TYPE=postal",
-        {"ADR;TYPE=postal;CHARSET=utf-8:;;A\\n\\nB;;;;"});
+        {"ADR;TYPE=home;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:;;A=0D=0AB;;;;"});
+    Row("street CR LF 3.0: \\n", "Business Street\tA\\r\\nB", V30, "ADR;TYPE=work", {"ADR;TYPE=work:;;A\\nB;;;;"});
+    Row("street two breaks 4.0", "Other Street\tA\\n\\rB", V40, "ADR;TYPE=postal", {"ADR;TYPE=postal:;;A\\n\\nB;;;;"});
     Row("city line break 2.1: kept as a break", "Home City\tA\\r\\nB", V21, "ADR;TYPE=home",
-        {"ADR;TYPE=home;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:;;;A=0D=0AB;;;"});
-    Row("city line break 3.0: \\n", "Home City\tA\\nB", V30, "ADR;TYPE=home",
-        {"ADR;TYPE=home;CHARSET=utf-8:;;;A\\nB;;;"});
+        {"ADR;TYPE=home;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:;;;A=0D=0AB;;;"});
+    Row("city line break 3.0: \\n", "Home City\tA\\nB", V30, "ADR;TYPE=home", {"ADR;TYPE=home:;;;A\\nB;;;"});
     Row("2.1: equals, semicolon and comma in components", "Home Street\tA=B;C,D\nHome Country\t=41", V21,
-        "ADR;TYPE=home", {"ADR;TYPE=home;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:;;A=3DB\\;C\\,D;;;;=3D41"});
+        "ADR;TYPE=home", {"ADR;TYPE=home;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:;;A=3DB\\;C\\,D;;;;=3D41"});
     Row("2.1: street ending in a backslash keeps the city apart", "Home Street\tFlat 3\\\\\nHome City\tLeeds", V21,
-        "ADR;TYPE=home", {"ADR;TYPE=home;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:;;Flat 3\\\\;Leeds;;;"});
+        "ADR;TYPE=home", {"ADR;TYPE=home;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:;;Flat 3\\\\;Leeds;;;"});
     Row("2.1: street ending in a break", "Home Street\tA\\n", V21, "ADR;TYPE=home",
-        {"ADR;TYPE=home;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:;;A=0D=0A;;;;"});
+        {"ADR;TYPE=home;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:;;A=0D=0A;;;;"});
     Row("3.0: text escaping, equals kept", "Home Street\tA=B;C,D\\\\E", V30, "ADR;TYPE=home",
-        {"ADR;TYPE=home;CHARSET=utf-8:;;A=B\\;C\\,D\\\\E;;;;"});
-    Row("labels follow their address lines", "Home Address\tH\nBusiness Address\tW\nOther Address\tP", V21, "",
-        {"BEGIN:VCARD", "VERSION:2.1", "ADR;TYPE=home;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:;;;;;;",
-         "LABEL;TYPE=home;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:H",
-         "ADR;TYPE=work;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:;;;;;;",
-         "LABEL;TYPE=work;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:W",
-         "ADR;TYPE=postal;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:;;;;;;",
-         "LABEL;TYPE=postal;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:P", "END:VCARD"});
+        {"ADR;TYPE=home:;;A=B\\;C\\,D\\\\E;;;;"});
+    Row("labels follow their address lines",
+        "Home Address\tH\nHome City\tC\nBusiness Address\tW\nOther Address\tP\nOther City\tQ", V21, "",
+        {"BEGIN:VCARD", "VERSION:2.1", "N;CHARSET=utf-8:;;;;",
+         "FN;CHARSET=utf-8:", "ADR;TYPE=home;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:;;;C;;;",
+         "LABEL;TYPE=home;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:H",
+         "LABEL;TYPE=work;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:W",
+         "ADR;TYPE=postal;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:;;;Q;;;",
+         "LABEL;TYPE=postal;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:P", "END:VCARD"});
     Row("label 2.1 ending in a break", "Home Address\tA\\r\\n", V21, "LABEL",
-        {"LABEL;TYPE=home;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:A=0D=0A"});
-    Row("label 3.0 without quoted-printable", "Business Address\tW", V30, "LABEL", {"LABEL;TYPE=work;CHARSET=utf-8:W"});
+        {"LABEL;TYPE=home;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:A=0D=0A"});
+    Row("label 3.0 without quoted-printable", "Business Address\tW", V30, "LABEL", {"LABEL;TYPE=work:W"});
     Row("label line breaks 2.1", "Home Address\tA\\nB\\r\\nC\\rD", V21, "LABEL",
-        {"LABEL;TYPE=home;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:A=0D=0AB=0D=0AC=0D=0AD"});
-    Row("label line breaks 4.0", "Other Address\tA\\nB\\r\\nC", V40, "LABEL",
-        {"LABEL;TYPE=postal;CHARSET=utf-8:A\\nB\\nC"});
+        {"LABEL;TYPE=home;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:A=0D=0AB=0D=0AC=0D=0AD"});
+    Row("label line breaks 4.0", "Other Address\tA\\nB\\r\\nC", V40, "LABEL", {"LABEL;TYPE=postal:A\\nB\\nC"});
     Row("label 2.1: equals, semicolon and backslash encoded, comma kept", "Home Address\tA=B;C\\\\D,E", V21, "LABEL",
-        {"LABEL;TYPE=home;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:A=3DB=3BC=5CD,E"});
-    Row("label 3.0: semicolon escaped", "Home Address\tA=B;C", V30, "LABEL", {"LABEL;TYPE=home;CHARSET=utf-8:A=B\\;C"});
+        {"LABEL;TYPE=home;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:A=3DB=3BC=5CD,E"});
+    Row("label 3.0: semicolon escaped", "Home Address\tA=B;C", V30, "LABEL", {"LABEL;TYPE=home:A=B\\;C"});
 }
 
 namespace {
@@ -293,28 +292,21 @@ void TestVCardLines::shouldWriteAndroidTwins_data()
 {
     AddColumns();
     Row("telex: Android's telephone row after the e-mail line", "Telex Number\t555-0114", V21, "",
-        {"BEGIN:VCARD", "VERSION:2.1", "ADR;TYPE=home;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:;;;;;;",
-         "ADR;TYPE=work;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:;;;;;;",
-         "ADR;TYPE=postal;ENCODING=QUOTED-PRINTABLE;CHARSET=utf-8:;;;;;;", "EMAIL;TYPE=tlx:555-0114",
+        {"BEGIN:VCARD", "VERSION:2.1", "N;CHARSET=utf-8:;;;;", "FN;CHARSET=utf-8:", "EMAIL;TYPE=tlx:555-0114",
          "X-ANDROID-CUSTOM;CHARSET=utf-8:vnd.android.cursor.item/phone_v2;555-0114;15;;;;;;;;;;;;;", "END:VCARD"});
     Row("relations 3.0: Outlook's line, then Android's",
         "Assistant's Name\tMary\nManager's Name\tBoss\n"
         "Spouse/Partner Name\tJane",
         V30, "X-",
-        {"X-MS-ASSISTANT;CHARSET=utf-8:Mary",
-         "X-ANDROID-CUSTOM;CHARSET=utf-8:vnd.android.cursor.item/relation;Mary;1;;;;;;;;;;;;;",
-         "X-MS-MANAGER;CHARSET=utf-8:Boss",
-         "X-ANDROID-CUSTOM;CHARSET=utf-8:vnd.android.cursor.item/relation;Boss;7;;;;;;;;;;;;;",
-         "X-MS-SPOUSE;CHARSET=utf-8:Jane",
-         "X-ANDROID-CUSTOM;CHARSET=utf-8:vnd.android.cursor.item/relation;Jane;14;;;;;;;;;;;;;"});
+        {"X-MS-ASSISTANT:Mary", "X-ANDROID-CUSTOM:vnd.android.cursor.item/relation;Mary;1;;;;;;;;;;;;;",
+         "X-MS-MANAGER:Boss", "X-ANDROID-CUSTOM:vnd.android.cursor.item/relation;Boss;7;;;;;;;;;;;;;",
+         "X-MS-SPOUSE:Jane", "X-ANDROID-CUSTOM:vnd.android.cursor.item/relation;Jane;14;;;;;;;;;;;;;"});
     Row("relations 4.0 add RELATED", "Spouse/Partner Name\tJane, Lee", V40, "",
-        {"BEGIN:VCARD", "VERSION:4.0", "ADR;TYPE=home;CHARSET=utf-8:;;;;;;", "ADR;TYPE=work;CHARSET=utf-8:;;;;;;",
-         "ADR;TYPE=postal;CHARSET=utf-8:;;;;;;", "X-MS-SPOUSE;CHARSET=utf-8:Jane\\, Lee",
-         "RELATED;TYPE=spouse;VALUE=text;CHARSET=utf-8:Jane\\, Lee",
-         "X-ANDROID-CUSTOM;CHARSET=utf-8:vnd.android.cursor.item/relation;Jane\\, Lee;14;;;;;;;;;;;;;", "END:VCARD"});
+        {"BEGIN:VCARD", "VERSION:4.0", "N:;;;;", "FN:", "X-MS-SPOUSE:Jane\\, Lee",
+         "RELATED;TYPE=spouse;VALUE=text:Jane\\, Lee",
+         "X-ANDROID-CUSTOM:vnd.android.cursor.item/relation;Jane\\, Lee;14;;;;;;;;;;;;;", "END:VCARD"});
     Row("manager and assistant in 4.0", "Assistant's Name\tMary\nManager's Name\tBoss", V40, "RELATED",
-        {"RELATED;TYPE=x-assistant;VALUE=text;CHARSET=utf-8:Mary",
-         "RELATED;TYPE=x-manager;VALUE=text;CHARSET=utf-8:Boss"});
+        {"RELATED;TYPE=x-assistant;VALUE=text:Mary", "RELATED;TYPE=x-manager;VALUE=text:Boss"});
     Row("instant messaging", "IMAddress\tann@im.example", V21, "X-",
         {"X-MS-IMADDRESS;CHARSET=utf-8:ann@im.example",
          "X-ANDROID-CUSTOM;CHARSET=utf-8:vnd.android.cursor.item/im;ann@im.example;3;;;-1;;;;;;;;;;"});
@@ -324,7 +316,7 @@ void TestVCardLines::shouldWriteAndroidTwins_data()
         {"X-ANDROID-CUSTOM;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:vnd.android.cursor.item/"
          "relation;A=3D=0D=0AB;14;;;;;;;;;;;;;"});
     Row("Android row 3.0: escaped for the list, then as text", "Spouse/Partner Name\tA;B\\\\,C\\nD", V30, "X-ANDROID",
-        {"X-ANDROID-CUSTOM;CHARSET=utf-8:vnd.android.cursor.item/relation;A\\\\\\;B\\\\\\\\\\,C\\nD;14;;;;;;;;;;;;;"});
+        {"X-ANDROID-CUSTOM:vnd.android.cursor.item/relation;A\\\\\\;B\\\\\\\\\\,C\\nD;14;;;;;;;;;;;;;"});
 }
 
 void TestVCardLines::shouldWriteDates_data()
@@ -341,11 +333,10 @@ void TestVCardLines::shouldWriteDates_data()
         {"X-MS-ANNIVERSARY:20100601",
          "X-ANDROID-CUSTOM;CHARSET=utf-8:vnd.android.cursor.item/contact_event;2010-06-01;1;;;;;;;;;;;;;"});
     Row("anniversary 4.0: Outlook's line and ANNIVERSARY", "Anniversary\t6/1/2010", V40, "",
-        {"BEGIN:VCARD", "VERSION:4.0", "ADR;TYPE=home;CHARSET=utf-8:;;;;;;", "ADR;TYPE=work;CHARSET=utf-8:;;;;;;",
-         "ADR;TYPE=postal;CHARSET=utf-8:;;;;;;", "X-MS-ANNIVERSARY:20100601", "ANNIVERSARY:20100601", "END:VCARD"});
+        {"BEGIN:VCARD", "VERSION:4.0", "N:;;;;", "FN:", "X-MS-ANNIVERSARY:20100601", "ANNIVERSARY:20100601",
+         "END:VCARD"});
     Row("anniversary not a date 3.0: no line at all", "Anniversary\t  ", V30, "",
-        {"BEGIN:VCARD", "VERSION:3.0", "ADR;TYPE=home;CHARSET=utf-8:;;;;;;", "ADR;TYPE=work;CHARSET=utf-8:;;;;;;",
-         "ADR;TYPE=postal;CHARSET=utf-8:;;;;;;", "END:VCARD"});
+        {"BEGIN:VCARD", "VERSION:3.0", "N:;;;;", "FN:", "END:VCARD"});
     Row("anniversary not a date 4.0: text", "Anniversary\tJune", V40, "ANNIVERSARY", {"ANNIVERSARY;VALUE=text:June"});
 }
 
@@ -364,34 +355,39 @@ void TestVCardLines::shouldEscapePerVersion_data()
         {"NOTE;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:=0D=0A"});
     Row("note 2.1: semicolon and backslash encoded, comma kept", "Notes\ta;b,c\\\\n", V21, "NOTE",
         {"NOTE;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:a=3Bb,c=5Cn"});
-    Row("note 3.0: no quoted-printable, equals kept", "Notes\ta=41", V30, "NOTE", {"NOTE;CHARSET=utf-8:a=41"});
-    Row("note 3.0: text escaped", "Notes\ta;b,c\\\\d", V30, "NOTE", {"NOTE;CHARSET=utf-8:a\\;b\\,c\\\\d"});
-    Row("note 4.0: breaks as \\n after escaping", "Notes\ta\\\\\\nb\\r\\nc", V40, "NOTE",
-        {"NOTE;CHARSET=utf-8:a\\\\\\nb\\nc"});
+    Row("note 3.0: no quoted-printable, equals kept", "Notes\ta=41", V30, "NOTE", {"NOTE:a=41"});
+    Row("note 3.0: text escaped", "Notes\ta;b,c\\\\d", V30, "NOTE", {"NOTE:a\\;b\\,c\\\\d"});
+    Row("note 4.0: breaks as \\n after escaping", "Notes\ta\\\\\\nb\\r\\nc", V40, "NOTE", {"NOTE:a\\\\\\nb\\nc"});
     Row("title 2.1 plain: comma and equals as they stand", "Job Title\tVP, Sales=1", V21, "TITLE",
         {"TITLE;CHARSET=utf-8:VP, Sales=1"});
     Row("title 2.1 with a semicolon: quoted-printable", "Job Title\tVP, Sales; R=D\\\\X", V21, "TITLE",
         {"TITLE;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:VP, Sales=3B R=3DD=5CX"});
-    Row("title 3.0 escaped", "Job Title\tVP, Sales; R=D\\\\X", V30, "TITLE",
-        {"TITLE;CHARSET=utf-8:VP\\, Sales\\; R=D\\\\X"});
-    Row("role 4.0 escaped", "Profession\ta,b", V40, "ROLE", {"ROLE;CHARSET=utf-8:a\\,b"});
-    Row("nickname 3.0 escaped", "Nick Name\ta;b", V30, "NICKNAME", {"NICKNAME;CHARSET=utf-8:a\\;b"});
-    Row("email 4.0 escaped", "Email Address\ta,b@x", V40, "EMAIL;CHARSET", {"EMAIL;CHARSET=utf-8:a\\,b@x"});
+    Row("title 3.0 escaped", "Job Title\tVP, Sales; R=D\\\\X", V30, "TITLE", {"TITLE:VP\\, Sales\\; R=D\\\\X"});
+    Row("role 4.0 escaped", "Profession\ta,b", V40, "ROLE", {"ROLE:a\\,b"});
+    Row("nickname 3.0 escaped", "Nick Name\ta;b", V30, "NICKNAME", {"NICKNAME:a\\;b"});
+    Row("email 4.0 escaped", "Email Address\ta,b@x", V40, "EMAIL:", {"EMAIL:a\\,b@x"});
     Row("url 3.0: typed, escaped", "WebPage Address\thttp://x/?a=1,2;3", V30, "URL",
-        {"URL;TYPE=work;CHARSET=utf-8:http://x/?a=1\\,2\\;3"});
+        {"URL;TYPE=work:http://x/?a=1\\,2\\;3"});
     Row("url 2.1 without separators as it stands", "WebPage Address\thttp://x/?a=1,2", V21, "URL",
         {"URL;TYPE=work;CHARSET=utf-8:http://x/?a=1,2"});
     Row("X-MS lines 3.0 escaped",
         "Assistant's Name\ta,b\nManager's Name\tc;d\nSpouse/Partner Name\te\\\\f\nIMAddress\tg,h", V30, "X-MS-",
-        {"X-MS-ASSISTANT;CHARSET=utf-8:a\\,b", "X-MS-MANAGER;CHARSET=utf-8:c\\;d", "X-MS-SPOUSE;CHARSET=utf-8:e\\\\f",
-         "X-MS-IMADDRESS;CHARSET=utf-8:g\\,h"});
+        {"X-MS-ASSISTANT:a\\,b", "X-MS-MANAGER:c\\;d", "X-MS-SPOUSE:e\\\\f", "X-MS-IMADDRESS:g\\,h"});
     Row("FN 2.1: equals kept", "FirstName\tA=B", V21, "FN", {"FN;CHARSET=utf-8:A=B"});
-    Row("non-ASCII text as UTF-8", "Job Title\tIngénieur 中", V30, "TITLE", {"TITLE;CHARSET=utf-8:Ingénieur 中"});
-    Row("non-ASCII kept as UTF-8 in quoted-printable", "Job Title\tIngénieur;中", V21, "TITLE",
-        {"TITLE;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:Ingénieur=3B中"});
-    Row("a NUL is left out of a text value", "Job Title\tab\\0cd", V30, "TITLE", {"TITLE;CHARSET=utf-8:abcd"});
+    Row("non-ASCII text as UTF-8", "Job Title\tIngénieur 中", V30, "TITLE", {"TITLE:Ingénieur 中"});
+    Row("non-ASCII as UTF-8 bytes coded in quoted-printable", "Job Title\tIngénieur;中", V21, "TITLE",
+        {"TITLE;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:Ing=C3=A9nieur=3B=E4=B8=AD"});
+    Row("non-ASCII of a 2.1 line without quoted-printable as it stands", "Job Title\tIngénieur", V21, "TITLE",
+        {"TITLE;CHARSET=utf-8:Ingénieur"});
+    Row("quoted-printable: a blank that ends the value is coded", "Notes\ta b \\nc\\t", V21, "NOTE",
+        {"NOTE;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:a b =0D=0Ac=09"});
+    Row("quoted-printable: a blank ends the address", "Home Street\tA;B \\nC \nHome Country\tNZ ", V21, "ADR",
+        {"ADR;TYPE=home;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:;;A\\;B =0D=0AC ;;;;NZ=20"});
+    Row("quoted-printable telephone in the locale's bytes", "Home Number\t1;é", V21, "TEL",
+        {"TEL;TYPE=home;TYPE=voice;ENCODING=QUOTED-PRINTABLE:1=3B=C3=A9"});
+    Row("a NUL is left out of a text value", "Job Title\tab\\0cd", V30, "TITLE", {"TITLE:abcd"});
     Row("a NUL is left out of a telephone value", "Home Fax\t12\\034", V21, "TEL", {"TEL;TYPE=home;TYPE=fax:1234"});
-    Row("a NUL is left out of a name", "FirstName\t\\0A\\0", V40, "N;", {"N;CHARSET=utf-8:;A;;;"});
+    Row("a NUL is left out of a name", "FirstName\t\\0A\\0", V40, "N:", {"N:;A;;;"});
 }
 
 void TestVCardLines::shouldWriteTelephoneAndDateInLocaleCharset()
@@ -401,12 +397,12 @@ void TestVCardLines::shouldWriteTelephoneAndDateInLocaleCharset()
     const ContactRecord record =
         Record(QString::fromUtf8("FirstName\tZoë\nMobile Number\t+49 ☎ Tél\nBirthday\t3/14/1985\nTelex Number\té"));
     const QByteArrayList lines = SplitAtCrLf(ComposeVCard(record, V40, latin1.Value()));
-    QVERIFY(lines.contains("N;CHARSET=utf-8:;Zo\xC3\xAB;;;"));
-    QVERIFY(lines.contains("FN;CHARSET=utf-8:Zo\xC3\xAB"));
+    QVERIFY(lines.contains("N:;Zo\xC3\xAB;;;"));
+    QVERIFY(lines.contains("FN:Zo\xC3\xAB"));
     QVERIFY(lines.contains("TEL;TYPE=cell,voice:+49 ? T\xE9l"));
     QVERIFY(lines.contains("EMAIL;TYPE=tlx:\xE9"));
-    // Android's row declares UTF-8, so the telex number is UTF-8 there.
-    QVERIFY(lines.contains("X-ANDROID-CUSTOM;CHARSET=utf-8:vnd.android.cursor.item/phone_v2;\xC3\xA9;15;;;;;;;;;;;;;"));
+    // Android's row is text, so the telex number is UTF-8 there.
+    QVERIFY(lines.contains("X-ANDROID-CUSTOM:vnd.android.cursor.item/phone_v2;\xC3\xA9;15;;;;;;;;;;;;;"));
     QVERIFY(lines.contains("BDAY:19850314"));
 }
 
@@ -416,8 +412,7 @@ void TestVCardLines::shouldWriteUidOnlyWhenGiven()
     const QByteArray plain = ComposeVCard(record, V30, AnsiEncoder::Utf8());
     QVERIFY(!plain.contains("UID"));
     const QByteArrayList lines = SplitAtCrLf(ComposeVCard(record, V30, AnsiEncoder::Utf8(), QStringLiteral("a,b;c")));
-    QCOMPARE(lines.mid(0, 4),
-             (QByteArrayList{"BEGIN:VCARD", "VERSION:3.0", "UID:a\\,b\\;c", "N;CHARSET=utf-8:;Ann;;;"}));
+    QCOMPARE(lines.mid(0, 4), (QByteArrayList{"BEGIN:VCARD", "VERSION:3.0", "UID:a\\,b\\;c", "N:;Ann;;;"}));
     QCOMPARE(SplitAtCrLf(plain).size() + 1, lines.size());
 }
 
@@ -470,16 +465,36 @@ void TestVCardLines::shouldKeepEveryValueOnItsLine()
 
     QVERIFY(entry.endsWith("END:VCARD\r\n"));
     QCOMPARE(lines.size(), lineCount);
-    const QByteArray names[] = {"BEGIN:",    "VERSION:",     "N;",       "FN;",    "ORG;",
-                                "NICKNAME;", "EMAIL;",       "ADR;",     "LABEL;", "TEL;",
-                                "TITLE;",    "ROLE;",        "URL;",     "X-MS-",  "X-ANDROID-CUSTOM;",
-                                "BDAY;",     "ANNIVERSARY;", "RELATED;", "NOTE;",  "END:"};
+    const QByteArrayList names = {"BEGIN",
+                                  "VERSION",
+                                  "N",
+                                  "FN",
+                                  "ORG",
+                                  "NICKNAME",
+                                  "EMAIL",
+                                  "ADR",
+                                  "LABEL",
+                                  "TEL",
+                                  "TITLE",
+                                  "ROLE",
+                                  "URL",
+                                  "X-MS-ASSISTANT",
+                                  "X-MS-MANAGER",
+                                  "X-MS-SPOUSE",
+                                  "X-MS-IMADDRESS",
+                                  "X-MS-ANNIVERSARY",
+                                  "X-ANDROID-CUSTOM",
+                                  "BDAY",
+                                  "ANNIVERSARY",
+                                  "RELATED",
+                                  "NOTE",
+                                  "END"};
     for (const QByteArray &line : lines) {
         QVERIFY2(!line.contains('\r'), line.constData());
         QVERIFY2(!line.contains('\n'), line.constData());
-        QVERIFY2(std::any_of(std::begin(names), std::end(names),
-                             [&line](const QByteArray &name) { return line.startsWith(name); }),
-                 line.constData());
+        const qsizetype nameEnd = std::min(line.indexOf(';') < 0 ? line.size() : line.indexOf(';'),
+                                           line.indexOf(':') < 0 ? line.size() : line.indexOf(':'));
+        QVERIFY2(names.contains(line.left(nameEnd)), line.constData());
     }
 }
 
