@@ -51,7 +51,8 @@ OutputResult ContactFileWriter::Write(const QString &baseName, std::uint32_t rec
         ~Done() { (void)fd.Close(); }
     } done{m_unnamed};
 
-    if ((result = CreateNew(base + kExtension, entry)))
+    // A name this run gave already is not tried again: it is taken.
+    if (!m_written.contains(base + kExtension) && (result = CreateNew(base + kExtension, entry)))
         return *result;
     const QString numbered = base + number + kExtension;
     if (!m_written.contains(numbered)) {

@@ -17,7 +17,11 @@
 #include "vcard/vcardcomposer.h"
 #include "vcard/vcardlines.h"
 
+#include <algorithm>
+#include <memory>
 #include <mutex>
+#include <optional>
+#include <vector>
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
@@ -59,6 +63,7 @@ public:
             if (!stopped)
                 ReadAndCompose(*workbook, record);
         }
+        SubmitBatch();
         // Every row read is written, or skipped after a stop, before the
         // single file is finished; the writing thread is idle from here on.
         m_writer.Drain();
@@ -82,21 +87,57 @@ private:
         QStringList notes; // logged after "saved"
     };
 
+    // Rows go to the writing thread this many at a time: one hand-over,
+    // and one write into the single file, for all of them.
+    static constexpr std::size_t kBatchSize = 64;
+    struct Batch {
+        std::vector<ReadRecord> records = std::vector<ReadRecord>(kBatchSize);
+        std::size_t used = 0;
+    };
+
     // Reads the row and composes its entry here, while the files of the
-    // rows before it are written on the writing thread.
+    // rows before it are written on the writing thread. The records of a
+    // batch come back to this thread to be filled again, so their buffers
+    // are made and freed here only.
     void ReadAndCompose(const Workbook &workbook, std::uint32_t record)
     {
-        m_contact.reset();
-        ReadRecord read;
+        if (!m_batch)
+            m_batch = SpareBatch();
+        ReadRecord &read = m_batch->records[m_batch->used++];
         read.record = record;
-        read.blank = AssignRow(workbook, m_job.firstRecordRow + record - 1, m_job.mappings, m_contact) ==
+        read.composed = false;
+        read.notes.clear();
+        read.contact.reset();
+        read.blank = AssignRow(workbook, m_job.firstRecordRow + record - 1, m_job.mappings, read.contact) ==
                      std::uint32_t(m_job.mappings.size());
         const ConversionOptions likely = LastOptions();
         if (!read.blank || likely.saveBlank)
-            Compose(read, m_contact, likely.version);
-        read.baseName = ContactBaseName(m_contact, record);
-        read.contact = std::move(m_contact);
-        m_writer.Submit([this, read = std::move(read)]() mutable { WriteRecord(read); });
+            Compose(read, read.contact, likely.version);
+        read.baseName = ContactBaseName(read.contact, record);
+        if (m_batch->used == kBatchSize)
+            SubmitBatch();
+    }
+
+    void SubmitBatch()
+    {
+        if (!m_batch)
+            return;
+        m_writer.Submit([this, batch = std::shared_ptr<Batch>(std::move(m_batch))]() mutable {
+            WriteBatch(*batch);
+            batch->used = 0;
+            const std::lock_guard lock(m_spareMutex);
+            m_spare.push_back(std::move(batch));
+        });
+    }
+
+    [[nodiscard]] std::shared_ptr<Batch> SpareBatch()
+    {
+        const std::lock_guard lock(m_spareMutex);
+        if (m_spare.empty())
+            return std::make_shared<Batch>();
+        std::shared_ptr<Batch> batch = std::move(m_spare.back());
+        m_spare.pop_back();
+        return batch;
     }
 
     void Compose(ReadRecord &read, const ContactRecord &contact, VCardVersion version) const
@@ -109,32 +150,77 @@ private:
         read.notes = DatesNotWritten(contact, version);
     }
 
-    // On the writing thread, in record order: reads the options for the row
-    // (a change made while the row before was written applies from this
-    // one), writes, logs and reports. After a stop request no row is begun.
-    void WriteRecord(ReadRecord &read)
+    // On the writing thread, in record order: reads the options for each
+    // row (a change made while the row before was written applies from this
+    // one) and writes it. Entries for the single file wait, so that the
+    // rows in a run of them go into it with one write; each row is logged
+    // and reported only once its entry is written. After a stop request no
+    // row is begun.
+    void WriteBatch(Batch &batch)
     {
-        if (m_writerStopped || StopRequested()) {
-            m_writerStopped = true;
-            return;
+        for (std::size_t i = 0; i < batch.used && !m_writerStopped; ++i) {
+            ReadRecord &read = batch.records[i];
+            if (StopRequested()) {
+                m_writerStopped = true;
+                break;
+            }
+            const ConversionOptions options = m_options.Current();
+            PublishOptions(options);
+            const bool skipped = read.blank && !options.saveBlank;
+            if (!skipped && (!read.composed || read.version != options.version))
+                Compose(read, read.contact, options.version);
+            if (!skipped && options.singleFile) {
+                m_pending.push_back(&read);
+                continue;
+            }
+            WritePending();
+            if (m_writerStopped)
+                break;
+            if (skipped)
+                Done(read, std::nullopt);
+            else
+                Done(read, m_contactFiles.Write(read.baseName, read.record, read.entry));
         }
-        const ConversionOptions options = m_options.Current();
-        PublishOptions(options);
+        WritePending();
+    }
+
+    // The waiting single-file entries, written; a stop asked for while
+    // their rows are told takes the rest back out of the file.
+    void WritePending()
+    {
+        if (m_pending.empty())
+            return;
+        m_pendingEntries.clear();
+        for (const ReadRecord *read : m_pending)
+            m_pendingEntries.push_back(&read->entry);
+        const std::vector<OutputResult> results = m_singleFile.AppendAll(m_pendingEntries);
+        for (std::size_t i = 0; i < m_pending.size(); ++i) {
+            if (m_writerStopped || StopRequested()) {
+                m_writerStopped = true;
+                m_singleFile.TakeBack(std::uint32_t(std::count_if(results.begin() + qsizetype(i), results.end(),
+                                                                  [](const OutputResult &r) { return r.Written(); })));
+                break;
+            }
+            Done(*m_pending[i], results[i]);
+        }
+        m_pending.clear();
+    }
+
+    // Counts, logs and reports a row: written with `result`, or a blank
+    // row not saved (no result).
+    void Done(const ReadRecord &read, const std::optional<OutputResult> &result)
+    {
         const std::uint32_t record = read.record;
         m_counts.processed = record;
         if (read.blank) {
             ++m_counts.blank;
             Log(QStringLiteral("contact ") + QString::number(record) + QStringLiteral(" is Blank\r\n"));
-            if (!options.saveBlank) {
-                m_sink.OnRecordDone(m_counts);
-                return;
-            }
         }
-        if (!read.composed || read.version != options.version)
-            Compose(read, read.contact, options.version);
-        const OutputResult result = options.singleFile ? m_singleFile.Append(read.entry)
-                                                       : m_contactFiles.Write(read.baseName, record, read.entry);
-        if (result.Written()) {
+        if (!result) {
+            m_sink.OnRecordDone(m_counts);
+            return;
+        }
+        if (result->Written()) {
             ++m_counts.saved;
             Log(QStringLiteral("contact ") + QString::number(record) + QStringLiteral(" saved\r\n"));
             for (const QString &note : read.notes)
@@ -142,8 +228,8 @@ private:
         } else {
             ++m_counts.notSaved;
             Log(QStringLiteral("contact ") + QString::number(record) + QStringLiteral(" could not be saved: ") +
-                result.message + kCrLf);
-            m_sink.OnContactNotSaved(record, result.message);
+                result->message + kCrLf);
+            m_sink.OnContactNotSaved(record, result->message);
         }
         m_sink.OnRecordDone(m_counts);
     }
@@ -258,14 +344,18 @@ private:
     QString m_singleFileName;
     QStringList m_notes; // told after the counts in the completion message
     AnsiEncoder m_ansi;
-    ContactRecord m_contact;
+    std::shared_ptr<Batch> m_batch; // the reading thread's, being filled
+    std::mutex m_spareMutex;
+    std::vector<std::shared_ptr<Batch>> m_spare; // written, to be filled again
+    std::vector<const ReadRecord *> m_pending;   // the writing thread's
+    std::vector<const QByteArray *> m_pendingEntries;
     ConversionCounts m_counts; // the writing thread's while rows are written
     QDateTime m_started;
     bool m_writerStopped = false; // the writing thread's
-    // Rows read ahead of their files: enough to keep both threads busy, few
-    // enough to cost no memory to speak of. Last: built after, and ended
+    // Batches read ahead of their files: enough to keep both threads busy,
+    // few enough to cost no memory to speak of. Last: built after, and ended
     // before, everything its work touches.
-    OrderedWorkThread m_writer{256};
+    OrderedWorkThread m_writer{8};
 };
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "convert/singlefileoutput.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <unistd.h>
 
@@ -47,6 +48,60 @@ OutputResult SingleFileOutput::Append(const QByteArray &entry)
     m_end += off_t(entry.size());
     ++m_entries;
     return OutputResult{OutputResult::Status::Written, kFileName, {}};
+}
+
+std::vector<OutputResult> SingleFileOutput::AppendAll(std::span<const QByteArray *const> entries)
+{
+    std::vector<OutputResult> results;
+    results.reserve(entries.size());
+    m_lastStart = m_end;
+    m_lastEnds.clear();
+    const auto appendEach = [&](std::span<const QByteArray *const> rest) {
+        for (const QByteArray *entry : rest) {
+            results.push_back(Append(*entry));
+            if (results.back().Written())
+                m_lastEnds.push_back(m_end);
+        }
+        return results;
+    };
+    if (!m_file.IsValid() || entries.size() < 2)
+        return appendEach(entries);
+    m_block.clear();
+    for (const QByteArray *entry : entries)
+        m_block.append(*entry);
+    std::size_t done = 0;
+    const int error = WriteAll(m_file.Get(), m_block.constData(), std::size_t(m_block.size()), m_rawWrite, &done);
+    // The entries that reached the file whole stay; the others are tried
+    // one at a time, so each fails or succeeds on its own.
+    std::size_t whole = 0;
+    off_t end = m_end;
+    for (; whole < entries.size(); ++whole) {
+        const off_t next = end + off_t(entries[whole]->size());
+        if (error != 0 && std::size_t(next - m_end) > done)
+            break;
+        end = next;
+        m_lastEnds.push_back(end);
+        results.push_back(OutputResult{OutputResult::Status::Written, kFileName, {}});
+    }
+    m_end = end;
+    m_entries += std::uint32_t(whole);
+    if (error == 0)
+        return results;
+    TruncateTo(m_file.Get(), m_end);
+    ::lseek(m_file.Get(), m_end, SEEK_SET);
+    return appendEach(entries.subspan(whole));
+}
+
+void SingleFileOutput::TakeBack(std::uint32_t count)
+{
+    count = std::min<std::uint32_t>(count, std::uint32_t(m_lastEnds.size()));
+    if (count == 0)
+        return;
+    m_lastEnds.resize(m_lastEnds.size() - count);
+    m_end = m_lastEnds.empty() ? m_lastStart : m_lastEnds.back();
+    m_entries -= count;
+    TruncateTo(m_file.Get(), m_end);
+    ::lseek(m_file.Get(), m_end, SEEK_SET);
 }
 
 OutputResult SingleFileOutput::Finish()

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <vector>
 
 #include "convert/outputfolder.h"
 
@@ -34,6 +36,13 @@ public:
     // that fails is tried again with the next entry. A write that fails
     // leaves the file at its last whole entry.
     [[nodiscard]] OutputResult Append(const QByteArray &entry);
+    // Adds the entries in order with one write where the file takes it, so
+    // a large run costs few system calls; results[i] is what Append would
+    // have said of entries[i] given one at a time.
+    [[nodiscard]] std::vector<OutputResult> AppendAll(std::span<const QByteArray *const> entries);
+    // Takes back the last `count` entries the last AppendAll added (a run
+    // stopped before it told them saved): the file ends as before them.
+    void TakeBack(std::uint32_t count);
     // How many entries the file holds.
     [[nodiscard]] std::uint32_t EntryCount() const { return m_entries; }
     // Flushes the file and gives it its name. With no entry, nothing
@@ -53,4 +62,8 @@ private:
     FolderEntry m_earlier; // what had the name when the file was started
     off_t m_end = 0;
     std::uint32_t m_entries = 0;
+    QByteArray m_block; // the entries of one AppendAll, one after another
+    // Where each entry the last AppendAll added ends, in order.
+    std::vector<off_t> m_lastEnds;
+    off_t m_lastStart = 0;
 };

@@ -3,21 +3,27 @@
 #include <cerrno>
 #include <unistd.h>
 
-int WriteAll(int fd, const void *data, std::size_t size, const RawWrite &rawWrite)
+int WriteAll(int fd, const void *data, std::size_t size, const RawWrite &rawWrite, std::size_t *done)
 {
-    const char *next = static_cast<const char *>(data);
+    const char *const first = static_cast<const char *>(data);
+    const char *next = first;
+    const auto report = [&](int error) {
+        if (done)
+            *done = std::size_t(next - first);
+        return error;
+    };
     while (size > 0) {
         const ssize_t written = rawWrite ? rawWrite(fd, next, size) : ::write(fd, next, size);
         if (written < 0 && errno == EINTR)
             continue;
         if (written < 0)
-            return errno;
+            return report(errno);
         if (written == 0)
-            return ENOSPC;
+            return report(ENOSPC);
         next += written;
         size -= std::size_t(written);
     }
-    return 0;
+    return report(0);
 }
 
 void TruncateTo(int fd, off_t length)

@@ -9,8 +9,10 @@
 using RawWrite = std::function<ssize_t(int fd, const void *data, std::size_t size)>;
 
 // Writes every byte, going on after short and interrupted writes. 0 when
-// all were written, else the error (ENOSPC for a write that wrote nothing).
-[[nodiscard]] int WriteAll(int fd, const void *data, std::size_t size, const RawWrite &rawWrite = {});
+// all were written, else the error (ENOSPC for a write that wrote nothing);
+// `done`, when given, gets how many bytes did reach the file.
+[[nodiscard]] int WriteAll(int fd, const void *data, std::size_t size, const RawWrite &rawWrite = {},
+                           std::size_t *done = nullptr);
 
 // Cuts the file back to `length`, going on after interruptions; best effort.
 void TruncateTo(int fd, off_t length);

@@ -24,6 +24,9 @@ private slots:
     void shouldCutBackFailedAppend_data();
     void shouldCutBackFailedAppend();
     void shouldFinishShortAndInterruptedWrites();
+    void shouldGiveEachEntryOfABlockItsOwnResult_data();
+    void shouldGiveEachEntryOfABlockItsOwnResult();
+    void shouldTakeBackEntriesNotYetTold();
     void shouldLeaveEarlierFileWhenNothingWasAdded();
     void shouldKeepFileWrittenMeanwhile_data();
     void shouldKeepFileWrittenMeanwhile();
@@ -123,6 +126,76 @@ void TestSingleFileOutput::shouldFinishShortAndInterruptedWrites()
     QVERIFY(single.Finish().Written());
     QCOMPARE(ReadBytes(Single()), Entry(1) + Entry(2));
     QVERIFY(calls > 10);
+}
+
+void TestSingleFileOutput::shouldGiveEachEntryOfABlockItsOwnResult_data()
+{
+    // Entries 1 to 5 after entry 0 went in alone; the write fails once
+    // `allowed` bytes of the block have reached the disk, or on every write
+    // holding entry 3 ("refused").
+    QTest::addColumn<int>("allowed"); // -1: refuse entry 3
+    QTest::addColumn<QList<int>>("saved");
+    const int one = int(Entry(1).size());
+    QTest::newRow("nothing of the block") << 0 << QList<int>{0};
+    QTest::newRow("within the first entry") << 5 << QList<int>{0};
+    QTest::newRow("two entries exactly") << 2 * one << QList<int>{0, 1, 2};
+    QTest::newRow("into the third entry") << 2 * one + 3 << QList<int>{0, 1, 2};
+    QTest::newRow("all but the last byte") << 5 * one - 1 << QList<int>{0, 1, 2, 3, 4};
+    QTest::newRow("one entry refused, the others kept") << -1 << QList<int>{0, 1, 2, 4, 5};
+}
+
+void TestSingleFileOutput::shouldGiveEachEntryOfABlockItsOwnResult()
+{
+    QFETCH(int, allowed);
+    QFETCH(QList<int>, saved);
+    RawWrite rawWrite;
+    if (allowed < 0) {
+        rawWrite = [](int fd, const void *data, std::size_t size) -> ssize_t {
+            if (QByteArrayView(static_cast<const char *>(data), qsizetype(size)).contains(Entry(3))) {
+                errno = EIO;
+                return -1;
+            }
+            return ::write(fd, data, size);
+        };
+    } else {
+        rawWrite = FailingAfter(int(Entry(0).size()) + allowed, ENOSPC);
+    }
+    SingleFileOutput single(Folder(), QString(), rawWrite);
+    QVERIFY(single.Append(Entry(0)).Written());
+    QList<QByteArray> block;
+    for (int n = 1; n <= 5; ++n)
+        block.append(Entry(n));
+    std::vector<const QByteArray *> entries;
+    for (const QByteArray &entry : block)
+        entries.push_back(&entry);
+    const std::vector<OutputResult> results = single.AppendAll(entries);
+    QCOMPARE(results.size(), entries.size());
+    QByteArray expected;
+    for (int n = 0; n <= 5; ++n) {
+        if (saved.contains(n))
+            expected += Entry(n);
+        if (n > 0)
+            QCOMPARE(results[std::size_t(n - 1)].Written(), saved.contains(n));
+    }
+    QCOMPARE(single.EntryCount(), std::uint32_t(saved.size()));
+    QVERIFY(single.Finish().Written());
+    QCOMPARE(ReadBytes(Single()), expected);
+}
+
+void TestSingleFileOutput::shouldTakeBackEntriesNotYetTold()
+{
+    SingleFileOutput single(Folder(), QString());
+    QVERIFY(single.Append(Entry(0)).Written());
+    const QByteArray block[] = {Entry(1), Entry(2), Entry(3)};
+    const std::vector<const QByteArray *> entries{&block[0], &block[1], &block[2]};
+    for (const OutputResult &result : single.AppendAll(entries))
+        QVERIFY(result.Written());
+    single.TakeBack(2);
+    QCOMPARE(single.EntryCount(), 2u);
+    // The file goes on from where the taken-back entries began.
+    QVERIFY(single.Append(Entry(4)).Written());
+    QVERIFY(single.Finish().Written());
+    QCOMPARE(ReadBytes(Single()), Entry(0) + Entry(1) + Entry(4));
 }
 
 void TestSingleFileOutput::shouldLeaveEarlierFileWhenNothingWasAdded()
