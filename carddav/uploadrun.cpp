@@ -14,6 +14,7 @@ UploadOutcome RunUpload(DavSession &session, const UploadParams &params, UploadS
                         const std::atomic<bool> *stop)
 {
     UploadOutcome outcome;
+    outcome.summary = params.summary;
     std::shared_ptr<const Workbook> workbook = params.workbook;
     if (!workbook) {
         auto opened = Workbook::Open(params.workbookPath, params.openOptions);
@@ -46,6 +47,7 @@ UploadOutcome RunUpload(DavSession &session, const UploadParams &params, UploadS
     loop.exec();
     outcome.counts = uploader.Counts();
     outcome.blank = cards.Blank();
+    outcome.summary.merge(cards.Summary());
     outcome.processed = cards.Processed();
     outcome.stopped = uploader.Stopped();
     return outcome;

@@ -3,6 +3,7 @@
 #include "carddav/cardupload.h"
 #include "carddav/carduploader.h"
 #include "contact/fieldmapping.h"
+#include "convert/runsummary.h"
 #include "sheet/workbook.h"
 #include "vcard/vcardversion.h"
 
@@ -30,6 +31,8 @@ struct UploadParams {
     std::uint32_t firstRecordRow = 2;
     std::uint32_t recordCount = 0;
     FieldMappingList mappings;
+    // What the caller already knows was left out; the run adds its own.
+    RunSummary summary;
 };
 
 // Hears an upload as it goes, on the thread that runs it.
@@ -48,6 +51,8 @@ struct UploadOutcome {
     std::uint32_t processed = 0; // records walked, blank ones included
     bool stopped = false;
     QString failure; // the workbook could not be read; nothing was sent
+    // What was not written or was changed in the cards sent.
+    RunSummary summary;
 };
 
 // Sends the records as cards over the session, which lives on the calling

@@ -4,6 +4,7 @@
 #include "contact/contactidentity.h"
 #include "contact/rowassignment.h"
 #include "sheet/workbook.h"
+#include "vcard/vcardlines.h"
 
 WorkbookCards::WorkbookCards(std::shared_ptr<const Workbook> workbook, std::uint32_t firstRecordRow,
                              std::uint32_t recordCount, FieldMappingList mappings, VCardVersion version)
@@ -21,6 +22,10 @@ std::optional<OutgoingCard> WorkbookCards::Next()
         if (emptyCells == std::uint32_t(m_mappings.size())) {
             ++m_blank;
             continue;
+        }
+        for (const QString &note : DatesNotWritten(m_contact, m_version)) {
+            m_summary.add(SummaryKinds::kDatesNotRead);
+            m_summary.detail(QStringLiteral("contact %1: %2").arg(record).arg(note));
         }
         const QString uid = ContactUid(m_contact);
         return OutgoingCard{record, uid, ComposeUploadCard(m_contact, m_version, uid)};

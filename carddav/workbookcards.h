@@ -3,6 +3,7 @@
 #include "carddav/cardupload.h"
 #include "contact/contactrecord.h"
 #include "contact/fieldmapping.h"
+#include "convert/runsummary.h"
 #include "vcard/vcardversion.h"
 
 #include <cstdint>
@@ -27,6 +28,8 @@ public:
     // Records walked so far, blank ones included.
     [[nodiscard]] std::uint32_t Processed() const { return m_nextRecord - 1; }
     [[nodiscard]] std::uint32_t Blank() const { return m_blank; }
+    // What the cards so far left out or changed.
+    [[nodiscard]] const RunSummary &Summary() const { return m_summary; }
 
 private:
     std::shared_ptr<const Workbook> m_workbook;
@@ -37,4 +40,5 @@ private:
     std::uint32_t m_nextRecord = 1;
     std::uint32_t m_blank = 0;
     ContactRecord m_contact;
+    RunSummary m_summary;
 };

@@ -1,5 +1,7 @@
 #include "cli/commandline.h"
 
+#include "convert/runsummary.h"
+
 bool WriteText(std::FILE *stream, const QString &text)
 {
     const QByteArray bytes = text.toUtf8();
@@ -9,4 +11,15 @@ bool WriteText(std::FILE *stream, const QString &text)
 void ReportError(const QString &message)
 {
     WriteText(stderr, QStringLiteral("lumora-convert: %1\n").arg(message));
+}
+
+void ReportSummary(const RunSummary &summary)
+{
+    const QStringList lines = summary.lines();
+    if (lines.isEmpty())
+        return;
+    QString text = QStringLiteral("lumora-convert: not written or changed:\n");
+    for (const QString &line : lines)
+        text += QStringLiteral("  ") + line + u'\n';
+    WriteText(stderr, text);
 }

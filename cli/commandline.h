@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+class RunSummary;
+
 // Exit statuses of lumora-convert, in the spirit of sysexits.h.
 namespace ExitStatus {
 inline constexpr int kOk = 0;
@@ -19,3 +21,6 @@ bool WriteText(std::FILE *stream, const QString &text);
 
 // "lumora-convert: <message>" on stderr.
 void ReportError(const QString &message);
+// The run's summary of what was not written or was changed, on standard
+// error under the program's name; nothing when there is nothing to tell.
+void ReportSummary(const RunSummary &summary);

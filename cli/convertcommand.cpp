@@ -172,8 +172,10 @@ int RunConvertCommand(const QStringList &arguments)
         ReportError(outcome.message.section(u'\n', 0, 0));
     for (const QString &note : outcome.notes)
         ReportError(QString(note).replace(u'\n', QStringLiteral(": ")));
-    if (!quiet)
+    if (!quiet) {
+        ReportSummary(outcome.summary);
         WriteText(stdout, Summary(outcome, clock.elapsed()));
+    }
     if (outcome.status == ConversionOutcome::Status::Stopped)
         return stopSignals.ExitStatus();
     return outcome.Succeeded() ? ExitStatus::kOk : ExitStatus::kNotAllSaved;

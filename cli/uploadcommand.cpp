@@ -201,8 +201,10 @@ int RunUploadCommand(const QStringList &arguments)
                       .arg(counts.alreadyThere)
                       .arg(counts.notUploaded));
     }
-    if (!quiet)
+    if (!quiet) {
+        ReportSummary(outcome.summary);
         WriteText(stdout, Summary(params.recordCount, counts, outcome.blank, clock.elapsed()));
+    }
     if (outcome.stopped) {
         ReportError(QStringLiteral("stopped: records after %1 were not sent").arg(outcome.processed));
         return stopSignals.ExitStatus();

@@ -35,7 +35,8 @@ public:
           m_lastOptions(options.Current()), m_folderPath(m_lastOptions.outputFolder),
           m_folder(OutputFolder::Open(m_folderPath, m_folderReason)),
           m_contactFiles(m_folder, m_folderReason, job.outputWrite),
-          m_singleFile(m_folder, m_folderReason, job.outputWrite), m_ansi(AnsiEncoder::FromLocale())
+          m_singleFile(m_folder, m_folderReason, job.outputWrite), m_summary(job.summary),
+          m_ansi(AnsiEncoder::FromLocale())
     {
         m_counts.recordCount = job.recordCount;
     }
@@ -223,8 +224,12 @@ private:
         if (result->Written()) {
             ++m_counts.saved;
             Log(QStringLiteral("contact ") + QString::number(record) + QStringLiteral(" saved\r\n"));
-            for (const QString &note : read.notes)
-                Log(QStringLiteral("contact ") + QString::number(record) + QStringLiteral(": ") + note + kCrLf);
+            for (const QString &note : read.notes) {
+                const QString line = QStringLiteral("contact ") + QString::number(record) + QStringLiteral(": ") + note;
+                Log(line + kCrLf);
+                m_summary.add(SummaryKinds::kDatesNotRead);
+                m_summary.detail(line);
+            }
         } else {
             ++m_counts.notSaved;
             Log(QStringLiteral("contact ") + QString::number(record) + QStringLiteral(" could not be saved: ") +
@@ -283,6 +288,7 @@ private:
         outcome.counts = m_counts;
         outcome.elapsedSeconds = Elapsed();
         outcome.reason = reason;
+        outcome.summary = m_summary;
         outcome.message = ConversionMessages::CannotRead(reason);
         m_sink.OnFinished(outcome);
         return outcome;
@@ -314,7 +320,12 @@ private:
         }
         const QString first = stopped ? ConversionMessages::Stopped(m_counts.processed, m_job.recordCount)
                                       : ConversionMessages::Completed(m_counts.notSaved);
-        outcome.message = (QStringList{first} + outcome.notes).join(u'\n');
+        outcome.summary = m_summary;
+        QStringList told{first};
+        told += outcome.notes;
+        if (const QString summary = m_summary.text(); !summary.isEmpty())
+            told.append(summary);
+        outcome.message = told.join(u'\n');
         m_sink.OnFinished(outcome);
         return outcome;
     }
@@ -342,7 +353,8 @@ private:
     ContactFileWriter m_contactFiles;
     SingleFileOutput m_singleFile;
     QString m_singleFileName;
-    QStringList m_notes; // told after the counts in the completion message
+    QStringList m_notes;  // told after the counts in the completion message
+    RunSummary m_summary; // the writing thread's while rows are written
     AnsiEncoder m_ansi;
     std::shared_ptr<Batch> m_batch; // the reading thread's, being filled
     std::mutex m_spareMutex;

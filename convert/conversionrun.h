@@ -3,6 +3,7 @@
 #include "contact/fieldmapping.h"
 #include "convert/conversionoptions.h"
 #include "convert/conversionsink.h"
+#include "convert/runsummary.h"
 #include "core/posixfile.h"
 #include "sheet/workbook.h"
 
@@ -37,6 +38,9 @@ struct ConversionJob {
     // Every write into a vCard file goes through this; tests put failures
     // in here. Empty means ::write.
     RawWrite outputWrite;
+    // What the caller already knows was left out (rows, columns, sheets
+    // not read); the run adds its own and the outcome tells it all.
+    RunSummary summary;
 };
 
 // The conversion run: turns records 1..N into vCard files in the output

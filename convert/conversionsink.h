@@ -1,5 +1,7 @@
 #pragma once
 
+#include "convert/runsummary.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -37,6 +39,9 @@ struct ConversionOutcome {
     // What the user must know beyond the counts: the single file's fate
     // when it is not the plain one, the log failure. Part of message.
     QStringList notes;
+    // What was not written or was changed, the job's own items first. Its
+    // text ends message.
+    RunSummary summary;
     // What the user is told at the end.
     QString message;
 

@@ -374,16 +374,19 @@ void ExportPage::OnRunFinished(const ConversionOutcome &outcome)
         StartUpload();
         return;
     }
-    EndRun(outcome.message);
+    EndRun(outcome.message, outcome.summary.details());
 }
 
-void ExportPage::EndRun(const QString &message)
+void ExportPage::EndRun(const QString &message, const QStringList &details)
 {
     m_btnHome->setEnabled(true);
     m_addressBook->setEnabled(true);
     m_state.m_bBusy = false;
     m_runWorkbook.reset();
-    Prompts::ShowMessage(this, message);
+    if (details.isEmpty())
+        Prompts::ShowMessage(this, message);
+    else
+        Prompts::ShowMessage(this, message, details);
 }
 
 std::uint32_t ExportPage::RunFirstRecordRow() const
@@ -416,7 +419,7 @@ void ExportPage::OnCardUploaded(const CardUploadResult &result)
 void ExportPage::OnUploadEnded(const QString &summary)
 {
     m_logFile.Write(summary + QStringLiteral("\r\n"));
-    EndRun(m_convertedOutcome.message + QStringLiteral("\n\n") + summary);
+    EndRun(m_convertedOutcome.message + QStringLiteral("\n\n") + summary, m_convertedOutcome.summary.details());
 }
 
 void ExportPage::OnBack()

@@ -94,7 +94,7 @@ private:
     void StartUpload();
     void OnCardUploaded(const CardUploadResult &result);
     void OnUploadEnded(const QString &summary);
-    void EndRun(const QString &message);
+    void EndRun(const QString &message, const QStringList &details = {});
 
     WizardState &m_state;
     const std::shared_ptr<const Workbook> m_workbook;

@@ -5,10 +5,12 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QShowEvent>
 #include <QUrl>
 
 #include "core/appinfo.h"
+#include "pages/logdetailsdialog.h"
 #include "pages/openfiledialog.h"
 #include "pages/windowplacement.h"
 
@@ -37,6 +39,18 @@ public:
             AppInfo::kAppTitle, message.text,
             message.buttons == Prompts::Buttons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
             message.owner);
+        if (message.buttons == Prompts::Buttons::Ok && !message.details.isEmpty()) {
+            // The box closes on any of its buttons: Details opens the lines
+            // over it and the box comes back until OK.
+            QPushButton *details = box.addButton(QStringLiteral("Details…"), QMessageBox::ActionRole);
+            details->setObjectName(QStringLiteral("detailsButton"));
+            for (;;) {
+                box.exec();
+                if (box.clickedButton() != details)
+                    return Prompts::Answer::Ok;
+                LogDetailsDialog(message.details, &box).exec();
+            }
+        }
         const int chosen = box.exec();
         if (message.buttons == Prompts::Buttons::Ok)
             return Prompts::Answer::Ok;
@@ -76,6 +90,8 @@ public:
     Prompts::Answer ShowMessage(const Prompts::Message &message) override
     {
         std::fprintf(stderr, "%s\n", message.text.toLocal8Bit().constData());
+        for (const QString &line : message.details)
+            std::fprintf(stderr, "  %s\n", line.toLocal8Bit().constData());
         return message.buttons == Prompts::Buttons::YesNo ? Prompts::Answer::Yes : Prompts::Answer::Ok;
     }
     QString ChooseOpenFile(QWidget *, const QString &) override { return {}; }
@@ -104,7 +120,12 @@ Prompts::Backend &CurrentBackend()
 
 Prompts::Answer Prompts::ShowMessage(QWidget *owner, const QString &text, Icon icon, Buttons buttons)
 {
-    return CurrentBackend().ShowMessage(Message{owner, text, icon, buttons});
+    return CurrentBackend().ShowMessage(Message{owner, text, icon, buttons, {}});
+}
+
+Prompts::Answer Prompts::ShowMessage(QWidget *owner, const QString &text, const QStringList &details)
+{
+    return CurrentBackend().ShowMessage(Message{owner, text, Icon::Information, Buttons::Ok, details});
 }
 
 QString Prompts::ChooseOpenFile(QWidget *owner, const QString &filter)

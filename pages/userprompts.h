@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QUrl;
 class QWidget;
@@ -24,6 +25,9 @@ struct Message {
     QString text;
     Icon icon = Icon::Information;
     Buttons buttons = Buttons::Ok;
+    // The log lines behind the text; when there are any, an OK message
+    // gets a "Details…" button that shows them.
+    QStringList details;
 };
 
 class Backend {
@@ -44,6 +48,8 @@ public:
 
 // The caption is always the application title.
 Answer ShowMessage(QWidget *owner, const QString &text, Icon icon = Icon::Information, Buttons buttons = Buttons::Ok);
+// An OK message with the log lines behind it under "Details…".
+Answer ShowMessage(QWidget *owner, const QString &text, const QStringList &details);
 QString ChooseOpenFile(QWidget *owner, const QString &filter);
 QString ChooseSaveFile(QWidget *owner, const QString &filter, const QString &suffix);
 QString ChooseFolder(QWidget *owner, const QString &title, const QString &startFolder);
