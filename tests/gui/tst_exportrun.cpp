@@ -73,6 +73,7 @@ private slots:
     void convertShouldTakeTheScannedWorkbookAndProcessFileReadItAgain();
     void convertShouldReadAWorkbookSavedSinceTheScan();
     void contactThatCannotBeSavedShouldBeCountedAndTold();
+    void datesLeftOutShouldBeSummedUpWithTheirLogLines();
     void logThatCannotBeCreatedShouldRefuseConvert();
     void secondRunShouldKeepTheCountersUntilItWritesThem();
     void whileARunRunsThePageShouldWaitAndChoicesApplyFromTheNextRow();
@@ -363,6 +364,28 @@ void tst_ExportRun::contactThatCannotBeSavedShouldBeCountedAndTold()
     QVERIFY(log.contains(QStringLiteral("Contacts not saved:\t1")));
     QVERIFY(!Control<QPushButton>("back")->isEnabled());
     QVERIFY(Control<QPushButton>("home")->isEnabled());
+}
+
+void tst_ExportRun::datesLeftOutShouldBeSummedUpWithTheirLogLines()
+{
+    QTemporaryDir sheetDir;
+    const QString sheet = sheetDir.filePath(QStringLiteral("dates.csv"));
+    QFile file(sheet);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("Name,Birthday\nAnn,soon\nBob,1985-03-14\n");
+    file.close();
+    // Name as the first name, Birthday.
+    Prepare(sheet, {{0, 0}, {1, 57}});
+    if (QTest::currentTestFailed())
+        return;
+    Choose({false, false, "version30"});
+    QVERIFY(ConvertAndWait());
+    QCOMPARE(prompts().Messages().size(), 1);
+    const Prompts::Message &told = prompts().Messages().constFirst();
+    QCOMPARE(told.text, kCompleted + QStringLiteral("\nNot written or changed:\n"
+                                                    "1 date could not be read and was not written"));
+    QCOMPARE(told.details,
+             QStringList{QStringLiteral("contact 1: birthday \"soon\" is not a date and was not written")});
 }
 
 void tst_ExportRun::logThatCannotBeCreatedShouldRefuseConvert()
