@@ -2,35 +2,51 @@
 
 #include <algorithm>
 
+#include "sheet/csv/textbytes.h"
+
 #include <QStringDecoder>
+
+namespace {
+// A byte-order mark that begins a text is part of it; a broken sequence
+// becomes U+FFFD.
+QStringDecoder Utf8Decoder()
+{
+    return QStringDecoder(QStringConverter::Utf8,
+                          QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+}
+} // namespace
 
 std::uint32_t CellStore::AddString(QStringView text)
 {
-    const auto *characters = reinterpret_cast<const char16_t *>(text.utf16());
-    m_characters.insert(m_characters.end(), characters, characters + text.size());
-    m_stringEnds.push_back(m_characters.size());
+    const qsizetype start = m_text.size();
+    AppendUtf8(m_text, text);
+    // Only a text with lone surrogates has more UTF-8 bytes than a strict
+    // encoder would give; telling them apart needs a look only then.
+    if (!m_hasLoneSurrogates && !IsValidUtf8(m_text.constData() + start, std::size_t(m_text.size() - start)))
+        m_hasLoneSurrogates = true;
+    m_stringEnds.push_back(std::uint64_t(m_text.size()));
     return static_cast<std::uint32_t>(m_stringEnds.size() - 1);
 }
 
 std::uint32_t CellStore::AddUtf8String(std::string_view utf8)
 {
-    // UTF-16 never takes more code units than UTF-8 takes bytes.
-    const std::size_t start = m_characters.size();
-    m_characters.resize(start + utf8.size());
-    QStringDecoder decoder(QStringConverter::Utf8,
-                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-    auto *first = reinterpret_cast<QChar *>(m_characters.data() + start);
-    const QChar *end = decoder.appendToBuffer(first, QByteArrayView(utf8.data(), qsizetype(utf8.size())));
-    m_characters.resize(start + std::size_t(end - first));
-    m_stringEnds.push_back(m_characters.size());
+    if (!IsValidUtf8(utf8.data(), utf8.size()))
+        return AddString(QString(Utf8Decoder().decode(QByteArrayView(utf8.data(), qsizetype(utf8.size())))));
+    m_text.append(utf8.data(), qsizetype(utf8.size()));
+    m_stringEnds.push_back(std::uint64_t(m_text.size()));
     return static_cast<std::uint32_t>(m_stringEnds.size() - 1);
 }
 
 QString CellStore::StringAt(std::uint32_t index) const
 {
     const std::uint64_t start = StringStart(index);
-    return QString(reinterpret_cast<const QChar *>(m_characters.data() + start),
-                   qsizetype(m_stringEnds[index] - start));
+    const char *const begin = m_text.constData() + start;
+    const qsizetype size = qsizetype(m_stringEnds[index] - start);
+    if (!m_hasLoneSurrogates)
+        return QString(Utf8Decoder().decode(QByteArrayView(begin, size)));
+    QString text;
+    AppendDecoded(text, begin, begin + size, TextForm::Utf8);
+    return text;
 }
 
 namespace {

@@ -12,8 +12,9 @@
 #include <vector>
 
 // The cells of one sheet, held compactly while the workbook is open: 16 bytes
-// per non-empty cell plus its text (8 bytes and its UTF-16 characters, in
-// one shared buffer), never rows x columns. Readers fill it
+// per non-empty cell plus its text (8 bytes and its UTF-8 bytes, in one
+// shared buffer; a QString is made only for a text asked for), never
+// rows x columns. Readers fill it
 // through the Add* calls, then call Finish(); afterwards it is read-only and
 // may be read from any one thread. A sheet of delimited text is instead held
 // as the file's bytes and split into cells as they are read; it may be read
@@ -27,11 +28,11 @@ public:
     // String pool. Shared-string tables are loaded here first so cells can
     // refer to them by index without copying.
     std::uint32_t AddString(QStringView text);
-    // Same from UTF-8, decoded straight into the pool.
+    // Same from UTF-8, copied into the pool as it stands when valid.
     std::uint32_t AddUtf8String(std::string_view utf8);
     void ReserveStrings(std::size_t count) { m_stringEnds.reserve(count); }
-    // Room for this many UTF-16 characters of text, all strings together.
-    void ReserveCharacters(std::size_t count) { m_characters.reserve(count); }
+    // Room for this many UTF-8 bytes of text, all strings together.
+    void ReserveTextBytes(std::size_t count) { m_text.reserve(qsizetype(count)); }
     [[nodiscard]] std::size_t StringCount() const { return m_stringEnds.size(); }
     [[nodiscard]] QString StringAt(std::uint32_t index) const;
     [[nodiscard]] bool StringIsEmpty(std::uint32_t index) const { return StringStart(index) == m_stringEnds[index]; }
@@ -131,7 +132,11 @@ private:
     // Once finished: the first cell of each row, by row number (and one past
     // the last row), so that a lookup searches one row only.
     std::vector<std::uint32_t> m_rowStarts;
-    std::vector<char16_t> m_characters;
+    // Every string's UTF-8, one after another; a lone UTF-16 surrogate
+    // stands in its three-byte form, so nothing of a text is lost. A byte
+    // array, as it grows in place where a vector would copy.
+    QByteArray m_text;
+    bool m_hasLoneSurrogates = false;
     std::vector<std::uint64_t> m_stringEnds;
     std::uint32_t m_lastColumn = 0;
     bool m_sorted = true;

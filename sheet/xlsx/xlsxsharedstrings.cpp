@@ -55,7 +55,12 @@ public:
                         .arg(kMaxSheetTextBytes >> 20)));
                 return;
             }
-            m_store.AddString(XlsxTextToString(m_text));
+            // Escapes and a leading byte-order mark (which the text leaves
+            // out) take the decoding way; everything else goes in as it is.
+            if (MayHoldXlsxEscapes(m_text) || m_text.starts_with("\xEF\xBB\xBF"))
+                m_store.AddString(XlsxTextToString(m_text));
+            else
+                m_store.AddUtf8String(m_text);
             ++m_strings.count;
         }
     }

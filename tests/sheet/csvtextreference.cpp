@@ -142,8 +142,8 @@ public:
         : m_at(text.utf16()), m_end(text.utf16() + text.size()), m_recordStart(m_at), m_delimiter(delimiter),
           m_limits(limits)
     {
-        // Cells never hold more text than the file.
-        m_cells.ReserveCharacters(std::size_t(text.size()));
+        // Cells never hold more text than the file (mostly one byte a character).
+        m_cells.ReserveTextBytes(std::size_t(text.size()));
     }
 
     Expected<CellStore, SheetError> Run()

@@ -28,6 +28,7 @@ private Q_SLOTS:
     void storeIgnoresCellsOutsideTheSheet();
     void storeKeepsTheLaterOfTwoCellsAtOnePlace();
     void storePoolsTextsFromUtf8AsTheyAre();
+    void storeKeepsLoneSurrogatesBesideOtherTexts();
 };
 
 void TestCellText::variantToText_data()
@@ -197,6 +198,26 @@ void TestCellText::storePoolsTextsFromUtf8AsTheyAre()
     QCOMPARE(store.Cell(1, 1).text, QStringLiteral("Zo\u00EB \U0001F363"));
     QCOMPARE(store.Cell(1, 2).kind, CellValue::Kind::Error);
     QCOMPARE(VariantToText(store.Cell(1, 2)), QStringLiteral("#N/A"));
+}
+
+void TestCellText::storeKeepsLoneSurrogatesBesideOtherTexts()
+{
+    // A text from a binary workbook may hold a surrogate without its pair;
+    // it comes back as it went in, and so do the texts around it.
+    const QString lone = QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b") + QChar(0xDC01);
+    const QString pair = QStringLiteral("\U0001F363 ok");
+    CellStore store;
+    const auto before = store.AddUtf8String("\xEF\xBB\xBF"
+                                            "mark");
+    const auto surrogate = store.AddString(lone);
+    const auto paired = store.AddString(pair);
+    const auto after = store.AddUtf8String("Zo\xC3\xAB");
+    const auto broken = store.AddUtf8String("\xEF\xBB\xBF\xFF");
+    QCOMPARE(store.StringAt(surrogate), lone);
+    QCOMPARE(store.StringAt(paired), pair);
+    QCOMPARE(store.StringAt(before), QStringLiteral("\uFEFFmark"));
+    QCOMPARE(store.StringAt(after), QStringLiteral("Zo\u00EB"));
+    QCOMPARE(store.StringAt(broken), QStringLiteral("\uFEFF\uFFFD"));
 }
 
 QTEST_GUILESS_MAIN(TestCellText)
