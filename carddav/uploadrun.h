@@ -3,6 +3,7 @@
 #include "carddav/cardupload.h"
 #include "carddav/carduploader.h"
 #include "contact/fieldmapping.h"
+#include "contact/phonecell.h"
 #include "convert/runsummary.h"
 #include "sheet/workbook.h"
 #include "vcard/vcardversion.h"
@@ -33,6 +34,7 @@ struct UploadParams {
     FieldMappingList mappings;
     // What the caller already knows was left out; the run adds its own.
     RunSummary summary;
+    PhoneOptions phones;
 };
 
 // Hears an upload as it goes, on the thread that runs it.

@@ -2,14 +2,16 @@
 
 #include "carddav/uploadcard.h"
 #include "contact/contactidentity.h"
+#include "contact/phonefields.h"
 #include "contact/rowassignment.h"
 #include "sheet/workbook.h"
 #include "vcard/vcardlines.h"
 
 WorkbookCards::WorkbookCards(std::shared_ptr<const Workbook> workbook, std::uint32_t firstRecordRow,
-                             std::uint32_t recordCount, FieldMappingList mappings, VCardVersion version)
+                             std::uint32_t recordCount, FieldMappingList mappings, VCardVersion version,
+                             PhoneOptions phones)
     : m_workbook(std::move(workbook)), m_firstRecordRow(firstRecordRow), m_recordCount(recordCount),
-      m_mappings(std::move(mappings)), m_version(version)
+      m_mappings(std::move(mappings)), m_version(version), m_phones(std::move(phones))
 {
 }
 
@@ -23,11 +25,17 @@ std::optional<OutgoingCard> WorkbookCards::Next()
             ++m_blank;
             continue;
         }
+        // The card carries the numbers a conversion would write.
+        const PhoneFieldsReport phones = ReadPhoneFields(m_contact, m_phones);
+        m_summary.add(SummaryKinds::kPhonesChanged, phones.changed);
+        m_summary.add(SummaryKinds::kPhonesNotRead, phones.unreadable);
+        for (const QString &line : phones.lines)
+            m_summary.detail(QStringLiteral("contact %1: %2").arg(record).arg(line));
         for (const QString &note : DatesNotWritten(m_contact, m_version)) {
             m_summary.add(SummaryKinds::kDatesNotRead);
             m_summary.detail(QStringLiteral("contact %1: %2").arg(record).arg(note));
         }
-        const QString uid = ContactUid(m_contact);
+        const QString uid = ContactUid(m_contact, m_phones.region);
         return OutgoingCard{record, uid, ComposeUploadCard(m_contact, m_version, uid)};
     }
     return std::nullopt;

@@ -3,6 +3,7 @@
 #include "carddav/cardupload.h"
 #include "contact/contactrecord.h"
 #include "contact/fieldmapping.h"
+#include "contact/phonecell.h"
 #include "convert/runsummary.h"
 #include "vcard/vcardversion.h"
 
@@ -20,7 +21,7 @@ class Workbook;
 class WorkbookCards {
 public:
     WorkbookCards(std::shared_ptr<const Workbook> workbook, std::uint32_t firstRecordRow, std::uint32_t recordCount,
-                  FieldMappingList mappings, VCardVersion version);
+                  FieldMappingList mappings, VCardVersion version, PhoneOptions phones = {});
 
     [[nodiscard]] std::optional<OutgoingCard> Next();
 
@@ -37,6 +38,7 @@ private:
     std::uint32_t m_recordCount;
     FieldMappingList m_mappings;
     VCardVersion m_version;
+    PhoneOptions m_phones;
     std::uint32_t m_nextRecord = 1;
     std::uint32_t m_blank = 0;
     ContactRecord m_contact;

@@ -5,6 +5,7 @@
 #include "cli/encodingoption.h"
 #include "cli/mappedworkbook.h"
 #include "cli/mappingarguments.h"
+#include "cli/phoneoption.h"
 #include "cli/sheetoptions.h"
 #include "cli/stopsignals.h"
 #include "cli/terminalprogress.h"
@@ -29,7 +30,8 @@ const CommandSpec &Syntax()
         QStringLiteral("convert"),
         QStringLiteral("WORKBOOK --output DIR --map COLUMN=FIELD [--map ...] [--map auto] [--map-file FILE]\n"
                        "       [--advance COLUMNS [--names]] [--header-row N] [--encoding NAME] [--vcard 2.1|3.0|4.0]\n"
-                       "       [--single-file] [--save-blank] [--log FILE] [--quiet]"),
+                       "       [--phone-region CC] [--phone-format FORM] [--single-file] [--save-blank] [--log FILE]\n"
+                       "       [--quiet]"),
         QStringLiteral("Converts every record of the first sheet into vCard files, as the wizard\n"
                        "does with the same choices: the same files, names and bytes."),
         QList<OptionSpec>{
@@ -40,6 +42,8 @@ const CommandSpec &Syntax()
             QList<OptionSpec>{
                 EncodingOption(),
                 {QStringLiteral("vcard"), QStringLiteral("VERSION"), QStringLiteral("2.1 (the default), 3.0 or 4.0")},
+            } + PhoneOptionSpecs() +
+            QList<OptionSpec>{
                 {QStringLiteral("single-file"),
                  {},
                  QStringLiteral("every contact into \"All Contacts.vcf\", which replaces an earlier\n"
@@ -119,6 +123,9 @@ int RunConvertCommand(const QStringList &arguments)
         return UsageError(
             syntax, QStringLiteral("--vcard takes 2.1, 3.0 or 4.0, not '%1'").arg(args.Value(QStringLiteral("vcard"))));
     }
+    const std::optional<PhoneOptions> phones = PhoneOptionsFrom(syntax, args);
+    if (!phones)
+        return ExitStatus::kUsage;
     const QString output = args.Value(QStringLiteral("output"));
     if (output.isEmpty())
         return UsageError(syntax, QStringLiteral("--output DIR is required"));
@@ -156,6 +163,7 @@ int RunConvertCommand(const QStringList &arguments)
     job.mappings = mapped.pairs;
     job.workbook = scanned->workbook;
     job.stopRequested = &stopSignals.Requested();
+    job.phones = *phones;
     const LiveConversionOptions options(ConversionOptions{QDir(output).absolutePath(),
                                                           args.IsSet(QStringLiteral("single-file")),
                                                           args.IsSet(QStringLiteral("save-blank")), *version});

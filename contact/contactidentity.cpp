@@ -1,6 +1,7 @@
 #include "contact/contactidentity.h"
 
 #include "contact/contactrecord.h"
+#include "contact/phonecell.h"
 
 #include <QStringList>
 #include <QUuid>
@@ -25,41 +26,42 @@ QString Folded(const QString &text)
     return text.simplified().toCaseFolded();
 }
 
-// "+1 (555) 010-2030" and "+15550102030" are one number.
-QString PhoneDigits(const QString &text)
+// "+1 (555) 010-2030" and "+15550102030" are one number, and so are
+// "030 1234567" and "+49 30 1234567" for Germany.
+QString ComparableNumber(const QString &text, const QString &region)
 {
-    QString digits;
-    for (const QChar c : text) {
-        if (c.isDigit() || (c == u'+' && digits.isEmpty()))
-            digits.append(c);
-    }
+    const QString number = ComparablePhoneNumber(text, region);
     // A value with no digits at all (an extension name, a telex code) is kept as text.
-    return digits.isEmpty() || digits == QLatin1String("+") ? Folded(text) : digits;
+    return number.isEmpty() || number == QLatin1String("+") ? Folded(text) : number;
 }
 
-// The sorted, de-duplicated non-empty values, so their column order does not matter.
-template <std::size_t N>
-QString SortedValues(const ContactRecord &contact, const std::array<Field, N> &fields,
-                     QString (*normalise)(const QString &))
+// The sorted, de-duplicated non-empty values, so their column order does
+// not matter; a cell of several lines gives a value per line.
+template <std::size_t N, typename Normalise>
+QString SortedValues(const ContactRecord &contact, const std::array<Field, N> &fields, Normalise normalise)
 {
     QStringList values;
     for (const Field field : fields) {
-        const QString value = normalise(contact.value(field));
-        if (!value.isEmpty())
-            values.append(value);
+        for (const QString &line : contact.value(field).split(u'\n')) {
+            const QString value = normalise(line);
+            if (!value.isEmpty())
+                values.append(value);
+        }
     }
     values.sort();
     values.removeDuplicates();
     return values.join(u'\x1f');
 }
 
-QString IdentityText(const ContactRecord &contact)
+QString IdentityText(const ContactRecord &contact, const QString &phoneRegion)
 {
     QStringList names;
     for (const Field field : kIdentityNames)
         names.append(Folded(contact.value(field)));
     QString identity = names.join(u'\x1f') + u'\x1e' + SortedValues(contact, kFieldsOf<FieldGroup::Email>, Folded) +
-                       u'\x1e' + SortedValues(contact, kFieldsOf<FieldGroup::Phone>, PhoneDigits);
+                       u'\x1e' + SortedValues(contact, kFieldsOf<FieldGroup::Phone>, [&](const QString &number) {
+                           return ComparableNumber(number, phoneRegion);
+                       });
     if (std::any_of(identity.cbegin(), identity.cend(), [](QChar c) { return c.unicode() >= 0x20; }))
         return identity;
     // Nothing identifies the person: the whole contact does, field by field.
@@ -70,7 +72,7 @@ QString IdentityText(const ContactRecord &contact)
 }
 } // namespace
 
-QString ContactUid(const ContactRecord &contact)
+QString ContactUid(const ContactRecord &contact, const QString &phoneRegion)
 {
-    return QUuid::createUuidV5(kNamespace, IdentityText(contact)).toString(QUuid::WithoutBraces);
+    return QUuid::createUuidV5(kNamespace, IdentityText(contact, phoneRegion)).toString(QUuid::WithoutBraces);
 }

@@ -11,5 +11,6 @@ class ContactRecord;
 // same sheet converted again finds the same cards. A contact with none of
 // those falls back to every field it has. Editing any of the identifying
 // fields makes a new identity: the card already on the server stays as it
-// was and the edited contact becomes a card of its own.
-[[nodiscard]] QString ContactUid(const ContactRecord &contact);
+// was and the edited contact becomes a card of its own. Numbers without a
+// country code are compared as numbers of the phone region.
+[[nodiscard]] QString ContactUid(const ContactRecord &contact, const QString &phoneRegion = {});

@@ -2,6 +2,7 @@
 
 #include "contact/contactidentity.h"
 #include "contact/contactrecord.h"
+#include "contact/phonefields.h"
 #include "contact/rowassignment.h"
 #include "convert/clock.h"
 #include "convert/contactfilename.h"
@@ -86,6 +87,8 @@ private:
         VCardVersion version = VCardVersion::V21;
         QByteArray entry;
         QStringList notes; // logged after "saved"
+        int phonesChanged = 0;
+        int phonesNotRead = 0;
     };
 
     // Rows go to the writing thread this many at a time: one hand-over,
@@ -141,14 +144,20 @@ private:
         return batch;
     }
 
+    // The numbers are read in a copy: the contact keeps its cells for a
+    // composition in another version.
     void Compose(ReadRecord &read, const ContactRecord &contact, VCardVersion version) const
     {
         read.composed = true;
         read.version = version;
+        ContactRecord dialable = contact;
+        const PhoneFieldsReport phones = ReadPhoneFields(dialable, m_job.phones);
         // The UID an upload of the contact gives its card, so a book that
         // syncs the files recognises the cards it already holds.
-        read.entry = ComposeVCard(contact, version, m_ansi, ContactUid(contact));
-        read.notes = DatesNotWritten(contact, version);
+        read.entry = ComposeVCard(dialable, version, m_ansi, ContactUid(dialable, m_job.phones.region));
+        read.notes = phones.lines + DatesNotWritten(dialable, version);
+        read.phonesChanged = phones.changed;
+        read.phonesNotRead = phones.unreadable;
     }
 
     // On the writing thread, in record order: reads the options for each
@@ -223,6 +232,8 @@ private:
         }
         if (result->Written()) {
             ++m_counts.saved;
+            m_phonesChanged += read.phonesChanged;
+            m_phonesNotRead += read.phonesNotRead;
             Log(QStringLiteral("contact ") + QString::number(record) + QStringLiteral(" saved\r\n"));
             for (const QString &note : read.notes) {
                 const QString line = QStringLiteral("contact ") + QString::number(record) + QStringLiteral(": ") + note;
@@ -313,6 +324,13 @@ private:
         if (!stopped)
             Log(QStringLiteral("Work Completed!!!!\r\n\r\n"));
         Log(ConversionLogText::Separator());
+        outcome.phonesChanged = m_phonesChanged;
+        outcome.phonesNotRead = m_phonesNotRead;
+        if (const QString phones = ConversionMessages::PhoneNumbers(m_phonesChanged, m_phonesNotRead);
+            !phones.isEmpty()) {
+            m_notes.append(phones);
+            Log(phones + kCrLf);
+        }
         outcome.notes = m_notes;
         if (m_log && !m_log->WriteFailure().isEmpty()) {
             outcome.logFailure = ConversionMessages::LogFailed(m_log->Path(), m_log->WriteFailure());
@@ -364,6 +382,8 @@ private:
     ConversionCounts m_counts; // the writing thread's while rows are written
     QDateTime m_started;
     bool m_writerStopped = false; // the writing thread's
+    int m_phonesChanged = 0;      // the writing thread's, over the contacts saved
+    int m_phonesNotRead = 0;
     // Batches read ahead of their files: enough to keep both threads busy,
     // few enough to cost no memory to speak of. Last: built after, and ended
     // before, everything its work touches.

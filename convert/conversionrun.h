@@ -1,6 +1,7 @@
 #pragma once
 
 #include "contact/fieldmapping.h"
+#include "contact/phonecell.h"
 #include "convert/conversionoptions.h"
 #include "convert/conversionsink.h"
 #include "convert/runsummary.h"
@@ -30,6 +31,9 @@ struct ConversionJob {
     // The workbook when the caller has it open already (the command line
     // scans it first); else the run opens excelPath itself.
     std::shared_ptr<const Workbook> workbook;
+    // How telephone numbers are read and written: fixed for the run, so
+    // the log names each change once.
+    PhoneOptions phones;
     // Start time and elapsed time; the machine's clock when null.
     const Clock *clock = nullptr;
     // Set from anywhere (a signal handler too) to end the run after the

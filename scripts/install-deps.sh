@@ -7,6 +7,7 @@ PACKAGES="
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-qpa-plugins libxcb1-dev
   libzip-dev libexpat1-dev libgsf-1-dev libsecret-1-dev
   libxlsxwriter-dev
+  libphonenumber-dev
   fonts-liberation2 fonts-dejavu-core fonts-wqy-microhei
   locales
   xvfb openbox xdotool x11-utils

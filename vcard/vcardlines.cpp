@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include "contact/contactrecord.h"
+#include "contact/personname.h"
 #include "vcard/dateconversion.h"
 
 namespace {
@@ -198,11 +199,11 @@ void AddNameLines(const ContactRecord &contact, QList<VCardLine> &lines)
     if (hasParts) {
         for (const Field part : kStructuredName)
             n.components.append(contact.value(part));
-    } else if (!fullName.isEmpty()) {
-        // A full name alone stands as the family name, which every reader
-        // displays on its own.
-        n.components = {fullName, QString(), QString(), QString(), QString()};
+    } else if (const std::optional<PersonName> split = SplitPersonName(fullName)) {
+        n.components = {split->family, split->given, split->additional, split->prefix, split->suffix};
     } else {
+        // Not a name that splits: FN alone carries it, so no reader files
+        // it under a family name it is not.
         n.components = {QString(), QString(), QString(), QString(), QString()};
     }
 
@@ -260,26 +261,37 @@ bool IsUri(const QString &value)
     return kUri.match(value).hasMatch();
 }
 
+void AddTelephoneLine(const TelephoneLine &telephone, const QString &value, VCardVersion version,
+                      QList<VCardLine> &lines)
+{
+    if (version == VCardVersion::V21) {
+        lines.append(SingleValueLine(telephone.prefix21, value, ValueKind::Text, ValueCharset::Locale));
+    } else if (version == VCardVersion::V40 && IsUri(value)) {
+        // 4.0 numbers are URIs when they are one; text otherwise.
+        VCardLine line = SingleValueLine(telephone.prefix, value, ValueKind::Verbatim, ValueCharset::Locale);
+        line.prefix = line.prefix + ";VALUE=uri";
+        lines.append(std::move(line));
+    } else {
+        lines.append(SingleValueLine(telephone.prefix, value, ValueKind::Text, ValueCharset::Locale));
+    }
+}
+
 void AddTelephoneLines(const ContactRecord &contact, VCardVersion version, QList<VCardLine> &lines)
 {
     for (const auto &[field, telephone] : kTelephoneFields) {
-        const QString &value = contact.value(field);
-        if (value.isEmpty())
+        const QString &cell = contact.value(field);
+        if (cell.isEmpty())
             continue;
-        if (version == VCardVersion::V21) {
-            lines.append(SingleValueLine(telephone->prefix21, value, ValueKind::Text, ValueCharset::Locale));
-        } else if (version == VCardVersion::V40 && IsUri(value)) {
-            // 4.0 numbers are URIs when they are one; text otherwise.
-            VCardLine line = SingleValueLine(telephone->prefix, value, ValueKind::Verbatim, ValueCharset::Locale);
-            line.prefix = line.prefix + ";VALUE=uri";
-            lines.append(std::move(line));
-        } else {
-            lines.append(SingleValueLine(telephone->prefix, value, ValueKind::Text, ValueCharset::Locale));
-        }
         if (InfoOf(field).kind == FieldKind::Telex) {
+            AddTelephoneLine(*telephone, cell, version, lines);
             static const QString kTelexType = QStringLiteral("15"); // Phone.TYPE_TELEX
-            lines.append(AndroidRow("vnd.android.cursor.item/phone_v2", {value, kTelexType}));
+            lines.append(AndroidRow("vnd.android.cursor.item/phone_v2", {cell, kTelexType}));
+            continue;
         }
+        // A cell of several numbers, one per line, gives a line of that kind to each.
+        static const QRegularExpression kLineBreaks(QStringLiteral("[\r\n]+"));
+        for (const QString &value : cell.split(kLineBreaks, Qt::SkipEmptyParts))
+            AddTelephoneLine(*telephone, value, version, lines);
     }
 }
 

@@ -123,12 +123,10 @@ void TestVCardLines::shouldComposeNames_data()
     Row("backslash in FN 2.1: quoted-printable", "Last Name\tA\\\\B", V21, "FN;",
         {"FN;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:A=5CB"});
     Row("backslash doubled in N 3.0", "Last Name\tA\\\\B", V30, "N:", {"N:A\\\\B;;;;"});
-    Row("full name alone: the family name of N", "Full Name\tMary Major", V21, "N;",
-        {"N;CHARSET=utf-8:Mary Major;;;;"});
+    Row("full name alone: split into N", "Full Name\tMary Major", V21, "N;", {"N;CHARSET=utf-8:Major;Mary;;;"});
     Row("full name alone: FN as it stands", "Full Name\tMary Major", V21, "FN;", {"FN;CHARSET=utf-8:Mary Major"});
-    Row("full name alone with separators: N 2.1", "Full Name\tA;B,C\\\\", V21, "N;",
-        {"N;CHARSET=utf-8:A\\;B\\,C\\\\;;;;"});
-    Row("full name alone with separators: N 3.0", "Full Name\tA;B,C", V30, "N:", {"N:A\\;B\\,C;;;;"});
+    Row("full name alone that is no name: N empty", "Full Name\tA;B,C\\\\", V21, "N;", {"N;CHARSET=utf-8:;;;;"});
+    Row("full name alone that is no name: FN as it stands", "Full Name\tA;B,C", V30, "FN:", {"FN:A\\;B\\,C"});
     Row("full name beside a first name: FN is the full name", "FirstName\tAnn\nFull Name\tDr Ann Lee", V30,
         "FN:", {"FN:Dr Ann Lee"});
     Row("full name beside a first name: N from the parts", "FirstName\tAnn\nFull Name\tDr Ann Lee", V30,
@@ -282,9 +280,9 @@ void TestVCardLines::shouldWriteTelephones_data()
     Row("2.1: comma and equals as they stand", "pager Number\t1=2, 3", V21, "TEL", {"TEL;TYPE=pager:1=2, 3"});
     Row("2.1: semicolon and backslash quoted-printable", "pager Number\t1;2\\\\=", V21, "TEL",
         {"TEL;TYPE=pager;ENCODING=QUOTED-PRINTABLE:1=3B2=5C=3D"});
-    Row("line break 2.1: quoted-printable", "Other Number\t1\\r\\n2", V21, "TEL",
-        {"TEL;TYPE=msg;TYPE=voice;ENCODING=QUOTED-PRINTABLE:1=0D=0A2"});
-    Row("line break 3.0: \\n", "Other Fax\t1\\r2", V30, "TEL", {"TEL;TYPE=fax:1\\n2"});
+    Row("line break 2.1: a line for each number", "Other Number\t1\\r\\n2", V21, "TEL",
+        {"TEL;TYPE=msg;TYPE=voice:1", "TEL;TYPE=msg;TYPE=voice:2"});
+    Row("line break 3.0: a line for each number", "Other Fax\t1\\r2", V30, "TEL", {"TEL;TYPE=fax:1", "TEL;TYPE=fax:2"});
     Row("spaces are a present number", "Car Number\t  ", V21, "TEL", {"TEL;TYPE=car;TYPE=voice:  "});
 }
 
@@ -447,9 +445,12 @@ void TestVCardLines::shouldKeepEveryValueOnItsLine_data()
     QTest::addColumn<int>("lineCount");
     // Every optional line but the two dates (their value is not a date):
     // 2.1 and 3.0 leave them out, 4.0 writes them as text and adds RELATED.
-    QTest::newRow("2.1") << V21 << 48;
-    QTest::newRow("3.0") << V30 << 48;
-    QTest::newRow("4.0") << V40 << 53;
+    // The value's three line breaks part a telephone cell into four
+    // numbers, a line each; telex is no telephone number and stays one line.
+    const int telephones = int(kFieldsOf<FieldGroup::Phone>.size()) - 1;
+    QTest::newRow("2.1") << V21 << 48 + 3 * telephones;
+    QTest::newRow("3.0") << V30 << 48 + 3 * telephones;
+    QTest::newRow("4.0") << V40 << 53 + 3 * telephones;
 }
 
 void TestVCardLines::shouldKeepEveryValueOnItsLine()

@@ -1,0 +1,257 @@
+#include "contact/phonecell.h"
+
+#include "contact/phonenumberlibrary.h"
+
+#include <QRegularExpression>
+
+#include <optional>
+
+namespace {
+using i18n::phonenumbers::PhoneNumber;
+using i18n::phonenumbers::PhoneNumberUtil;
+
+// The library's code for "no region": only numbers with a country code parse.
+const std::string kNoRegion = "ZZ";
+
+std::string RegionCode(const QString &region)
+{
+    return region.isEmpty() ? kNoRegion : region.toStdString();
+}
+
+enum class Check { Valid, Possible };
+
+// Valid: a number the region's plan has. Possible: of a length the plan
+// allows, as the made-up 555 numbers of examples are.
+std::optional<PhoneNumber> ParsedNumber(const QString &text, const QString &region, Check check = Check::Valid)
+{
+    PhoneNumber number;
+    if (PhoneNumbers().Parse(text.toStdString(), RegionCode(region), &number) != PhoneNumberUtil::NO_PARSING_ERROR)
+        return std::nullopt;
+    if (!(check == Check::Valid ? PhoneNumbers().IsValidNumber(number) : PhoneNumbers().IsPossibleNumber(number)))
+        return std::nullopt;
+    return number;
+}
+
+QString Quoted(const QString &text)
+{
+    return u'"' + text + u'"';
+}
+
+// Separators that always part two numbers: ';' (but not the one of
+// ";ext="), Google's " ::: " and line breaks.
+QStringList SplitAlways(const QString &cell)
+{
+    static const QRegularExpression kSeparator(QStringLiteral("\\s*:::\\s*|[\\r\\n]+|;(?!\\s*ext=)"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    QStringList pieces;
+    for (const QString &piece : cell.split(kSeparator)) {
+        if (!piece.trimmed().isEmpty())
+            pieces.append(piece.trimmed());
+    }
+    return pieces;
+}
+
+// '/' and ',' part numbers only when every part is a valid number: a slash
+// also sets off an area code ("030/1234567") and a comma can be a pause.
+QStringList SplitBetweenValid(const QString &piece, const QString &region)
+{
+    for (const QChar separator : {u'/', u','}) {
+        if (!piece.contains(separator))
+            continue;
+        QStringList parts = piece.split(separator);
+        for (QString &part : parts)
+            part = part.trimmed();
+        const bool allValid = std::all_of(parts.cbegin(), parts.cend(), [&](const QString &part) {
+            return !part.isEmpty() && ParsedNumber(part, region).has_value();
+        });
+        if (allValid)
+            return parts;
+    }
+    return {piece};
+}
+
+// A pause and what follows it: dialled after the number. A comma is a
+// pause too, but Android's importer drops it and glues the digits after it
+// onto the number.
+const QRegularExpression kPauseTail(QStringLiteral("^(.*\\d)\\s*([pPwW,][0-9pPwW#*,]*)$"));
+
+struct Number {
+    QString text;
+    QStringList why;
+    bool unreadable = false;
+};
+
+// The extension as typed ("x305", "ext. 305", ";ext=305") comes off the
+// end, with the words and marks before it.
+QString WithoutExtension(const QString &typed, const QString &extension)
+{
+    QString text = typed.trimmed();
+    while (text.endsWith(u'#'))
+        text.chop(1);
+    if (!text.endsWith(extension))
+        return {};
+    text.chop(extension.size());
+    while (!text.isEmpty() && !text.back().isDigit() && text.back() != u')')
+        text.chop(1);
+    return text;
+}
+
+QString Formatted(const PhoneNumber &number, PhoneFormat format, const QString &typed)
+{
+    std::string out;
+    switch (format) {
+    case PhoneFormat::AsTyped:
+        return typed;
+    case PhoneFormat::International:
+        PhoneNumbers().Format(number, PhoneNumberUtil::INTERNATIONAL, &out);
+        break;
+    case PhoneFormat::E164:
+        PhoneNumbers().Format(number, PhoneNumberUtil::E164, &out);
+        break;
+    }
+    return QString::fromStdString(out);
+}
+
+// A number cell holds digits only; its lost leading 0 or + is put back
+// when that, and only that, makes a valid number.
+std::optional<QString> Repaired(const QString &digits, const QString &region)
+{
+    static const QRegularExpression kDigitsOnly(QStringLiteral("^\\d+$"));
+    if (!kDigitsOnly.match(digits).hasMatch())
+        return std::nullopt;
+    std::optional<QString> repaired;
+    for (const QString &candidate : {u'+' + digits, u'0' + digits}) {
+        if (candidate.startsWith(u'0') && region.isEmpty())
+            continue; // a national number means nothing without a region
+        if (!ParsedNumber(candidate, region))
+            continue;
+        if (repaired)
+            return std::nullopt; // both readings are numbers: nothing to choose by
+        repaired = candidate;
+    }
+    return repaired;
+}
+
+Number ReadNumber(const QString &typed, const PhoneOptions &options)
+{
+    Number result{typed, {}, false};
+    QString text = typed;
+    static const QRegularExpression kTelScheme(QStringLiteral("^tel:\\s*"), QRegularExpression::CaseInsensitiveOption);
+    if (text.contains(kTelScheme)) {
+        text.remove(kTelScheme);
+        result.why.append(QStringLiteral("\"tel:\" dropped"));
+    }
+    static const QRegularExpression kInternational(QStringLiteral("^\\s*(\\+|00)"));
+    static const QRegularExpression kTrunk(QStringLiteral("\\s*\\(0\\)\\s*"));
+    if (text.contains(kInternational) && text.contains(kTrunk)) {
+        text.replace(kTrunk, QStringLiteral(" "));
+        text = text.simplified();
+        result.why.append(QStringLiteral("trunk \"(0)\" dropped"));
+    }
+    // A pause and what follows it already dial apart on every reader.
+    QString tail;
+    if (const QRegularExpressionMatch pause = kPauseTail.match(text); pause.hasMatch()) {
+        text = pause.captured(1);
+        tail = pause.captured(2);
+        if (tail.contains(u',')) {
+            tail.replace(u',', u'p');
+            result.why.append(QStringLiteral("pause \",\" written as \"p\""));
+        }
+    }
+
+    std::optional<PhoneNumber> number = ParsedNumber(text, options.region, Check::Possible);
+    if (!ParsedNumber(text, options.region)) {
+        if (const std::optional<QString> repaired = Repaired(text, options.region)) {
+            text = *repaired;
+            number = ParsedNumber(text, options.region);
+            result.why.append(repaired->startsWith(u'+') ? QStringLiteral("lost \"+\" put back")
+                                                         : QStringLiteral("lost \"0\" put back"));
+        }
+    }
+    if (!number) {
+        // Without a region a national number cannot be checked: kept, unremarked.
+        static const QRegularExpression kLetters(QStringLiteral("[^\\d\\s()+\\-./#*]"));
+        result.unreadable = !options.region.isEmpty() || text.contains(kInternational) || text.contains(kLetters);
+        result.text = text + tail;
+        return result;
+    }
+    if (number->has_extension()) {
+        const QString extension = QString::fromStdString(number->extension());
+        const QString bare = WithoutExtension(text, extension);
+        if (!bare.isEmpty()) {
+            text = bare;
+            tail = u'p' + extension + tail;
+            number->clear_extension();
+            result.why.append(QStringLiteral("extension kept apart after a pause"));
+        } else {
+            number->clear_extension();
+        }
+    }
+    // Only a number the plan has is rewritten in another form.
+    const bool valid = PhoneNumbers().IsValidNumber(*number);
+    const QString formatted = valid ? Formatted(*number, options.format, text) : text;
+    if (formatted != text && options.format != PhoneFormat::AsTyped && result.why.isEmpty())
+        result.why.append(QStringLiteral("in the chosen format"));
+    result.text = formatted + tail;
+    return result;
+}
+} // namespace
+
+PhoneCell ReadPhoneCell(const QString &cell, const PhoneOptions &options)
+{
+    PhoneCell read;
+    if (cell.trimmed().isEmpty())
+        return read;
+    QStringList pieces;
+    for (const QString &piece : SplitAlways(cell))
+        pieces += SplitBetweenValid(piece, options.region);
+
+    QStringList why;
+    for (const QString &piece : pieces) {
+        const Number number = ReadNumber(piece, options);
+        read.numbers.append(number.text);
+        if (number.unreadable)
+            read.unreadable.append(
+                Quoted(piece) + QStringLiteral(" is not a phone number") +
+                (options.region.isEmpty() ? QString() : QStringLiteral(" for the region ") + options.region) +
+                QStringLiteral("; written as typed"));
+        for (const QString &reason : number.why) {
+            if (!why.contains(reason))
+                why.append(reason);
+        }
+    }
+    if (read.numbers.size() > 1)
+        why.prepend(QStringLiteral("%1 numbers in one cell").arg(read.numbers.size()));
+    if (read.numbers != QStringList{cell} && !why.isEmpty()) {
+        QStringList quoted;
+        for (const QString &number : read.numbers)
+            quoted.append(Quoted(number));
+        read.changes.append(Quoted(cell) + QStringLiteral(" written as ") + quoted.join(QStringLiteral(", ")) +
+                            QStringLiteral(" (") + why.join(QStringLiteral("; ")) + u')');
+    }
+    return read;
+}
+
+QString ComparablePhoneNumber(const QString &number, const QString &region)
+{
+    QString text = number;
+    QString tail;
+    if (const QRegularExpressionMatch pause = kPauseTail.match(text); pause.hasMatch()) {
+        text = pause.captured(1);
+        tail = pause.captured(2).replace(u',', u'p').toLower();
+    }
+    if (std::optional<PhoneNumber> valid = ParsedNumber(text, region, Check::Possible)) {
+        std::string e164;
+        PhoneNumbers().Format(*valid, PhoneNumberUtil::E164, &e164);
+        QString comparable = QString::fromStdString(e164);
+        if (valid->has_extension())
+            comparable += u'p' + QString::fromStdString(valid->extension());
+        return comparable + tail;
+    }
+    QString digits;
+    for (const QChar c : number) {
+        if (c.isDigit() || (c == u'+' && digits.isEmpty()))
+            digits.append(c);
+    }
+    return digits;
+}
