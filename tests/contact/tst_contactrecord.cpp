@@ -42,11 +42,16 @@ QByteArray WrittenFor(Field field)
     return InfoOf(field).group == FieldGroup::Date ? QByteArray("19850314") : Marker(field).toUtf8();
 }
 
-QByteArray CardWithOnly(Field field, VCardVersion version)
+QByteArray CardWithOnly(Field field, VCardVersion version, const QString &value)
 {
     ContactRecord record;
-    record.setValue(field, ValueFor(field));
+    record.setValue(field, value);
     return ComposeVCard(record, version, AnsiEncoder::Utf8());
+}
+
+QByteArray CardWithOnly(Field field, VCardVersion version)
+{
+    return CardWithOnly(field, version, ValueFor(field));
 }
 } // namespace
 
@@ -137,7 +142,9 @@ void TestContactRecord::shouldCallNameFieldsThoseThatNameTheCard()
 {
     int nameFields = 0;
     for (const FieldInfo &info : kFieldTable) {
-        const bool namesCard = !CardWithOnly(info.field, VCardVersion::V30).contains("\r\nN:;;;;\r\n");
+        // A person's name: a whole name that is no name leaves N empty.
+        const bool namesCard =
+            !CardWithOnly(info.field, VCardVersion::V30, QStringLiteral("Ann Lee")).contains("\r\nN:;;;;\r\n");
         QVERIFY2(IsNameField(info.field) == namesCard, info.name);
         // Lists and the command line count on the name fields coming first.
         if (IsNameField(info.field))
