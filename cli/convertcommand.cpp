@@ -42,7 +42,8 @@ const CommandSpec &Syntax()
             QList<OptionSpec>{
                 EncodingOption(),
                 {QStringLiteral("vcard"), QStringLiteral("VERSION"), QStringLiteral("2.1 (the default), 3.0 or 4.0")},
-            } + PhoneOptionSpecs() +
+            } +
+            PhoneOptionSpecs() +
             QList<OptionSpec>{
                 {QStringLiteral("single-file"),
                  {},

@@ -6,6 +6,7 @@
 #include "cli/commandline.h"
 #include "cli/encodingoption.h"
 #include "cli/mappedworkbook.h"
+#include "cli/phoneoption.h"
 #include "cli/serveroptions.h"
 #include "cli/stopsignals.h"
 #include "cli/terminalprogress.h"
@@ -23,7 +24,7 @@ const CommandSpec &Syntax()
         QStringLiteral("WORKBOOK --server URL --user NAME [--address-book HREF|NAME] [--update]\n"
                        "       [--password-file FILE] [--ca-file FILE] --map COLUMN=FIELD [--map ...] [--map auto]\n"
                        "       [--map-file FILE] [--advance COLUMNS [--names]] [--header-row N] [--encoding NAME]\n"
-                       "       [--vcard 3.0|4.0] [--log FILE] [--quiet]"),
+                       "       [--vcard 3.0|4.0] [--phone-region CC] [--phone-format FORM] [--log FILE] [--quiet]"),
         QStringLiteral("Sends every record of the first sheet as a card to an address book on a\n"
                        "CardDAV server, mapped as 'convert' maps it. A card already in the address\n"
                        "book (the same UID) is left alone unless --update is given."),
@@ -42,6 +43,9 @@ const CommandSpec &Syntax()
                 EncodingOption(),
                 {QStringLiteral("vcard"), QStringLiteral("VERSION"),
                  QStringLiteral("3.0 (the default), or 4.0 where the address book takes it")},
+            } +
+            PhoneOptionSpecs() +
+            QList<OptionSpec>{
                 {QStringLiteral("log"), QStringLiteral("FILE"),
                  QStringLiteral("write a line per contact (UTF-16) to FILE, appending when it exists")},
                 {QStringLiteral("quiet"), {}, QStringLiteral("print nothing but errors")},
@@ -139,6 +143,9 @@ int RunUploadCommand(const QStringList &arguments)
     const QString versionText = args.Value(QStringLiteral("vcard"));
     if (!versionText.isEmpty() && versionText != QLatin1String("3.0") && versionText != QLatin1String("4.0"))
         return UsageError(syntax, QStringLiteral("--vcard takes 3.0 or 4.0, not '%1'").arg(versionText));
+    const std::optional<PhoneOptions> phones = PhoneOptionsFrom(syntax, args);
+    if (!phones)
+        return ExitStatus::kUsage;
     if (!args.IsSet(QStringLiteral("server")))
         return UsageError(syntax, QStringLiteral("--server URL is required"));
     const auto opened = OpenMappedWorkbook(syntax, args, *layout, quiet);
@@ -182,6 +189,7 @@ int RunUploadCommand(const QStringList &arguments)
     params.firstRecordRow = mapped.scanned.firstRecordRow;
     params.recordCount = std::uint32_t(std::max(mapped.scanned.scan.recordCount, 0));
     params.mappings = mapped.pairs;
+    params.phones = *phones;
 
     TerminalProgress progress(!quiet && ::isatty(STDERR_FILENO));
     ProgressSink sink(progress, log, params.recordCount);

@@ -15,7 +15,8 @@ PhoneFieldsReport ReadPhoneFields(ContactRecord &contact, const PhoneOptions &op
             report.lines.append(name + change);
         for (const QString &unreadable : cell.unreadable)
             report.lines.append(name + unreadable);
-        report.changed += int(cell.changes.size());
+        if (!cell.changes.isEmpty())
+            report.changed += int(cell.numbers.size());
         report.unreadable += int(cell.unreadable.size());
         contact.setValue(field, cell.numbers.join(u'\n'));
     }

@@ -10,7 +10,7 @@ class ContactRecord;
 // run's summary.
 struct PhoneFieldsReport {
     QStringList lines; // "Mobile Number "…" written as …", one per cell changed or number not read
-    int changed = 0;   // cells written otherwise than typed
+    int changed = 0;   // numbers of the cells written otherwise than typed
     int unreadable = 0;
 };
 

@@ -1,7 +1,5 @@
 #include "convert/conversionmessages.h"
 
-#include <QStringList>
-
 namespace ConversionMessages {
 
 QString Completed(std::uint32_t notSaved)
@@ -35,21 +33,6 @@ QString SingleFileElsewhere(const QString &fileName)
 QString LogFailed(const QString &path, const QString &reason)
 {
     return QStringLiteral("The log \"%1\" could not be written to the end: %2").arg(path, reason);
-}
-
-QString PhoneNumbers(int changed, int notRead)
-{
-    QStringList parts;
-    if (changed > 0)
-        parts.append(changed == 1 ? QStringLiteral("1 phone number cell was changed to dial")
-                                  : QStringLiteral("%1 phone number cells were changed to dial").arg(changed));
-    if (notRead > 0)
-        parts.append(notRead == 1
-                         ? QStringLiteral("1 phone number could not be read and is written as typed")
-                         : QStringLiteral("%1 phone numbers could not be read and are written as typed").arg(notRead));
-    if (parts.isEmpty())
-        return {};
-    return parts.join(QStringLiteral("; ")) + QStringLiteral("; the log names each.");
 }
 
 QString CannotRead(const QString &reason)

@@ -20,9 +20,6 @@ inline const QString kSelectFolder =
 [[nodiscard]] QString SingleFileElsewhere(const QString &fileName);
 // The log is incomplete.
 [[nodiscard]] QString LogFailed(const QString &path, const QString &reason);
-// How many telephone cells were written otherwise than typed and how many
-// numbers could not be read; empty when none.
-[[nodiscard]] QString PhoneNumbers(int changed, int notRead);
 // The unreadable-workbook message with its reason.
 [[nodiscard]] QString CannotRead(const QString &reason);
 } // namespace ConversionMessages

@@ -86,9 +86,8 @@ private:
         bool composed = false;
         VCardVersion version = VCardVersion::V21;
         QByteArray entry;
-        QStringList notes; // logged after "saved"
-        int phonesChanged = 0;
-        int phonesNotRead = 0;
+        QStringList notes;        // logged after "saved"
+        PhoneFieldsReport phones; // logged after "saved", before the notes
     };
 
     // Rows go to the writing thread this many at a time: one hand-over,
@@ -155,9 +154,8 @@ private:
         // The UID an upload of the contact gives its card, so a book that
         // syncs the files recognises the cards it already holds.
         read.entry = ComposeVCard(dialable, version, m_ansi, ContactUid(dialable, m_job.phones.region));
-        read.notes = phones.lines + DatesNotWritten(dialable, version);
-        read.phonesChanged = phones.changed;
-        read.phonesNotRead = phones.unreadable;
+        read.notes = DatesNotWritten(dialable, version);
+        read.phones = phones;
     }
 
     // On the writing thread, in record order: reads the options for each
@@ -232,9 +230,15 @@ private:
         }
         if (result->Written()) {
             ++m_counts.saved;
-            m_phonesChanged += read.phonesChanged;
-            m_phonesNotRead += read.phonesNotRead;
             Log(QStringLiteral("contact ") + QString::number(record) + QStringLiteral(" saved\r\n"));
+            m_summary.add(SummaryKinds::kPhonesChanged, read.phones.changed);
+            m_summary.add(SummaryKinds::kPhonesNotRead, read.phones.unreadable);
+            for (const QString &change : read.phones.lines) {
+                const QString line =
+                    QStringLiteral("contact ") + QString::number(record) + QStringLiteral(": ") + change;
+                Log(line + kCrLf);
+                m_summary.detail(line);
+            }
             for (const QString &note : read.notes) {
                 const QString line = QStringLiteral("contact ") + QString::number(record) + QStringLiteral(": ") + note;
                 Log(line + kCrLf);
@@ -324,13 +328,6 @@ private:
         if (!stopped)
             Log(QStringLiteral("Work Completed!!!!\r\n\r\n"));
         Log(ConversionLogText::Separator());
-        outcome.phonesChanged = m_phonesChanged;
-        outcome.phonesNotRead = m_phonesNotRead;
-        if (const QString phones = ConversionMessages::PhoneNumbers(m_phonesChanged, m_phonesNotRead);
-            !phones.isEmpty()) {
-            m_notes.append(phones);
-            Log(phones + kCrLf);
-        }
         outcome.notes = m_notes;
         if (m_log && !m_log->WriteFailure().isEmpty()) {
             outcome.logFailure = ConversionMessages::LogFailed(m_log->Path(), m_log->WriteFailure());
@@ -382,8 +379,6 @@ private:
     ConversionCounts m_counts; // the writing thread's while rows are written
     QDateTime m_started;
     bool m_writerStopped = false; // the writing thread's
-    int m_phonesChanged = 0;      // the writing thread's, over the contacts saved
-    int m_phonesNotRead = 0;
     // Batches read ahead of their files: enough to keep both threads busy,
     // few enough to cost no memory to speak of. Last: built after, and ended
     // before, everything its work touches.

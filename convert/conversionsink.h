@@ -34,10 +34,6 @@ struct ConversionOutcome {
     // The name the single file took ("All Contacts.vcf", or another when
     // that name was taken meanwhile); empty when the run wrote none.
     QString singleFileName;
-    // Telephone cells of the saved contacts written otherwise than typed,
-    // and numbers that could not be read (written as typed).
-    int phonesChanged = 0;
-    int phonesNotRead = 0;
     // Why the log is incomplete; empty when every line reached it.
     QString logFailure;
     // What the user must know beyond the counts: the single file's fate

@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "contact/phoneregion.h"
 #include "convert/clock.h"
 #include "convert/conversionreporter.h"
 #include "convert/conversionrun.h"
@@ -318,6 +319,7 @@ void ExportPage::OnConvert()
     m_runWorkbook = currentWorkbook();
     job.workbook = m_runWorkbook;
     job.clock = &RunClock();
+    job.phones = RunPhoneOptions();
     // Set here, not by the worker, so that a second press before the worker
     // has started is refused too.
     m_state.m_bBusy = true;
@@ -399,6 +401,11 @@ std::uint32_t ExportPage::RunRecordCount() const
     return std::uint32_t(std::max(m_state.m_nRecordCount, 0));
 }
 
+PhoneOptions ExportPage::RunPhoneOptions() const
+{
+    return PhoneOptions{RegionFromEnvironment(), PhoneFormat::AsTyped};
+}
+
 void ExportPage::StartUpload()
 {
     // The same records the conversion just walked.
@@ -408,6 +415,7 @@ void ExportPage::StartUpload()
     params.firstRecordRow = RunFirstRecordRow();
     params.recordCount = RunRecordCount();
     params.mappings = m_mappings;
+    params.phones = RunPhoneOptions();
     m_addressBook->StartUpload(std::move(params), m_liveOptions.Current().version);
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "contact/fieldmapping.h"
+#include "contact/phonecell.h"
 #include "convert/conversionlog.h"
 #include "convert/conversionoptions.h"
 #include "convert/conversionsink.h"
@@ -81,6 +82,8 @@ private:
     // The records a Convert walks, and the upload after it.
     [[nodiscard]] std::uint32_t RunFirstRecordRow() const;
     [[nodiscard]] std::uint32_t RunRecordCount() const;
+    // How the run reads and writes telephone numbers.
+    [[nodiscard]] PhoneOptions RunPhoneOptions() const;
     // The scanned workbook while its file is unchanged, else null: a run
     // then reads the file as it is now.
     [[nodiscard]] std::shared_ptr<const Workbook> currentWorkbook() const;

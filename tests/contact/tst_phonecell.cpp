@@ -194,7 +194,7 @@ void TestPhoneCell::shouldReadEveryTelephoneFieldButTelex()
     QCOMPARE(contact.value(Field::BusinessFax), QStringLiteral("+49-30-1234567"));
     QCOMPARE(contact.value(Field::HomePhone), QStringLiteral("ring twice"));
     QCOMPARE(contact.value(Field::Telex), QStringLiteral("841 12345;ABC"));
-    QCOMPARE(report.changed, 2);
+    QCOMPARE(report.changed, 3); // the numbers of the changed cells
     QCOMPARE(report.unreadable, 1);
     QCOMPARE(report.lines.size(), 3);
     QVERIFY(report.lines.filter(QStringLiteral("Mobile Number \"0171 2345678;0172 3456789\" written as")).size() == 1);
