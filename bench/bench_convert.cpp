@@ -131,6 +131,29 @@ Cost FloorRun(const std::vector<FileOfRun> &files)
     return clock.Elapsed();
 }
 
+// The crash-safe way to the same files: each written while it has no name
+// and given its name only once whole (O_TMPFILE, write, linkat, close).
+Cost CrashSafeFloorRun(const std::vector<FileOfRun> &files)
+{
+    QTemporaryDir out(NewFolderPattern());
+    const int folder = ::open(QFile::encodeName(out.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const QByteArray bytes(4096, 'x');
+    char source[64];
+    const CostClock clock;
+    for (const FileOfRun &file : files) {
+        const int fd = ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        std::snprintf(source, sizeof source, "/proc/self/fd/%d", fd);
+        if (fd < 0 || ::write(fd, bytes.constData(), std::size_t(file.size)) != file.size ||
+            ::linkat(AT_FDCWD, source, folder, file.name.constData(), AT_SYMLINK_FOLLOW) != 0 || ::close(fd) != 0) {
+            std::fprintf(stderr, "crash-safe floor: cannot write %s\n", file.name.constData());
+            std::exit(1);
+        }
+    }
+    const Cost cost = clock.Elapsed();
+    ::close(folder);
+    return cost;
+}
+
 void Report(const char *what, const Cost &cost, const Cost *base = nullptr, const char *target = nullptr)
 {
     std::printf("  %-34s %7.3f s wall %7.3f s cpu", what, cost.wall, cost.cpu);
@@ -172,6 +195,7 @@ int main(int argc, char **argv)
     Cost single{1e100, 1e100};
     Cost perContact{1e100, 1e100};
     Cost floor{1e100, 1e100};
+    Cost crashSafe{1e100, 1e100};
     const auto keep = [](Cost &best, const Cost &cost) {
         best.wall = std::min(best.wall, cost.wall);
         if (cost.cpu < best.cpu) {
@@ -188,19 +212,25 @@ int main(int argc, char **argv)
         keep(single, TimedRun(job, true));
         keep(perContact, TimedRun(job, false));
         keep(floor, FloorRun(files));
+        keep(crashSafe, CrashSafeFloorRun(files));
     }
     qint64 bytes = 0;
     for (const FileOfRun &file : files)
         bytes += file.size;
-    std::printf("  (best of %d rounds, each: read, one file, one file each, floor)\n", kRuns);
+    std::printf("  (best of %d rounds, each: read, one file, one file each, floor, crash-safe floor)\n", kRuns);
     Report("engine read of the workbook", read);
     Report("conversion into one file", single, &read, "the read (target <= 2x)");
     std::printf("  floor: %zu files of %lld bytes in all\n", files.size(), static_cast<long long>(bytes));
     Report("floor: create, write, close", floor);
+    Report("crash-safe floor: O_TMPFILE, linkat", crashSafe);
     const Cost larger{std::max(single.wall, floor.wall), std::max(single.cpu, floor.cpu)};
     Report("conversion, one file each", perContact, &larger, "the larger of one file and the floor (target <= 1.2x)");
     Report("", perContact, &floor, "the floor");
     Report("", perContact, &single, "the run into one file");
+    Report("", perContact, &crashSafe, "the crash-safe floor (target <= 1.2x)");
+    std::printf("TABLE\tone file per contact\t%.2fx\t<= 1.2x\tthe crash-safe floor (%zu files, %lld B mean)\n",
+                perContact.wall / crashSafe.wall, files.size(),
+                static_cast<long long>(files.empty() ? 0 : bytes / qint64(files.size())));
     // What two free cores would show: the busier of the two threads.
     const double writing = perContact.cpu - perContact.callerCpu;
     std::printf("  per-contact threads: reading/composing %.3f s cpu, writing %.3f s cpu; the busier against the "

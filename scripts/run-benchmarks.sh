@@ -103,3 +103,5 @@ if [ ! -f "$DATA/contacts-10k.csv" ]; then
   python3 "$ROOT/bench/make_contacts_csv.py" "$DATA/contacts-10k.csv" 10000
 fi
 /usr/bin/python3 "$ROOT/bench/bench_carddav.py" "$BUILD_DIR/bin/lumora-convert" "$DATA/contacts-10k.csv" 10000
+# Last: every goal of the conversion and the readers in one table.
+"$ROOT/scripts/bench-table.sh" "$BUILD_DIR"
