@@ -2,6 +2,10 @@
 
 void UploadCounts::Count(const CardUploadResult &result)
 {
+    if (!result.group.isEmpty() && result.outcome != CardUploadResult::Outcome::NotUploaded) {
+        ++groups;
+        return;
+    }
     switch (result.outcome) {
     case CardUploadResult::Outcome::Uploaded:
         ++uploaded;
@@ -17,7 +21,8 @@ void UploadCounts::Count(const CardUploadResult &result)
 
 QString UploadLogLine(const CardUploadResult &result)
 {
-    const QString contact = QStringLiteral("contact ") + QString::number(result.record);
+    const QString contact = result.group.isEmpty() ? QStringLiteral("contact ") + QString::number(result.record)
+                                                   : QStringLiteral("group card \"%1\"").arg(result.group);
     switch (result.outcome) {
     case CardUploadResult::Outcome::Uploaded:
         return contact + QStringLiteral(" uploaded");

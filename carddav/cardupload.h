@@ -10,6 +10,7 @@ struct OutgoingCard {
     std::uint32_t record = 0; // the record number i of the run
     QString uid;              // also the resource name, "<uid>.vcf"
     QByteArray data;
+    QString group; // a group card: the group's name (its record is after the contacts')
 };
 
 // What became of a contact; every contact sent ends in exactly one of these.
@@ -22,6 +23,7 @@ struct CardUploadResult {
     std::uint32_t record = 0;
     Outcome outcome = Outcome::Uploaded;
     QString reason;
+    QString group; // the group card's name
 };
 
 // The counters of an upload.
@@ -29,6 +31,7 @@ struct UploadCounts {
     std::uint32_t uploaded = 0;
     std::uint32_t alreadyThere = 0;
     std::uint32_t notUploaded = 0;
+    std::uint32_t groups = 0; // group cards uploaded or there already; one that failed counts as not uploaded
 
     void Count(const CardUploadResult &result);
     [[nodiscard]] std::uint32_t Done() const { return uploaded + alreadyThere + notUploaded; }
@@ -36,5 +39,6 @@ struct UploadCounts {
 };
 
 // The log line of a result: "contact N uploaded", "contact N already in the
-// address book", "contact N could not be uploaded: REASON".
+// address book", "contact N could not be uploaded: REASON"; a group card's
+// says "group card "NAME"" instead of "contact N".
 [[nodiscard]] QString UploadLogLine(const CardUploadResult &result);

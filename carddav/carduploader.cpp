@@ -74,7 +74,7 @@ void CardUploader::Pump()
         m_window.push_back(Slot{card->record, std::nullopt});
         if (!m_giveUpReason.isEmpty()) {
             m_window.back().result =
-                CardUploadResult{card->record, CardUploadResult::Outcome::NotUploaded, m_giveUpReason};
+                CardUploadResult{card->record, CardUploadResult::Outcome::NotUploaded, m_giveUpReason, card->group};
             continue;
         }
         ++m_inFlight;
@@ -156,7 +156,7 @@ void CardUploader::Report(const OutgoingCard &card, CardUploadResult::Outcome ou
     --m_inFlight;
     for (Slot &slot : m_window) {
         if (slot.record == card.record && !slot.result) {
-            slot.result = CardUploadResult{card.record, outcome, reason};
+            slot.result = CardUploadResult{card.record, outcome, reason, card.group};
             break;
         }
     }

@@ -25,7 +25,7 @@ UploadOutcome RunUpload(DavSession &session, const UploadParams &params, UploadS
         workbook = std::move(opened).Value();
     }
     WorkbookCards cards(std::move(workbook), params.firstRecordRow, params.recordCount, params.mappings, params.version,
-                        params.phones);
+                        params.phones, params.groups, params.groupsAs);
     CardUploader uploader(
         session, params.addressBook, [&cards]() { return cards.Next(); }, params.settings);
     QObject::connect(&uploader, &CardUploader::CardDone,

@@ -6,6 +6,7 @@
 #include "contact/phonecell.h"
 #include "convert/runsummary.h"
 #include "sheet/workbook.h"
+#include "vcard/groupcards.h"
 #include "vcard/vcardversion.h"
 
 #include <QString>
@@ -35,6 +36,10 @@ struct UploadParams {
     // What the caller already knows was left out; the run adds its own.
     RunSummary summary;
     PhoneOptions phones;
+    // Groups every contact joins, and how groups are sent: address books
+    // that read CATEGORIES and those that read group cards both see them.
+    QStringList groups;
+    GroupsAs groupsAs = GroupsAs::Both;
 };
 
 // Hears an upload as it goes, on the thread that runs it.

@@ -1,17 +1,20 @@
 #include "carddav/workbookcards.h"
 
 #include "carddav/uploadcard.h"
+#include "contact/cellvalues.h"
 #include "contact/contactidentity.h"
 #include "contact/phonefields.h"
 #include "contact/rowassignment.h"
 #include "sheet/workbook.h"
+#include "vcard/ansiencoder.h"
 #include "vcard/vcardlines.h"
 
 WorkbookCards::WorkbookCards(std::shared_ptr<const Workbook> workbook, std::uint32_t firstRecordRow,
                              std::uint32_t recordCount, FieldMappingList mappings, VCardVersion version,
-                             PhoneOptions phones)
+                             PhoneOptions phones, QStringList runGroups, GroupsAs groupsAs)
     : m_workbook(std::move(workbook)), m_firstRecordRow(firstRecordRow), m_recordCount(recordCount),
-      m_mappings(std::move(mappings)), m_version(version), m_phones(std::move(phones))
+      m_mappings(std::move(mappings)), m_version(version), m_phones(std::move(phones)),
+      m_runGroups(std::move(runGroups)), m_groupsAs(groupsAs)
 {
 }
 
@@ -35,8 +38,19 @@ std::optional<OutgoingCard> WorkbookCards::Next()
             m_summary.add(SummaryKinds::kDatesNotRead);
             m_summary.detail(QStringLiteral("contact %1: %2").arg(record).arg(note));
         }
+        JoinGroups(m_contact, m_runGroups);
         const QString uid = ContactUid(m_contact, m_phones.region);
-        return OutgoingCard{record, uid, ComposeUploadCard(m_contact, m_version, uid)};
+        if (WritesGroupCards(m_groupsAs))
+            m_groups.add(SplitCategories(m_contact.value(Field::Categories)), uid);
+        if (!WritesCategories(m_groupsAs))
+            m_contact.setValue(Field::Categories, {});
+        return OutgoingCard{record, uid, ComposeUploadCard(m_contact, m_version, uid), {}};
+    }
+    if (m_nextGroup < m_groups.groups().size()) {
+        const GroupBook::Group &group = m_groups.groups()[m_nextGroup++];
+        static const AnsiEncoder kUtf8 = AnsiEncoder::Utf8();
+        return OutgoingCard{m_recordCount + std::uint32_t(m_nextGroup), GroupUid(group.name),
+                            ComposeGroupCard(group, m_version, kUtf8), group.name};
     }
     return std::nullopt;
 }

@@ -5,6 +5,7 @@
 #include "contact/fieldmapping.h"
 #include "contact/phonecell.h"
 #include "convert/runsummary.h"
+#include "vcard/groupcards.h"
 #include "vcard/vcardversion.h"
 
 #include <cstdint>
@@ -17,11 +18,13 @@ class Workbook;
 // record order: each row assigned as a conversion assigns it, its UID
 // derived, the card composed. Rows whose mapped cells are all empty are
 // counted as blank and not sent: an empty card would only clutter an
-// address book.
+// address book. Every contact also joins the run's groups; when group cards
+// are asked for, one card per group follows the last contact.
 class WorkbookCards {
 public:
     WorkbookCards(std::shared_ptr<const Workbook> workbook, std::uint32_t firstRecordRow, std::uint32_t recordCount,
-                  FieldMappingList mappings, VCardVersion version, PhoneOptions phones = {});
+                  FieldMappingList mappings, VCardVersion version, PhoneOptions phones = {}, QStringList runGroups = {},
+                  GroupsAs groupsAs = GroupsAs::Both);
 
     [[nodiscard]] std::optional<OutgoingCard> Next();
 
@@ -43,4 +46,8 @@ private:
     std::uint32_t m_blank = 0;
     ContactRecord m_contact;
     RunSummary m_summary;
+    QStringList m_runGroups;
+    GroupsAs m_groupsAs;
+    GroupBook m_groups;
+    qsizetype m_nextGroup = 0;
 };

@@ -5,6 +5,7 @@
 #include "cli/encodingoption.h"
 #include "cli/mappingarguments.h"
 #include "contact/fieldcatalogue.h"
+#include "contact/rowassignment.h"
 #include "mapping/mappingfile.h"
 
 #include <QFileInfo>
@@ -23,6 +24,33 @@ void ReportMappingSources(const CombinedMapping &mappings, bool matchByName, con
     ReportError(pairs.isEmpty() ? QStringLiteral("--map auto paired no column")
                                 : QStringLiteral("--map auto paired %1: %2").arg(pairs.size()).arg(pairs.join(", ")));
 }
+// The pairs with the labels of --label COLUMN=TEXT.
+Expected<FieldMappingList, QString> WithLabels(FieldMappingList pairs, const ParsedArguments &args,
+                                               const QStringList &columns)
+{
+    for (const QString &text : args.Values(QStringLiteral("label"))) {
+        const qsizetype equals = text.indexOf(u'=');
+        if (equals <= 0)
+            return QStringLiteral("--label needs COLUMN=TEXT, not '%1'").arg(text);
+        const Expected<QList<MappingText>, QString> parsed =
+            ParseMappingTexts({text.left(equals) + QStringLiteral("=Custom Text")});
+        const Expected<FieldMappingList, QString> column = ResolveColumns(parsed.Value(), columns);
+        if (!column)
+            return column.Error();
+        const std::int32_t index = column.Value().first().nExcelField;
+        bool labelled = false;
+        for (FieldMapping &pair : pairs) {
+            const std::optional<Field> field = FieldAt(pair.nVcardField);
+            if (pair.nExcelField == index && field && InfoOf(*field).group == FieldGroup::Custom) {
+                pair.label = text.mid(equals + 1).trimmed();
+                labelled = true;
+            }
+        }
+        if (!labelled)
+            return QStringLiteral("--label: column '%1' is not paired with a Custom field").arg(text.left(equals));
+    }
+    return pairs;
+}
 } // namespace
 
 QList<OptionSpec> MappingOptions()
@@ -40,6 +68,13 @@ QList<OptionSpec> MappingOptions()
          QStringLiteral("pair the columns as a mapping saved by the wizard says, by name;\n"
                         "pairs given with --map come first, pairs that do not fit are\n"
                         "reported and left out")},
+        {QStringLiteral("label"), QStringLiteral("COLUMN=TEXT"),
+         QStringLiteral("write the values of COLUMN, paired with a Custom field, under the\n"
+                        "label TEXT instead of the column's name; give once per column"),
+         true},
+        {QStringLiteral("unmapped"), QStringLiteral("notes"),
+         QStringLiteral("keep every column no pair uses in the note, as \"Header: value\"\n"
+                        "lines, so no cell is left out")},
     };
 }
 
@@ -86,6 +121,15 @@ std::variant<MappedWorkbook, int> OpenMappedWorkbook(const CommandSpec &syntax, 
         ReportMappingSources(mappings, matchByName && !readsPreamble, columns);
     if (mappings.pairs.isEmpty())
         return UsageError(syntax, QStringLiteral("no column is paired with a field"));
-    mapped.pairs = mappings.pairs;
+    const Expected<FieldMappingList, QString> labelled = WithLabels(mappings.pairs, args, columns);
+    if (!labelled)
+        return UsageError(syntax, labelled.Error());
+    mapped.pairs = WithHeaderLabels(labelled.Value(), columns);
+    if (args.IsSet(QStringLiteral("unmapped"))) {
+        if (args.Value(QStringLiteral("unmapped")) != QLatin1String("notes"))
+            return UsageError(
+                syntax, QStringLiteral("--unmapped takes notes, not '%1'").arg(args.Value(QStringLiteral("unmapped"))));
+        mapped.pairs = WithUnmappedAsNotes(mapped.pairs, columns);
+    }
     return mapped;
 }

@@ -46,7 +46,7 @@ Expected<QList<MappingText>, QString> ParseMappingTexts(const QStringList &pairs
         if (fieldIndex < 0)
             return QStringLiteral("unknown field '%1' (see 'lumora-convert fields')").arg(field);
         for (const MappingText &earlier : texts) {
-            if (earlier.fieldIndex == fieldIndex)
+            if (earlier.fieldIndex == fieldIndex && !TakesSeveralColumns(Field(fieldIndex)))
                 return QStringLiteral("field '%1' is mapped twice").arg(FieldCatalogue::NameOf(fieldIndex));
         }
         texts.append(MappingText{pair.left(equals), fieldIndex});

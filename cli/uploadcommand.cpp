@@ -5,6 +5,7 @@
 #include "carddav/uploadrun.h"
 #include "cli/commandline.h"
 #include "cli/encodingoption.h"
+#include "cli/groupoptions.h"
 #include "cli/mappedworkbook.h"
 #include "cli/phoneoption.h"
 #include "cli/serveroptions.h"
@@ -24,6 +25,7 @@ const CommandSpec &Syntax()
         QStringLiteral("WORKBOOK --server URL --user NAME [--address-book HREF|NAME] [--update]\n"
                        "       [--password-file FILE] [--ca-file FILE] --map COLUMN=FIELD [--map ...] [--map auto]\n"
                        "       [--map-file FILE] [--advance COLUMNS [--names]] [--header-row N] [--encoding NAME]\n"
+                       "       [--label COLUMN=TEXT] [--unmapped notes] [--group NAME] [--groups-as FORM]\n"
                        "       [--vcard 3.0|4.0] [--phone-region CC] [--phone-format FORM] [--log FILE] [--quiet]"),
         QStringLiteral("Sends every record of the first sheet as a card to an address book on a\n"
                        "CardDAV server, mapped as 'convert' maps it. A card already in the address\n"
@@ -38,7 +40,7 @@ const CommandSpec &Syntax()
                  {},
                  QStringLiteral("replace the cards already in the address book with the sheet's")},
             } +
-            MappingOptions() + SheetLayoutOptions() +
+            MappingOptions() + GroupOptions(QStringLiteral("both")) + SheetLayoutOptions() +
             QList<OptionSpec>{
                 EncodingOption(),
                 {QStringLiteral("vcard"), QStringLiteral("VERSION"),
@@ -104,6 +106,8 @@ public:
             m_log.Write(UploadLogLine(result) + QStringLiteral("\r\n"));
         if (result.outcome == CardUploadResult::Outcome::NotUploaded)
             m_progress.Report(UploadLogLine(result));
+        if (!result.group.isEmpty())
+            return; // after the last contact
         m_shown.processed = result.record;
         m_progress.OnRecordDone(m_shown);
     }
@@ -117,13 +121,15 @@ private:
 
 QString Summary(std::uint32_t records, const UploadCounts &counts, std::uint32_t blank, qint64 elapsedMs)
 {
-    return QStringLiteral("%1 records: %2 uploaded, %3 already in the address book, %4 blank, %5 not uploaded, "
-                          "%6 s\n")
+    const QString groups = counts.groups > 0 ? QStringLiteral(", %1 group cards").arg(counts.groups) : QString();
+    return QStringLiteral("%1 records: %2 uploaded, %3 already in the address book, %4 blank, %5 not uploaded%6, "
+                          "%7 s\n")
         .arg(records)
         .arg(counts.uploaded)
         .arg(counts.alreadyThere)
         .arg(blank)
         .arg(counts.notUploaded)
+        .arg(groups)
         .arg(double(elapsedMs) / 1000.0, 0, 'f', 1);
 }
 } // namespace
@@ -148,6 +154,9 @@ int RunUploadCommand(const QStringList &arguments)
         return ExitStatus::kUsage;
     if (!args.IsSet(QStringLiteral("server")))
         return UsageError(syntax, QStringLiteral("--server URL is required"));
+    const std::optional<GroupChoice> groups = GroupChoiceFrom(syntax, args, GroupsAs::Both);
+    if (!groups)
+        return ExitStatus::kUsage;
     const auto opened = OpenMappedWorkbook(syntax, args, *layout, quiet);
     if (const int *status = std::get_if<int>(&opened))
         return *status;
@@ -190,6 +199,8 @@ int RunUploadCommand(const QStringList &arguments)
     params.recordCount = std::uint32_t(std::max(mapped.scanned.scan.recordCount, 0));
     params.mappings = mapped.pairs;
     params.phones = *phones;
+    params.groups = groups->groups;
+    params.groupsAs = groups->form;
 
     TerminalProgress progress(!quiet && ::isatty(STDERR_FILENO));
     ProgressSink sink(progress, log, params.recordCount);

@@ -65,9 +65,19 @@ QString IdentityText(const ContactRecord &contact, const QString &phoneRegion)
     if (std::any_of(identity.cbegin(), identity.cend(), [](QChar c) { return c.unicode() >= 0x20; }))
         return identity;
     // Nothing identifies the person: the whole contact does, field by field.
+    // The sixty first fields always, the later ones only when they hold
+    // something, so the contacts of older sheets keep their UIDs.
+    constexpr int kFirstFields = 60;
     QStringList fields;
-    for (const FieldInfo &info : kFieldTable)
-        fields.append(Folded(contact.value(info.field)));
+    for (const FieldInfo &info : kFieldTable) {
+        const QString value = Folded(contact.value(info.field));
+        if (CatalogueIndexOf(info.field) < kFirstFields)
+            fields.append(value);
+        else if (!value.isEmpty())
+            fields.append(QString::number(CatalogueIndexOf(info.field)) + u'=' + value);
+    }
+    for (const LabelledValue &value : contact.labelled())
+        fields.append(value.label + u'=' + Folded(value.value));
     return QStringLiteral("all\x1e") + fields.join(u'\x1f');
 }
 } // namespace

@@ -4,4 +4,5 @@ void ContactRecord::reset()
 {
     for (QString &value : m_values)
         value.clear();
+    m_labelled.clear();
 }

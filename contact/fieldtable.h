@@ -69,6 +69,14 @@ enum class Field : std::uint8_t {
     Birthday,
     Anniversary,
     Notes,
+    Categories,
+    Photo,
+    CustomPhone,
+    CustomEmail,
+    CustomWebPage,
+    CustomDate,
+    CustomRelation,
+    CustomText,
 };
 
 // What a field holds; the writer gives each group its lines, the contact's
@@ -86,6 +94,11 @@ enum class FieldGroup : std::uint8_t {
     Nickname,
     Date,
     Note,
+    Category,
+    Picture,
+    // A labelled value of a kind the catalogue has no place for; several
+    // columns may share one such field, each under its own label.
+    Custom,
 };
 
 // Which one of its group a field is: the place of an address or a number,
@@ -208,6 +221,14 @@ inline constexpr std::array kFieldTable = {
     FieldInfo{Field::Birthday,           "Birthday",             FieldGroup::Date},
     FieldInfo{Field::Anniversary,        "Anniversary",          FieldGroup::Date},
     FieldInfo{Field::Notes,              "Notes",                FieldGroup::Note},
+    FieldInfo{Field::Categories,         "Categories",           FieldGroup::Category},
+    FieldInfo{Field::Photo,              "Photo",                FieldGroup::Picture},
+    FieldInfo{Field::CustomPhone,        "Custom Phone",         FieldGroup::Custom},
+    FieldInfo{Field::CustomEmail,        "Custom Email",         FieldGroup::Custom},
+    FieldInfo{Field::CustomWebPage,      "Custom Web Page",      FieldGroup::Custom},
+    FieldInfo{Field::CustomDate,         "Custom Date",          FieldGroup::Custom},
+    FieldInfo{Field::CustomRelation,     "Custom Relation",      FieldGroup::Custom},
+    FieldInfo{Field::CustomText,         "Custom Text",          FieldGroup::Custom},
 };
 // clang-format on
 
@@ -245,6 +266,13 @@ static_assert(
 [[nodiscard]] constexpr bool IsNameField(Field field)
 {
     return InfoOf(field).group == FieldGroup::Name;
+}
+
+// Several columns may be paired with it: their cells add up instead of the
+// last one winning.
+[[nodiscard]] constexpr bool TakesSeveralColumns(Field field)
+{
+    return InfoOf(field).group == FieldGroup::Custom || InfoOf(field).group == FieldGroup::Category;
 }
 
 // The field of this group, kind and part, or none.

@@ -16,6 +16,7 @@ const QLatin1String kPairsKey("pairs");
 const QLatin1String kColumnKey("column");
 const QLatin1String kFieldKey("field");
 const QLatin1String kOccurrenceKey("occurrence");
+const QLatin1String kLabelKey("label");
 
 // A whole number from 1, or 0 when the value is not one.
 int PositiveInteger(const QJsonValue &value)
@@ -37,6 +38,8 @@ QByteArray MappingFileBytes(const SavedMapping &mapping)
         QJsonObject object{{kColumnKey, pair.column}, {kFieldKey, pair.field}};
         if (pair.occurrence > 0)
             object.insert(kOccurrenceKey, pair.occurrence);
+        if (!pair.label.isEmpty())
+            object.insert(kLabelKey, pair.label);
         pairs.append(object);
     }
     const QJsonObject root{{kFormatKey, kFormatName}, {kVersionKey, MappingFile::kFormatVersion}, {kPairsKey, pairs}};
@@ -77,7 +80,10 @@ Expected<SavedMapping, QString> ParseMappingFile(const QByteArray &bytes)
         if (!occurrence.isUndefined() && PositiveInteger(occurrence) == 0)
             return Damaged(
                 QStringLiteral("pair %1 has an occurrence that is not a number from 1").arg(mapping.size() + 1));
-        mapping.append(SavedPair{column.toString(), field.toString(), PositiveInteger(occurrence)});
+        const QJsonValue label = pair.value(kLabelKey);
+        if (!label.isUndefined() && !label.isString())
+            return Damaged(QStringLiteral("pair %1 has a label that is not text").arg(mapping.size() + 1));
+        mapping.append(SavedPair{column.toString(), field.toString(), PositiveInteger(occurrence), label.toString()});
     }
     return mapping;
 }

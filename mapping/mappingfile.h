@@ -9,11 +9,19 @@
 // A saved mapping: the rows of the mapping list as names, not positions, so
 // that it fits the next sheet of the same kind.
 struct SavedPair {
+    SavedPair() = default;
+    SavedPair(QString column, QString field, int occurrence = 0, QString label = {})
+        : column(std::move(column)), field(std::move(field)), occurrence(occurrence), label(std::move(label))
+    {
+    }
+
     QString column; // the column's name as the sheet gives it
     QString field;  // the catalogue display name
     // Where the sheet repeats the name: the n-th column of that name, from 1.
     // 0: the first free column of that name.
     int occurrence = 0;
+    // A custom field's label, when it is not the column's name.
+    QString label;
 
     bool operator==(const SavedPair &) const = default;
 };
@@ -27,7 +35,8 @@ inline const QString kFileFilter = QStringLiteral("Column Mappings (*.json)");
 } // namespace MappingFile
 
 // The file's bytes: {"format": ..., "version": 1, "pairs": [{"column": ..., "field": ...}]};
-// a pair whose column name the sheet repeats also has "occurrence".
+// a pair whose column name the sheet repeats also has "occurrence", a custom
+// field's pair whose label was changed "label".
 [[nodiscard]] QByteArray MappingFileBytes(const SavedMapping &mapping);
 // The pairs of a mapping file's bytes, or why they are not a mapping.
 [[nodiscard]] Expected<SavedMapping, QString> ParseMappingFile(const QByteArray &bytes);

@@ -96,8 +96,9 @@ MappingFit FitMapping(const SavedMapping &mapping, const FieldList &columns, con
                                                        : QStringLiteral("there is no such contact field")));
         } else {
             freeColumns.Take(column);
-            freeFields.Take(field);
-            fit.pairs.append(FieldMapping{std::int32_t(column), std::int32_t(field)});
+            if (!TakesSeveralColumns(Field(field)))
+                freeFields.Take(field);
+            fit.pairs.append(FieldMapping{std::int32_t(column), std::int32_t(field), pair.label});
         }
     }
     return fit;
@@ -119,7 +120,8 @@ SavedMapping SavedMappingOf(const FieldMappingList &rows, const FieldList &colum
                     occurrence = sameName;
             }
         }
-        mapping.append(SavedPair{name, FieldCatalogue::NameOf(row.nVcardField), sameName > 1 ? occurrence : 0});
+        mapping.append(
+            SavedPair{name, FieldCatalogue::NameOf(row.nVcardField), sameName > 1 ? occurrence : 0, row.label});
     }
     return mapping;
 }

@@ -30,7 +30,7 @@ public:
         }
         m_styles = table.StylesOf(rowHeaders);
         for (qsizetype i = 0; i < fields.size(); ++i)
-            m_fieldTaken[i] = fields.at(i).bMapped;
+            m_fieldTaken[i] = fields.at(i).bMapped && !TakesSeveralColumns(Field(i));
         for (qsizetype i = 0; i < columns.size(); ++i)
             m_decided[i] = columns.at(i).bMapped || m_keys.at(i).isEmpty();
     }
@@ -122,7 +122,7 @@ private:
     {
         if (field < 0 || field >= m_fieldTaken.size() || m_fieldTaken.at(field))
             return false;
-        m_fieldTaken[field] = true;
+        m_fieldTaken[field] = !TakesSeveralColumns(Field(field));
         m_fieldOfColumn[column] = field;
         return true;
     }

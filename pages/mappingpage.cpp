@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "contact/fieldtable.h"
+#include "contact/rowassignment.h"
 #include "core/appinfo.h"
 #include "mapping/mappingfile.h"
 #include "mapping/mappingfit.h"
@@ -37,6 +38,9 @@ consteval QLatin1StringView Named(std::string_view name)
 }
 
 constexpr int kListColumnWidth = 200;
+// A field cell's label and label column, beside its catalogue index.
+constexpr int kLabelRole = Qt::UserRole + 1;
+constexpr int kLabelColumnRole = Qt::UserRole + 2;
 
 void ClearMarks(FieldList &fields)
 {
@@ -209,10 +213,16 @@ FieldMappingList MappingPage::Mappings() const
 {
     FieldMappingList pairs;
     pairs.reserve(m_listMap->rowCount());
-    for (int row = 0; row < m_listMap->rowCount(); ++row)
+    for (int row = 0; row < m_listMap->rowCount(); ++row) {
+        const QTableWidgetItem *field = m_listMap->item(row, 1);
         pairs.append(FieldMapping{m_listMap->item(row, 0)->data(Qt::UserRole).toInt(),
-                                  m_listMap->item(row, 1)->data(Qt::UserRole).toInt()});
-    return pairs;
+                                  field->data(Qt::UserRole).toInt(), field->data(kLabelRole).toString(),
+                                  field->data(kLabelColumnRole).toInt()});
+    }
+    QStringList columns;
+    for (const FieldEntry &column : m_state.m_excelFields)
+        columns.append(column.strName);
+    return WithHeaderLabels(pairs, columns);
 }
 
 void MappingPage::RefreshFieldChoices()
@@ -237,9 +247,13 @@ void MappingPage::AppendRow(const FieldMapping &pair)
     const int row = m_listMap->rowCount();
     m_listMap->insertRow(row);
     m_listMap->setItem(row, 0, MakeCell(column.strName, pair.nExcelField));
-    m_listMap->setItem(row, 1, MakeCell(field.strName, pair.nVcardField));
+    QTableWidgetItem *fieldCell = MakeCell(field.strName, pair.nVcardField);
+    fieldCell->setData(kLabelRole, pair.label);
+    fieldCell->setData(kLabelColumnRole, pair.nLabelColumn);
+    m_listMap->setItem(row, 1, fieldCell);
     column.bMapped = true;
-    field.bMapped = true;
+    // A field that takes several columns stays in the choices.
+    field.bMapped = !TakesSeveralColumns(Field(pair.nVcardField));
 }
 
 void MappingPage::AddRows(const FieldMappingList &pairs)

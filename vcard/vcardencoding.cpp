@@ -53,6 +53,7 @@ Replacements ReplacementsFor(ValueKind kind, bool b21, bool quotedPrintable)
     }
     switch (kind) {
     case ValueKind::Structured:
+    case ValueKind::List:
         replacements.backslash = u"\\\\";
         replacements.semicolon = u"\\;";
         replacements.comma = u"\\,";
@@ -88,6 +89,7 @@ bool NeedsQuotedPrintable(const VCardLine &line)
                 return true;
             break;
         case ValueKind::Structured:
+        case ValueKind::List:
         case ValueKind::AndroidCustom:
             if (HasLineBreak(component))
                 return true;
@@ -204,7 +206,7 @@ void AppendLine(QByteArray &out, const VCardLine &line, VCardVersion version, co
     value.resize(0);
     for (qsizetype i = 0; i < line.components.size(); ++i) {
         if (i > 0)
-            value += u';';
+            value += line.kind == ValueKind::List ? u',' : u';';
         AppendComponent(value, line.components[i], replacements);
     }
 

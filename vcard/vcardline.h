@@ -8,6 +8,7 @@
 enum class ValueKind {
     Text,          // one text value
     Structured,    // N, ORG, ADR: components joined by a bare ';'
+    List,          // CATEGORIES: values joined by a bare ','
     AndroidCustom, // X-ANDROID-CUSTOM: a ';' list that the reader splits after unescaping the value
     Verbatim,      // date digits, URIs and fixed words: written as they stand
 };

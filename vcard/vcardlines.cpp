@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 
+#include "contact/cellvalues.h"
 #include "contact/contactrecord.h"
 #include "contact/personname.h"
 #include "vcard/dateconversion.h"
@@ -352,6 +353,154 @@ void AddAnniversaryLines(const ContactRecord &contact, VCardVersion version, QLi
         lines.append(AndroidRow("vnd.android.cursor.item/contact_event", {date, QStringLiteral("1")}));
     }
 }
+
+// A label as a TYPE parameter value: the characters a parameter cannot hold
+// unquoted become spaces.
+QString LabelAsType(const QString &label)
+{
+    QString type = label;
+    for (QChar &c : type) {
+        if (c == u';' || c == u':' || c == u',' || c == u'"' || c == u'\r' || c == u'\n' || c == u'=')
+            c = u' ';
+    }
+    return QStringLiteral("X-") + type.simplified();
+}
+
+// Apple's and Google's labelled form: the value and an X-ABLabel tied to it
+// by a group name. Android takes the label from the line's own TYPE=X-...,
+// so telephones and e-mails carry it there too; with X-ABLabel alone it
+// files the value as Other without a label.
+void AddLabelledPair(const QByteArray &property, const QString &typeLabel, const LabelledValue &value,
+                     ValueCharset charset, int &item, QList<VCardLine> &lines)
+{
+    const QByteArray group = "item" + QByteArray::number(++item) + '.';
+    VCardLine line = Line("", ValueKind::Text, charset);
+    line.prefix = group + property;
+    if (!typeLabel.isEmpty())
+        line.prefix += ";TYPE=" + LabelAsType(typeLabel).toUtf8();
+    line.components.append(value.value);
+    lines.append(std::move(line));
+    VCardLine label = Line("");
+    label.prefix = group + "X-ABLabel";
+    label.components.append(value.label);
+    lines.append(std::move(label));
+}
+
+// The catalogue's own line for a label that names a kind of telephone
+// (a second Work number), or none.
+const TelephoneLine *StandardTelephoneLine(const QString &label)
+{
+    static const std::pair<const char *, std::pair<FieldKind, FieldPart>> kWords[] = {
+        {"work", {FieldKind::Work, FieldPart::Number}},     {"home", {FieldKind::Home, FieldPart::Number}},
+        {"mobile", {FieldKind::Mobile, FieldPart::Number}}, {"other", {FieldKind::Other, FieldPart::Number}},
+        {"main", {FieldKind::Primary, FieldPart::Number}},  {"work fax", {FieldKind::Work, FieldPart::Fax}},
+        {"home fax", {FieldKind::Home, FieldPart::Fax}},    {"pager", {FieldKind::Pager, FieldPart::Number}},
+    };
+    for (const auto &[word, kind] : kWords) {
+        if (label.compare(QLatin1String(word), Qt::CaseInsensitive) != 0)
+            continue;
+        for (const TelephoneLine &line : kTelephoneLines) {
+            if (line.kind == kind.first && line.part == kind.second)
+                return &line;
+        }
+    }
+    return nullptr;
+}
+
+bool IsEmailKind(const QString &label)
+{
+    return label.compare(QLatin1String("home"), Qt::CaseInsensitive) == 0 ||
+           label.compare(QLatin1String("work"), Qt::CaseInsensitive) == 0;
+}
+
+void AddLabelledLines(const ContactRecord &contact, VCardVersion version, QList<VCardLine> &lines)
+{
+    const bool v21 = version == VCardVersion::V21;
+    int item = 0;
+    for (const LabelledValue &value : contact.labelled()) {
+        switch (value.field) {
+        case Field::CustomPhone:
+            if (const TelephoneLine *standard = StandardTelephoneLine(value.label))
+                lines.append(SingleValueLine(v21 ? standard->prefix21 : standard->prefix, value.value, ValueKind::Text,
+                                             ValueCharset::Locale));
+            else if (value.label.isEmpty())
+                lines.append(SingleValueLine("TEL", value.value, ValueKind::Text, ValueCharset::Locale));
+            else
+                AddLabelledPair("TEL", value.label, value, ValueCharset::Locale, item, lines);
+            break;
+        case Field::CustomEmail:
+            if (value.label.isEmpty()) {
+                VCardLine line = SingleValueLine("", value.value);
+                line.prefix = "EMAIL";
+                lines.append(std::move(line));
+            } else if (IsEmailKind(value.label)) {
+                VCardLine line = SingleValueLine("", value.value);
+                line.prefix = "EMAIL;TYPE=" + value.label.toLower().toLatin1();
+                lines.append(std::move(line));
+            } else {
+                AddLabelledPair("EMAIL", value.label, value, ValueCharset::Utf8, item, lines);
+            }
+            break;
+        case Field::CustomWebPage:
+            // Android keeps no label on a web address: written once, labelled
+            // for the readers that show one.
+            if (value.label.isEmpty()) {
+                VCardLine line = SingleValueLine("", value.value);
+                line.prefix = "URL";
+                lines.append(std::move(line));
+            } else
+                AddLabelledPair("URL", {}, value, ValueCharset::Utf8, item, lines);
+            break;
+        case Field::CustomRelation:
+            AddLabelledPair("X-ABRELATEDNAMES", {}, value, ValueCharset::Utf8, item, lines);
+            // Relation.TYPE_CUSTOM with its label: Android reads no X-AB line.
+            lines.append(
+                AndroidRow("vnd.android.cursor.item/relation", {value.value, QStringLiteral("0"), value.label}));
+            break;
+        case Field::CustomDate: {
+            const QString digits = ConvertDate(value.value);
+            if (digits.isEmpty())
+                break; // kept in the note instead
+            const QString date = digits.left(4) + u'-' + digits.mid(4, 2) + u'-' + digits.mid(6, 2);
+            AddLabelledPair("X-ABDATE", {}, {value.field, value.label, date}, ValueCharset::Locale, item, lines);
+            // Event.TYPE_CUSTOM with its label.
+            lines.append(AndroidRow("vnd.android.cursor.item/contact_event", {date, QStringLiteral("0"), value.label}));
+            break;
+        }
+        default:
+            break; // text goes into the note
+        }
+    }
+}
+
+// The note with the labelled text after it, one "Label: value" line each,
+// and the custom dates that are no date.
+QString NoteText(const ContactRecord &contact)
+{
+    QString note = contact.value(Field::Notes);
+    for (const LabelledValue &value : contact.labelled()) {
+        const bool asText = value.field == Field::CustomText ||
+                            (value.field == Field::CustomDate && ConvertDate(value.value).isEmpty());
+        if (!asText)
+            continue;
+        if (!note.isEmpty())
+            note += u'\n';
+        note += value.label.isEmpty() ? value.value : value.label + QStringLiteral(": ") + value.value;
+    }
+    return note;
+}
+
+void AddCategoriesLine(const ContactRecord &contact, QList<VCardLine> &lines)
+{
+    const QStringList groups = SplitCategories(contact.value(Field::Categories));
+    if (groups.isEmpty())
+        return;
+    VCardLine line = Line("", ValueKind::List);
+    line.prefix = "CATEGORIES";
+    for (const QString &group : groups)
+        line.components.append(group);
+    lines.append(std::move(line));
+}
 } // namespace
 
 QList<VCardLine> ComposeLines(const ContactRecord &contact, VCardVersion version, const QString &uid)
@@ -397,7 +546,9 @@ QList<VCardLine> ComposeLines(const ContactRecord &contact, VCardVersion version
     AddInstantMessagingLines(contact, lines);
     AddBirthdayLine(contact, version, lines);
     AddAnniversaryLines(contact, version, lines);
-    if (const QString &notes = contact.value(Field::Notes); !notes.isEmpty()) {
+    AddLabelledLines(contact, version, lines);
+    AddCategoriesLine(contact, lines);
+    if (const QString notes = NoteText(contact); !notes.isEmpty()) {
         VCardLine note = SingleValueLine("NOTE", notes);
         note.declaresQuotedPrintable = version == VCardVersion::V21;
         lines.append(std::move(note));

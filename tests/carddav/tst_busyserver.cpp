@@ -74,8 +74,10 @@ QByteArray Answer(const QByteArray &statusLine, const QByteArray &headers = {}, 
 
 OutgoingCard Card(std::uint32_t record, const char *uid)
 {
-    return OutgoingCard{record, QString::fromLatin1(uid),
-                        QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:x\r\nUID:") + uid + "\r\nEND:VCARD\r\n"};
+    return OutgoingCard{record,
+                        QString::fromLatin1(uid),
+                        QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:x\r\nUID:") + uid + "\r\nEND:VCARD\r\n",
+                        {}};
 }
 // The cards one after the other, as the uploader takes them.
 CardUploader::CardSource Cards(const QList<OutgoingCard> &cards)

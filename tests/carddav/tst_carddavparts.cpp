@@ -230,18 +230,25 @@ private slots:
     void logLines()
     {
         using Outcome = CardUploadResult::Outcome;
-        QCOMPARE(UploadLogLine({7, Outcome::Uploaded, {}}), QStringLiteral("contact 7 uploaded"));
-        QCOMPARE(UploadLogLine({8, Outcome::AlreadyThere, {}}),
+        QCOMPARE(UploadLogLine({7, Outcome::Uploaded, {}, {}}), QStringLiteral("contact 7 uploaded"));
+        QCOMPARE(UploadLogLine({8, Outcome::AlreadyThere, {}, {}}),
                  QStringLiteral("contact 8 already in the address book"));
-        QCOMPARE(UploadLogLine({9, Outcome::NotUploaded, QStringLiteral("why")}),
+        QCOMPARE(UploadLogLine({9, Outcome::NotUploaded, QStringLiteral("why"), {}}),
                  QStringLiteral("contact 9 could not be uploaded: why"));
         UploadCounts counts;
-        counts.Count({1, Outcome::Uploaded, {}});
-        counts.Count({2, Outcome::NotUploaded, {}});
-        counts.Count({3, Outcome::AlreadyThere, {}});
-        counts.Count({4, Outcome::AlreadyThere, {}});
-        QCOMPARE(counts, (UploadCounts{1, 2, 1}));
+        counts.Count({1, Outcome::Uploaded, {}, {}});
+        counts.Count({2, Outcome::NotUploaded, {}, {}});
+        counts.Count({3, Outcome::AlreadyThere, {}, {}});
+        counts.Count({4, Outcome::AlreadyThere, {}, {}});
+        QCOMPARE(counts, (UploadCounts{1, 2, 1, 0}));
         QCOMPARE(counts.Done(), 4u);
+        // A group card is told by its name and counted apart from the contacts,
+        // unless it fails.
+        QCOMPARE(UploadLogLine({12, Outcome::Uploaded, {}, QStringLiteral("Choir")}),
+                 QStringLiteral("group card \"Choir\" uploaded"));
+        counts.Count({12, Outcome::Uploaded, {}, QStringLiteral("Choir")});
+        counts.Count({13, Outcome::NotUploaded, QStringLiteral("why"), QStringLiteral("Team")});
+        QCOMPARE(counts, (UploadCounts{1, 2, 2, 1}));
     }
 };
 

@@ -90,7 +90,8 @@ void TestConvertCommand::shouldListCatalogue()
     QCOMPARE(lines.size(), FieldCatalogue::kFieldCount);
     QCOMPARE(lines.first(), QStringLiteral("0\tFirstName"));
     QCOMPARE(lines[3], QStringLiteral("3\tFull Name"));
-    QCOMPARE(lines.last(), QStringLiteral("59\tNotes"));
+    QCOMPARE(lines[59], QStringLiteral("59\tNotes"));
+    QCOMPARE(lines.last(), QStringLiteral("%1\tCustom Text").arg(FieldCatalogue::kFieldCount - 1));
     QCOMPARE(RunCommand({QStringLiteral("fields"), QStringLiteral("extra")}).exitCode, 2);
 }
 

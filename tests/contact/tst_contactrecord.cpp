@@ -35,17 +35,24 @@ QString Marker(Field field)
 // A date's value is written only when it is a date, and then as its digits.
 QString ValueFor(Field field)
 {
-    return InfoOf(field).group == FieldGroup::Date ? QStringLiteral("3/14/1985") : Marker(field);
+    return InfoOf(field).group == FieldGroup::Date || field == Field::CustomDate ? QStringLiteral("3/14/1985")
+                                                                                 : Marker(field);
 }
 QByteArray WrittenFor(Field field)
 {
+    if (field == Field::CustomDate)
+        return "1985-03-14";
     return InfoOf(field).group == FieldGroup::Date ? QByteArray("19850314") : Marker(field).toUtf8();
 }
 
 QByteArray CardWithOnly(Field field, VCardVersion version, const QString &value)
 {
     ContactRecord record;
-    record.setValue(field, value);
+    // A custom field's values are labelled, each under its column's label.
+    if (InfoOf(field).group == FieldGroup::Custom)
+        record.addLabelled({field, QStringLiteral("Label"), value});
+    else
+        record.setValue(field, value);
     return ComposeVCard(record, version, AnsiEncoder::Utf8());
 }
 
@@ -85,7 +92,7 @@ void TestContactRecord::shouldFindNoFieldOutsideCatalogue_data()
 {
     QTest::addColumn<int>("index");
     QTest::newRow("-1") << -1;
-    QTest::newRow("60") << 60;
+    QTest::newRow("past the last") << FieldCatalogue::kFieldCount;
     QTest::newRow("int min") << std::numeric_limits<int>::min();
     QTest::newRow("int max") << std::numeric_limits<int>::max();
 }
@@ -124,8 +131,11 @@ void TestContactRecord::shouldWriteEveryFieldSetAlone_data()
     QTest::addColumn<int>("index");
     for (const auto &[version, name] : {std::pair{VCardVersion::V21, "2.1"}, std::pair{VCardVersion::V30, "3.0"},
                                         std::pair{VCardVersion::V40, "4.0"}}) {
-        for (const FieldInfo &info : kFieldTable)
-            QTest::addRow("%s %s", name, info.name) << version << CatalogueIndexOf(info.field);
+        for (const FieldInfo &info : kFieldTable) {
+            // A photo's value names an image file: tested with images of its own.
+            if (info.group != FieldGroup::Picture)
+                QTest::addRow("%s %s", name, info.name) << version << CatalogueIndexOf(info.field);
+        }
     }
 }
 

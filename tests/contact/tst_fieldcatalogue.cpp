@@ -30,7 +30,10 @@ void TestFieldCatalogue::catalogueHoldsTheSixtyNamesInOrder_data()
     QTest::newRow("apostrophe") << 51 << "Assistant's Name";
     QTest::newRow("manager") << 52 << "Manager's Name";
     QTest::newRow("spouse slash") << 56 << "Spouse/Partner Name";
-    QTest::newRow("last") << 59 << "Notes";
+    QTest::newRow("last of the sixty") << 59 << "Notes";
+    // New fields come after the sixty, whose indexes saved mappings hold.
+    QTest::newRow("categories") << FieldCatalogue::IndexOf(QStringLiteral("Categories")) << "Categories";
+    QTest::newRow("last") << FieldCatalogue::kFieldCount - 1 << "Custom Text";
 }
 
 void TestFieldCatalogue::catalogueHoldsTheSixtyNamesInOrder()
@@ -39,7 +42,8 @@ void TestFieldCatalogue::catalogueHoldsTheSixtyNamesInOrder()
     QFETCH(QString, name);
     FieldList fields;
     FillCatalogue(fields);
-    QCOMPARE(fields.size(), 60);
+    QCOMPARE(fields.size(), FieldCatalogue::kFieldCount);
+    QVERIFY(index >= 0);
     QCOMPARE(fields.at(index).strName, name);
     QCOMPARE(FieldCatalogue::NameOf(index), name);
 }
@@ -52,19 +56,19 @@ void TestFieldCatalogue::catalogueFillReplacesAndClearsMarks()
     fields.append(FieldEntry{QStringLiteral("stray"), true});
     for (int i = 0; i < 3; ++i)
         FillCatalogue(fields);
-    QCOMPARE(fields.size(), 60);
+    QCOMPARE(fields.size(), FieldCatalogue::kFieldCount);
     QSet<QString> names;
     for (const FieldEntry &entry : fields) {
         QCOMPARE(entry.bMapped, false);
         names.insert(entry.strName);
     }
-    QCOMPARE(names.size(), 60); // no name twice
+    QCOMPARE(names.size(), FieldCatalogue::kFieldCount); // no name twice
 }
 
 void TestFieldCatalogue::nameOfOutsideCatalogueIsEmpty()
 {
     QVERIFY(FieldCatalogue::NameOf(-1).isEmpty());
-    QVERIFY(FieldCatalogue::NameOf(60).isEmpty());
+    QVERIFY(FieldCatalogue::NameOf(FieldCatalogue::kFieldCount).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestFieldCatalogue)

@@ -69,7 +69,8 @@ void TestNameMatcher::shouldPairHeaderRowsOfEachStyle_data()
                  "Mobile Phone=Mobile Number,Other Fax=Other Fax,Other Phone=Other Number,Pager=pager Number,"
                  "Primary Phone=Primary Number,Radio Phone=Radio Number,TTY/TDD Phone=TTY/TDD Number,"
                  "Telex=Telex Number,Anniversary=Anniversary,Assistant's Name=Assistant's Name,Birthday=Birthday,"
-                 "E-mail Address=Email Address,E-mail 2 Address=Email Address2,E-mail 3 Address=Email Address3,"
+                 "Categories=Categories,E-mail Address=Email Address,E-mail 2 Address=Email Address2,E-mail 3 "
+                 "Address=Email Address3,"
                  "Manager's Name=Manager's Name,Notes=Notes,Office Location=Office Address,"
                  "Profession=Profession,Spouse=Spouse/Partner Name,Web Page=WebPage Address");
 
@@ -90,7 +91,7 @@ void TestNameMatcher::shouldPairHeaderRowsOfEachStyle_data()
                  "Website 1 - Value,Event 1 - Type,Event 1 - Value")
         << Split("Name=Full Name,Given Name=FirstName,Additional Name=Middle Name,Family Name=Last Name,"
                  "Name Prefix=Prefix,Name Suffix=Suffix,Nickname=Nick Name,Birthday=Birthday,"
-                 "Occupation=Profession,Notes=Notes,E-mail 1 - Value=Email Address,"
+                 "Occupation=Profession,Notes=Notes,Group Membership=Categories,E-mail 1 - Value=Email Address,"
                  "E-mail 2 - Value=Email Address2,IM 1 - Value=IMAddress,Organization 1 - Name=Company,"
                  "Organization 1 - Title=Job Title,Organization 1 - Department=Department,"
                  "Website 1 - Value=WebPage Address");
@@ -104,7 +105,7 @@ void TestNameMatcher::shouldPairHeaderRowsOfEachStyle_data()
                  "Website 1 - Label,Website 1 - Value,Event 1 - Label,Event 1 - Value")
         << Split("First Name=FirstName,Middle Name=Middle Name,Last Name=Last Name,Name Prefix=Prefix,"
                  "Name Suffix=Suffix,Nickname=Nick Name,Organization Name=Company,Organization Title=Job Title,"
-                 "Organization Department=Department,Birthday=Birthday,Notes=Notes,"
+                 "Organization Department=Department,Birthday=Birthday,Notes=Notes,Labels=Categories,"
                  "E-mail 1 - Value=Email Address,E-mail 2 - Value=Email Address2,E-mail 3 - Value=Email Address3,"
                  "Website 1 - Value=WebPage Address");
 

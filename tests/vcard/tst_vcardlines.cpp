@@ -448,9 +448,10 @@ void TestVCardLines::shouldKeepEveryValueOnItsLine_data()
     // The value's three line breaks part a telephone cell into four
     // numbers, a line each; telex is no telephone number and stays one line.
     const int telephones = int(kFieldsOf<FieldGroup::Phone>.size()) - 1;
-    QTest::newRow("2.1") << V21 << 48 + 3 * telephones;
-    QTest::newRow("3.0") << V30 << 48 + 3 * telephones;
-    QTest::newRow("4.0") << V40 << 53 + 3 * telephones;
+    // The categories' line breaks part groups: one CATEGORIES line.
+    QTest::newRow("2.1") << V21 << 49 + 3 * telephones;
+    QTest::newRow("3.0") << V30 << 49 + 3 * telephones;
+    QTest::newRow("4.0") << V40 << 54 + 3 * telephones;
 }
 
 void TestVCardLines::shouldKeepEveryValueOnItsLine()
@@ -489,6 +490,7 @@ void TestVCardLines::shouldKeepEveryValueOnItsLine()
                                   "ANNIVERSARY",
                                   "RELATED",
                                   "NOTE",
+                                  "CATEGORIES",
                                   "END"};
     for (const QByteArray &line : lines) {
         QVERIFY2(!line.contains('\r'), line.constData());

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+#include "contact/fieldtable.h"
+
+class ContactRecord;
+
+// A label as an export writes it, without the "* " that marks the primary
+// value in Google's exports.
+[[nodiscard]] QString CleanLabel(const QString &label);
+
+// The catalogue field of the custom field's kind that a label names (Mobile,
+// Work, Home, Main, Work Fax, Home Fax, Pager, Other; Spouse, Manager,
+// Assistant; Anniversary, Birthday), when that field is still empty in the
+// contact; the next field of the kind when the first is taken (Work, then
+// Business Number 2). None: the value stays under its label.
+[[nodiscard]] std::optional<Field> FieldForLabel(Field customField, const QString &label, const ContactRecord &contact);
