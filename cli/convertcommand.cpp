@@ -3,6 +3,7 @@
 #include "cli/commandarguments.h"
 #include "cli/commandline.h"
 #include "cli/encodingoption.h"
+#include "cli/groupoptions.h"
 #include "cli/mappedworkbook.h"
 #include "cli/mappingarguments.h"
 #include "cli/phoneoption.h"
@@ -28,17 +29,18 @@ const CommandSpec &Syntax()
 {
     static const CommandSpec syntax{
         QStringLiteral("convert"),
-        QStringLiteral("WORKBOOK --output DIR --map COLUMN=FIELD [--map ...] [--map auto] [--map-file FILE]\n"
-                       "       [--advance COLUMNS [--names]] [--header-row N] [--encoding NAME] [--vcard 2.1|3.0|4.0]\n"
-                       "       [--phone-region CC] [--phone-format FORM] [--single-file] [--save-blank] [--log FILE]\n"
-                       "       [--quiet]"),
+        QStringLiteral(
+            "WORKBOOK --output DIR --map COLUMN=FIELD [--map ...] [--map auto] [--map-file FILE]\n"
+            "       [--advance COLUMNS [--names]] [--header-row N] [--encoding NAME] [--vcard 2.1|3.0|4.0]\n"
+            "       [--phone-region CC] [--phone-format FORM] [--label COLUMN=TEXT] [--unmapped notes]\n"
+            "       [--group NAME] [--groups-as FORM] [--single-file] [--save-blank] [--log FILE] [--quiet]"),
         QStringLiteral("Converts every record of the first sheet into vCard files, as the wizard\n"
                        "does with the same choices: the same files, names and bytes."),
         QList<OptionSpec>{
             {QStringLiteral("output"), QStringLiteral("DIR"),
              QStringLiteral("the folder the vCard files go to; it must exist")},
         } + MappingOptions() +
-            SheetLayoutOptions() +
+            GroupOptions(QStringLiteral("categories; group cards go into \"Groups.vcf\"")) + SheetLayoutOptions() +
             QList<OptionSpec>{
                 EncodingOption(),
                 {QStringLiteral("vcard"), QStringLiteral("VERSION"), QStringLiteral("2.1 (the default), 3.0 or 4.0")},
@@ -127,6 +129,9 @@ int RunConvertCommand(const QStringList &arguments)
     const std::optional<PhoneOptions> phones = PhoneOptionsFrom(syntax, args);
     if (!phones)
         return ExitStatus::kUsage;
+    const std::optional<GroupChoice> groups = GroupChoiceFrom(syntax, args, GroupsAs::Categories);
+    if (!groups)
+        return ExitStatus::kUsage;
     const QString output = args.Value(QStringLiteral("output"));
     if (output.isEmpty())
         return UsageError(syntax, QStringLiteral("--output DIR is required"));
@@ -162,6 +167,8 @@ int RunConvertCommand(const QStringList &arguments)
     job.firstRecordRow = scanned->firstRecordRow;
     job.recordCount = std::uint32_t(std::max(scanned->scan.recordCount, 0));
     job.mappings = mapped.pairs;
+    job.groups = groups->groups;
+    job.groupsAs = groups->form;
     job.workbook = scanned->workbook;
     job.stopRequested = &stopSignals.Requested();
     job.phones = *phones;

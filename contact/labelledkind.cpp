@@ -35,6 +35,7 @@ const KindWord kKindWords[] = {
     {Field::CustomPhone, "isdn", {Field::Isdn}},
     {Field::CustomPhone, "tty/tdd", {Field::TtyTddPhone}},
     {Field::CustomEmail, "", {Field::Email1, Field::Email2, Field::Email3}},
+    {Field::CustomEmail, "other", {Field::Email1, Field::Email2, Field::Email3}},
     {Field::CustomWebPage, "", {Field::WebPage}},
     {Field::CustomRelation, "spouse", {Field::Spouse}},
     {Field::CustomRelation, "partner", {Field::Spouse}},

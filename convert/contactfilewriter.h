@@ -38,6 +38,8 @@ public:
     // system without files that have no name yet (the writer falls back to
     // this by itself; tests choose it to cover that way too).
     void UseNamedFiles() { m_unnamedFiles = false; }
+    // Whether this writer saved a file under the name.
+    [[nodiscard]] bool Wrote(const QString &name) const { return m_written.contains(name); }
 
 private:
     // The entry under name, or nothing when something has the name.

@@ -1,5 +1,6 @@
 #include "convert/conversionrun.h"
 
+#include "contact/cellvalues.h"
 #include "contact/contactidentity.h"
 #include "contact/contactrecord.h"
 #include "contact/phonefields.h"
@@ -71,6 +72,7 @@ public:
         m_writer.Drain();
         workbook.reset();
         FinishSingleFile();
+        WriteGroupCards();
         return Completed(stopped || m_writerStopped || StopRequested());
     }
 
@@ -81,6 +83,8 @@ private:
         std::uint32_t record = 0;
         bool blank = false;
         ContactRecord contact;
+        QString uid;
+        QStringList groups; // for the group cards
         QString baseName;
         // Composed for this version, when `composed`.
         bool composed = false;
@@ -113,6 +117,12 @@ private:
         read.contact.reset();
         read.blank = AssignRow(workbook, m_job.firstRecordRow + record - 1, m_job.mappings, read.contact) ==
                      std::uint32_t(m_job.mappings.size());
+        JoinGroups(read.contact, m_job.groups);
+        read.groups.clear();
+        if (WritesGroupCards(m_job.groupsAs))
+            read.groups = SplitCategories(read.contact.value(Field::Categories));
+        if (!WritesCategories(m_job.groupsAs))
+            read.contact.setValue(Field::Categories, {});
         const ConversionOptions likely = LastOptions();
         if (!read.blank || likely.saveBlank)
             Compose(read, read.contact, likely.version);
@@ -153,7 +163,8 @@ private:
         const PhoneFieldsReport phones = ReadPhoneFields(dialable, m_job.phones);
         // The UID an upload of the contact gives its card, so a book that
         // syncs the files recognises the cards it already holds.
-        read.entry = ComposeVCard(dialable, version, m_ansi, ContactUid(dialable, m_job.phones.region));
+        read.uid = ContactUid(dialable, m_job.phones.region);
+        read.entry = ComposeVCard(dialable, version, m_ansi, read.uid);
         read.notes = DatesNotWritten(dialable, version);
         read.phones = phones;
     }
@@ -230,6 +241,7 @@ private:
         }
         if (result->Written()) {
             ++m_counts.saved;
+            m_groupBook.add(read.groups, read.uid);
             Log(QStringLiteral("contact ") + QString::number(record) + QStringLiteral(" saved\r\n"));
             m_summary.add(SummaryKinds::kPhonesChanged, read.phones.changed);
             m_summary.add(SummaryKinds::kPhonesNotRead, read.phones.unreadable);
@@ -294,6 +306,34 @@ private:
         Log(QString(lost).replace(u'\n', u' ') + kCrLf);
     }
 
+    // The group cards of the contacts saved, in the version of the last row,
+    // into their own file.
+    void WriteGroupCards()
+    {
+        if (m_groupBook.groups().isEmpty())
+            return;
+        const VCardVersion version = LastOptions().version;
+        // A contact of this run may be called "Groups": its file stays.
+        const QString name = m_contactFiles.Wrote(SingleFileOutput::kGroupsFileName)
+                                 ? QStringLiteral("Groups (2).vcf")
+                                 : SingleFileOutput::kGroupsFileName;
+        SingleFileOutput file(m_folder, m_folderReason, m_job.outputWrite, name);
+        OutputResult result{OutputResult::Status::Written, name, {}};
+        for (const GroupBook::Group &group : m_groupBook.groups()) {
+            if (result.Written())
+                result = file.Append(ComposeGroupCard(group, version, m_ansi));
+        }
+        if (result.Written())
+            result = file.Finish();
+        if (result.Written()) {
+            Log(QStringLiteral("%1 group cards saved in %2\r\n").arg(m_groupBook.groups().size()).arg(result.fileName));
+            return;
+        }
+        m_groupsFailure = QStringLiteral("The group cards could not be saved: %1").arg(result.message);
+        m_notes.append(m_groupsFailure);
+        Log(m_groupsFailure + kCrLf);
+    }
+
     ConversionOutcome Unreadable(const QString &reason)
     {
         Log(QStringLiteral("The selected excel file cannot be read: ") + reason + kCrLf);
@@ -329,6 +369,7 @@ private:
             Log(QStringLiteral("Work Completed!!!!\r\n\r\n"));
         Log(ConversionLogText::Separator());
         outcome.notes = m_notes;
+        outcome.groupsFailure = m_groupsFailure;
         if (m_log && !m_log->WriteFailure().isEmpty()) {
             outcome.logFailure = ConversionMessages::LogFailed(m_log->Path(), m_log->WriteFailure());
             outcome.notes.append(outcome.logFailure);
@@ -368,6 +409,8 @@ private:
     ContactFileWriter m_contactFiles;
     SingleFileOutput m_singleFile;
     QString m_singleFileName;
+    GroupBook m_groupBook; // the writing thread's while rows are written
+    QString m_groupsFailure;
     QStringList m_notes;  // told after the counts in the completion message
     RunSummary m_summary; // the writing thread's while rows are written
     AnsiEncoder m_ansi;

@@ -7,6 +7,7 @@
 #include "convert/runsummary.h"
 #include "core/posixfile.h"
 #include "sheet/workbook.h"
+#include "vcard/groupcards.h"
 
 #include <QString>
 
@@ -25,6 +26,10 @@ struct ConversionJob {
     // N, the records the scan counted.
     std::uint32_t recordCount = 0;
     FieldMappingList mappings;
+    // Groups every contact joins beside those its cells name, and how the
+    // groups are written; group cards go into a file of their own.
+    QStringList groups;
+    GroupsAs groupsAs = GroupsAs::Categories;
     // How the run opens excelPath (the encoding of a text file), as the
     // scan opened it.
     WorkbookOpenOptions openOptions;

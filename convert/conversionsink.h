@@ -36,6 +36,9 @@ struct ConversionOutcome {
     QString singleFileName;
     // Why the log is incomplete; empty when every line reached it.
     QString logFailure;
+    // Why the group cards' file could not be saved; empty when it was, or
+    // when the run wrote none.
+    QString groupsFailure;
     // What the user must know beyond the counts: the single file's fate
     // when it is not the plain one, the log failure. Part of message.
     QStringList notes;
@@ -46,8 +49,8 @@ struct ConversionOutcome {
     QString message;
 
     [[nodiscard]] bool AllSaved() const { return status == Status::Completed && counts.notSaved == 0; }
-    // Everything saved and told: the contacts and the log.
-    [[nodiscard]] bool Succeeded() const { return AllSaved() && logFailure.isEmpty(); }
+    // Everything saved and told: the contacts, their groups and the log.
+    [[nodiscard]] bool Succeeded() const { return AllSaved() && logFailure.isEmpty() && groupsFailure.isEmpty(); }
 };
 
 // Hears a run as it goes, one call at a time and in order: the run's thread

@@ -9,8 +9,10 @@ namespace {
 constexpr int kMaxCopies = 1000;
 } // namespace
 
-SingleFileOutput::SingleFileOutput(std::shared_ptr<const OutputFolder> folder, QString folderReason, RawWrite rawWrite)
-    : m_folder(std::move(folder)), m_folderReason(std::move(folderReason)), m_rawWrite(std::move(rawWrite))
+SingleFileOutput::SingleFileOutput(std::shared_ptr<const OutputFolder> folder, QString folderReason, RawWrite rawWrite,
+                                   QString fileName)
+    : m_folder(std::move(folder)), m_folderReason(std::move(folderReason)), m_rawWrite(std::move(rawWrite)),
+      m_fileName(std::move(fileName))
 {
 }
 
@@ -23,15 +25,15 @@ SingleFileOutput::~SingleFileOutput()
 OutputResult SingleFileOutput::Start()
 {
     if (!m_folder)
-        return OutputResult{OutputResult::Status::CannotOpen, kFileName, m_folderReason};
-    m_earlier = m_folder->Inspect(kFileName);
+        return OutputResult{OutputResult::Status::CannotOpen, m_fileName, m_folderReason};
+    m_earlier = m_folder->Inspect(m_fileName);
     if (m_earlier.kind == FolderEntry::Kind::SymbolicLink || m_earlier.kind == FolderEntry::Kind::Other)
-        return m_folder->Refused(kFileName, m_earlier);
+        return m_folder->Refused(m_fileName, m_earlier);
     m_file = UniqueFd(m_folder->CreateTemporary(m_tempName));
     if (!m_file.IsValid())
         return Failure(OutputResult::Status::CannotOpen, errno);
     m_end = 0;
-    return OutputResult{OutputResult::Status::Written, kFileName, {}};
+    return OutputResult{OutputResult::Status::Written, m_fileName, {}};
 }
 
 OutputResult SingleFileOutput::Append(const QByteArray &entry)
@@ -47,7 +49,7 @@ OutputResult SingleFileOutput::Append(const QByteArray &entry)
     }
     m_end += off_t(entry.size());
     ++m_entries;
-    return OutputResult{OutputResult::Status::Written, kFileName, {}};
+    return OutputResult{OutputResult::Status::Written, m_fileName, {}};
 }
 
 std::vector<OutputResult> SingleFileOutput::AppendAll(std::span<const QByteArray *const> entries)
@@ -81,7 +83,7 @@ std::vector<OutputResult> SingleFileOutput::AppendAll(std::span<const QByteArray
             break;
         end = next;
         m_lastEnds.push_back(end);
-        results.push_back(OutputResult{OutputResult::Status::Written, kFileName, {}});
+        results.push_back(OutputResult{OutputResult::Status::Written, m_fileName, {}});
     }
     m_end = end;
     m_entries += std::uint32_t(whole);
@@ -122,11 +124,11 @@ OutputResult SingleFileOutput::Finish()
         return Failure(OutputResult::Status::WriteFailed, error);
     }
     PlaceResult placed = m_earlier.kind == FolderEntry::Kind::Absent
-                             ? m_folder->PlaceNew(m_tempName, kFileName)
-                             : m_folder->Replace(m_tempName, kFileName, m_earlier);
-    QString name = kFileName;
+                             ? m_folder->PlaceNew(m_tempName, m_fileName)
+                             : m_folder->Replace(m_tempName, m_fileName, m_earlier);
+    QString name = m_fileName;
     for (int copy = 2; placed == PlaceResult::NameChanged && copy <= kMaxCopies; ++copy) {
-        name = QStringLiteral("All Contacts (%1).vcf").arg(copy);
+        name = QStringLiteral("%1 (%2).vcf").arg(m_fileName.chopped(4)).arg(copy);
         placed = m_folder->PlaceNew(m_tempName, name);
     }
     if (placed != PlaceResult::Placed) {
@@ -139,5 +141,5 @@ OutputResult SingleFileOutput::Finish()
 
 OutputResult SingleFileOutput::Failure(OutputResult::Status status, int error) const
 {
-    return m_folder->Failed(status, kFileName, error);
+    return m_folder->Failed(status, m_fileName, error);
 }

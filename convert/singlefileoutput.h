@@ -24,9 +24,15 @@
 class SingleFileOutput {
 public:
     static inline const QString kFileName = QStringLiteral("All Contacts.vcf");
+    // The file of the run's group cards, kept apart from the contacts: a
+    // phone that imports the contacts' file would show each group card as
+    // one more contact.
+    static inline const QString kGroupsFileName = QStringLiteral("Groups.vcf");
 
     // A null folder makes every entry fail with folderReason.
-    SingleFileOutput(std::shared_ptr<const OutputFolder> folder, QString folderReason, RawWrite rawWrite = {});
+    // fileName ends in ".vcf"; copies are named "NAME (2).vcf"...
+    SingleFileOutput(std::shared_ptr<const OutputFolder> folder, QString folderReason, RawWrite rawWrite = {},
+                     QString fileName = kFileName);
     // A run that never finished leaves no temporary file.
     ~SingleFileOutput();
     SingleFileOutput(const SingleFileOutput &) = delete;
@@ -57,6 +63,7 @@ private:
     std::shared_ptr<const OutputFolder> m_folder;
     QString m_folderReason;
     RawWrite m_rawWrite;
+    QString m_fileName;
     UniqueFd m_file;
     QString m_tempName;
     FolderEntry m_earlier; // what had the name when the file was started

@@ -9,6 +9,7 @@
 #include "contact/fieldcatalogue.h"
 #include "davtestserver.h"
 #include "sheet/workbook.h"
+#include "vcard/groupcards.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -267,6 +268,83 @@ private slots:
         QVERIFY2(again.out.contains("240 uploaded") == false &&
                      again.out.contains("0 uploaded, 240 already in the address book"),
                  again.out.constData());
+    }
+
+    // Nextcloud's books read CATEGORIES, Apple's the group cards: an upload
+    // sends both, and each group card lists the UIDs of its members' cards.
+    void radicaleKeepsGroupsAsCategoriesAndCards()
+    {
+        QString whyNot;
+        const auto server = DavTestServer::StartRadicale({}, whyNot);
+        if (!server)
+            QSKIP(qPrintable(whyNot));
+        server->AddAddressBook(QStringLiteral("contacts"), QStringLiteral("Contacts"));
+        const QString csv = m_dir.filePath(QStringLiteral("groups.csv"));
+        QFile file(csv);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("First Name,Last Name,Categories\r\nAnn,Lee,\"Choir, Team\"\r\nBob,Roe,choir\r\n"
+                   "Cem,Ak,\r\n");
+        file.close();
+        const QStringList arguments{QStringLiteral("--map"), QStringLiteral("auto"), QStringLiteral("--group"),
+                                    QStringLiteral("Imported")};
+        const auto upload = [&](const QStringList &extra) {
+            return RunConvertCommand(UploadProgram(),
+                                     QStringList{QStringLiteral("upload"), csv, QStringLiteral("--server"),
+                                                 server->Url(), QStringLiteral("--user"), server->User()} +
+                                         arguments + extra,
+                                     {QStringLiteral("LUMORA_PASSWORD=") + server->Password()}, 600000);
+        };
+        const CommandRun first = upload({});
+        COMPARE_EXIT(first, 0);
+        QVERIFY2(first.out.contains("3 records: 3 uploaded, 0 already in the address book, 0 blank, 0 not uploaded, "
+                                    "3 group cards"),
+                 first.out.constData());
+
+        const auto session = SessionFor(*server);
+        const QUrl book = BookUrl(*server, QStringLiteral("/alice/contacts/"));
+        auto opened = Workbook::Open(csv, {});
+        QVERIFY(opened);
+        FieldMappingList pairs{{0, CatalogueIndexOf(Field::FirstName)},
+                               {1, CatalogueIndexOf(Field::LastName)},
+                               {2, CatalogueIndexOf(Field::Categories)}};
+        WorkbookCards cards(std::move(opened).Value(), 2, 3, pairs, VCardVersion::V30, {QStringLiteral("Imported")});
+        QStringList contactUids;
+        while (std::optional<OutgoingCard> card = cards.Next()) {
+            if (card->group.isEmpty())
+                contactUids.append(card->uid);
+        }
+        const QStringList groupNames{QStringLiteral("Choir"), QStringLiteral("Team"), QStringLiteral("Imported")};
+        QStringList groupUids;
+        for (const QString &name : groupNames)
+            groupUids.append(GroupUid(name));
+        const QHash<QString, QByteArray> kept = ReadBack(*session, book, contactUids + groupUids);
+        QCOMPARE(kept.size(), 6);
+        QVERIFY(CardProperties(kept.value(contactUids[0])).contains(QStringLiteral("CATEGORIES:Choir,Team,Imported")));
+        QVERIFY(CardProperties(kept.value(contactUids[1])).contains(QStringLiteral("CATEGORIES:choir,Imported")));
+        const QList<QStringList> members{{contactUids[0], contactUids[1]}, {contactUids[0]}, contactUids};
+        for (qsizetype i = 0; i < groupNames.size(); ++i) {
+            const QStringList properties = CardProperties(kept.value(groupUids[i]));
+            QVERIFY(properties.contains(QStringLiteral("X-ADDRESSBOOKSERVER-KIND:group")));
+            QVERIFY(properties.contains(QStringLiteral("FN:") + groupNames[i]));
+            QStringList listed = properties.filter(QStringLiteral("X-ADDRESSBOOKSERVER-MEMBER:"));
+            QStringList expected;
+            for (const QString &uid : members[i])
+                expected.append(QStringLiteral("X-ADDRESSBOOKSERVER-MEMBER:urn:uuid:") + uid);
+            listed.sort();
+            expected.sort();
+            QCOMPARE(listed, expected);
+        }
+
+        // Again: every card, the group cards too, is there already.
+        const CommandRun again = upload({});
+        COMPARE_EXIT(again, 0);
+        QVERIFY2(
+            again.out.contains("0 uploaded, 3 already in the address book, 0 blank, 0 not uploaded, 3 group cards"),
+            again.out.constData());
+        // Categories only: no group card is sent.
+        const CommandRun categories = upload({QStringLiteral("--groups-as"), QStringLiteral("categories")});
+        COMPARE_EXIT(categories, 0);
+        QVERIFY2(!categories.out.contains("group cards"), categories.out.constData());
     }
 
     // Starts from the address book a first upload leaves (the case above

@@ -290,6 +290,28 @@ void TestConvertCommand::shouldRefuseWrongArguments_data()
     QTest::newRow("field twice") << QStringList{"convert",         book,    "--output",      out, "--map",
                                                 "First=FirstName", "--map", "Last=FIRSTNAME"}
                                  << "field 'FirstName' is mapped twice";
+    QTest::newRow("a custom field takes several columns, another field not")
+        << QStringList{"convert",          book,    "--output",     out,     "--map",     "First=Custom Text", "--map",
+                       "Last=Custom Text", "--map", "Mobile=Notes", "--map", "City=notes"}
+        << "field 'Notes' is mapped twice";
+    QTest::newRow("label of a column not paired with a custom field")
+        << QStringList{"convert", book, "--output", out, "--map", "First=FirstName", "--label", "First=Given"}
+        << "--label: column 'First' is not paired with a Custom field";
+    QTest::newRow("label without =") << QStringList{"convert",           book,      "--output", out, "--map",
+                                                    "First=Custom Text", "--label", "First"}
+                                     << "--label needs COLUMN=TEXT, not 'First'";
+    QTest::newRow("label of no column") << QStringList{"convert",           book,      "--output",   out, "--map",
+                                                       "First=Custom Text", "--label", "Hobby=Chess"}
+                                        << "unknown column 'Hobby'";
+    QTest::newRow("unmapped elsewhere") << QStringList{"convert", book,      "--output",   out,
+                                                       "--map",   "1=Notes", "--unmapped", "trash"}
+                                        << "--unmapped takes notes, not 'trash'";
+    QTest::newRow("groups as what") << QStringList{"convert", book,      "--output",    out,
+                                                   "--map",   "1=Notes", "--groups-as", "folders"}
+                                    << "--groups-as takes categories, cards or both, not 'folders'";
+    QTest::newRow("two groups in one") << QStringList{"convert", book,      "--output", out,
+                                                      "--map",   "1=Notes", "--group",  "Team, Choir"}
+                                       << "--group takes one group name";
     QTest::newRow("bad version") << QStringList{"convert", book, "--output", out, "--map", "1=Notes", "--vcard", "5"}
                                  << "--vcard takes 2.1, 3.0 or 4.0, not '5'";
     QTest::newRow("version twice") << QStringList{"convert", book,      "--output", out,       "--map",

@@ -68,10 +68,20 @@ Expected<ContactRecord, QString> ParseRecordText(const QString &text)
         const std::optional<Field> field = FieldOfKey(line.left(tab));
         if (!field)
             return where(QStringLiteral("unknown field \"%1\"").arg(line.left(tab)));
+        QString problem;
+        if (InfoOf(*field).group == FieldGroup::Custom) {
+            const qsizetype labelEnd = line.indexOf(u'\t', tab + 1);
+            if (labelEnd < 0)
+                return where(QStringLiteral("a custom field's line is \"field<TAB>label<TAB>value\""));
+            const QString label = Unescape(line.mid(tab + 1, labelEnd - tab - 1), problem);
+            record.addLabelled({*field, label, Unescape(line.mid(labelEnd + 1), problem)});
+            if (!problem.isEmpty())
+                return where(problem);
+            continue;
+        }
         if (seen.contains(*field))
             return where(QStringLiteral("field \"%1\" given twice").arg(line.left(tab)));
         seen.insert(*field);
-        QString problem;
         record.setValue(*field, Unescape(line.mid(tab + 1), problem));
         if (!problem.isEmpty())
             return where(problem);

@@ -2,6 +2,7 @@
 
 #include "recordtext.h"
 #include "vcard/ansiencoder.h"
+#include "vcard/groupcards.h"
 #include "vcard/vcardcomposer.h"
 #include "vcard/vcardlines.h"
 
@@ -26,6 +27,11 @@ private slots:
     void shouldWriteDates() { CheckLines(); }
     void shouldEscapePerVersion_data();
     void shouldEscapePerVersion() { CheckLines(); }
+    void shouldWriteLabelledValues_data();
+    void shouldWriteLabelledValues() { CheckLines(); }
+    void shouldWriteCategoriesAndKeepTextInTheNote_data();
+    void shouldWriteCategoriesAndKeepTextInTheNote() { CheckLines(); }
+    void shouldComposeGroupCards();
     void shouldWriteTelephoneAndDateInLocaleCharset();
     void shouldWriteUidOnlyWhenGiven();
     void shouldNameDatesNotWritten_data();
@@ -317,6 +323,47 @@ void TestVCardLines::shouldWriteAndroidTwins_data()
         {"X-ANDROID-CUSTOM:vnd.android.cursor.item/relation;A\\\\\\;B\\\\\\\\\\,C\\nD;14;;;;;;;;;;;;;"});
 }
 
+// Android takes the label from TYPE=X-... on the line itself, Apple's and
+// Google's books from the X-ABLabel the item group ties to it; dates and
+// relations reach Android only as its own rows.
+void TestVCardLines::shouldWriteLabelledValues_data()
+{
+    AddColumns();
+    Row("phone", "Custom Phone\tWhatsApp\t+49 170 1", V30, "item",
+        {"item1.TEL;TYPE=X-WhatsApp:+49 170 1", "item1.X-ABLabel:WhatsApp"});
+    Row("phone 2.1", "Custom Phone\tWhatsApp\t+49 170 1", V21, "item",
+        {"item1.TEL;TYPE=X-WhatsApp:+49 170 1", "item1.X-ABLabel;CHARSET=utf-8:WhatsApp"});
+    Row("a label a parameter cannot hold", "Custom Phone\tHome; 2nd: \"old\"\t1", V40, "item",
+        {"item1.TEL;TYPE=X-Home 2nd old:1", "item1.X-ABLabel:Home\\; 2nd: \"old\""});
+    Row("a label of a kind the catalogue has", "Custom Phone\tWork\t1", V30, "TEL", {"TEL;TYPE=work,voice:1"});
+    Row("items numbered in order",
+        "Custom Email\tPrivate\tp@x.org\nCustom Web Page\tBlog\thttps://b.org\nCustom Phone\tSignal\t2", V30, "item",
+        {"item1.EMAIL;TYPE=X-Private:p@x.org", "item1.X-ABLabel:Private", "item2.URL:https://b.org",
+         "item2.X-ABLabel:Blog", "item3.TEL;TYPE=X-Signal:2", "item3.X-ABLabel:Signal"});
+    Row("an address of a kind", "Custom Email\tHome\th@x.org", V30, "EMAIL", {"EMAIL;TYPE=home:h@x.org"});
+    Row("an address beyond the slots", "Custom Email\t\tfourth@x.org", V30, "EMAIL", {"EMAIL:fourth@x.org"});
+    Row("date", "Custom Date\tWedding\t5/4/2019", V30, "item",
+        {"item1.X-ABDATE:2019-05-04", "item1.X-ABLabel:Wedding"});
+    Row("date on android", "Custom Date\tWedding\t5/4/2019", V30, "X-ANDROID",
+        {"X-ANDROID-CUSTOM:vnd.android.cursor.item/contact_event;2019-05-04;0;Wedding;;;;;;;;;;;;"});
+    Row("relation", "Custom Relation\tCoach\tBob", V40, "item",
+        {"item1.X-ABRELATEDNAMES:Bob", "item1.X-ABLabel:Coach"});
+    Row("relation on android", "Custom Relation\tCoach\tBob", V40, "X-ANDROID",
+        {"X-ANDROID-CUSTOM:vnd.android.cursor.item/relation;Bob;0;Coach;;;;;;;;;;;;"});
+}
+
+void TestVCardLines::shouldWriteCategoriesAndKeepTextInTheNote_data()
+{
+    AddColumns();
+    Row("categories", "Categories\t* myContacts ::: Friends, Choir", V30, "CATEGORIES", {"CATEGORIES:Friends,Choir"});
+    Row("categories 2.1", "Categories\tFriends", V21, "CATEGORIES", {"CATEGORIES;CHARSET=utf-8:Friends"});
+    Row("only system labels", "Categories\t* myContacts", V40, "CATEGORIES", {});
+    Row("text after the note", "Notes\tmet in Rome\nCustom Text\tHobby\tChess\nCustom Text\tCustomer No.\tC-17", V30,
+        "NOTE", {"NOTE:met in Rome\\nHobby: Chess\\nCustomer No.: C-17"});
+    Row("a custom date that is no date", "Custom Date\tWedding\tsoon", V30, "NOTE", {"NOTE:Wedding: soon"});
+    Row("and no dated line", "Custom Date\tWedding\tsoon", V30, "item", {});
+}
+
 void TestVCardLines::shouldWriteDates_data()
 {
     AddColumns();
@@ -499,6 +546,31 @@ void TestVCardLines::shouldKeepEveryValueOnItsLine()
                                            line.indexOf(':') < 0 ? line.size() : line.indexOf(':'));
         QVERIFY2(names.contains(line.left(nameEnd)), line.constData());
     }
+}
+
+void TestVCardLines::shouldComposeGroupCards()
+{
+    const GroupBook::Group group{QStringLiteral("Chör"), {QStringLiteral("u-1"), QStringLiteral("u-2")}};
+    const QString uid = GroupUid(group.name);
+    QCOMPARE(GroupUid(QStringLiteral("CHÖR")), uid);
+    QVERIFY(GroupUid(QStringLiteral("Team")) != uid);
+    const QByteArray v30 = ComposeGroupCard(group, V30, AnsiEncoder::Utf8());
+    QCOMPARE(SplitAtCrLf(v30),
+             (QByteArrayList{"BEGIN:VCARD", "VERSION:3.0", "UID:" + uid.toLatin1(), "N:Chör;;;;", "FN:Chör",
+                             "X-ADDRESSBOOKSERVER-KIND:group", "X-ADDRESSBOOKSERVER-MEMBER:urn:uuid:u-1",
+                             "X-ADDRESSBOOKSERVER-MEMBER:urn:uuid:u-2", "END:VCARD"}));
+    const QByteArrayList v40 = SplitAtCrLf(ComposeGroupCard(group, V40, AnsiEncoder::Utf8()));
+    QVERIFY(v40.contains("KIND:group"));
+    QVERIFY(v40.contains("MEMBER:urn:uuid:u-2"));
+    QVERIFY(!v40.contains("X-ADDRESSBOOKSERVER-KIND:group"));
+
+    GroupBook book;
+    book.add({QStringLiteral("Choir"), QStringLiteral("Team")}, QStringLiteral("u-1"));
+    book.add({QStringLiteral("choir")}, QStringLiteral("u-2"));
+    book.add({QStringLiteral("Choir")}, QStringLiteral("u-2"));
+    QCOMPARE(book.groups().size(), 2);
+    QCOMPARE(book.groups()[0].name, QStringLiteral("Choir"));
+    QCOMPARE(book.groups()[0].memberUids, (QStringList{QStringLiteral("u-1"), QStringLiteral("u-2")}));
 }
 
 QTEST_GUILESS_MAIN(TestVCardLines)
