@@ -8,7 +8,7 @@ QList<OptionSpec> PhoneOptionSpecs()
         {QStringLiteral("phone-region"), QStringLiteral("CC"),
          QStringLiteral("the country of numbers typed without a country code, as a two-letter\n"
                         "code (DE, GB, US); by default the territory of LC_ALL, LC_TELEPHONE or\n"
-                        "LANG; without one such numbers stay as typed")},
+                        "LANG; none, or no territory there: such numbers stay as typed")},
         {QStringLiteral("phone-format"), QStringLiteral("FORM"),
          QStringLiteral("as-typed (the default), international (+49 30 1234567) or e164\n"
                         "(+49301234567): the form of every number that is valid for its country")},
@@ -21,9 +21,9 @@ std::optional<PhoneOptions> PhoneOptionsFrom(const CommandSpec &syntax, const Pa
     if (arguments.IsSet(QStringLiteral("phone-region"))) {
         const QString given = arguments.Value(QStringLiteral("phone-region"));
         options.region = KnownPhoneRegion(given);
-        if (options.region.isEmpty()) {
+        if (options.region.isEmpty() && given != QLatin1String("none")) {
             UsageError(syntax, QStringLiteral("--phone-region takes a two-letter country code such as DE, GB or US, "
-                                              "not '%1'")
+                                              "or none, not '%1'")
                                    .arg(given));
             return std::nullopt;
         }

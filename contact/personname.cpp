@@ -94,7 +94,7 @@ Script ScriptOf(const QString &text)
 bool LooksLikeName(const QString &text)
 {
     for (const QChar c : text) {
-        if (c.isLetter() || c.isMark() || c.isSpace())
+        if (c.isLetter() || c.isMark() || c == u' ')
             continue;
         if (QStringLiteral(".,'’-‐·・").contains(c))
             continue;
@@ -166,7 +166,10 @@ QStringList Tokens(const QString &text)
 
 std::optional<PersonName> SplitPersonName(const QString &whole)
 {
-    const QString text = whole.simplified();
+    // A line break or a tab inside is no way of writing one name.
+    QString text = whole.trimmed();
+    static const QRegularExpression kSpaces(QStringLiteral(" {2,}"));
+    text.replace(kSpaces, QStringLiteral(" "));
     if (text.isEmpty() || !LooksLikeName(text))
         return std::nullopt;
     switch (ScriptOf(text)) {
@@ -218,8 +221,8 @@ std::optional<PersonName> SplitPersonName(const QString &whole)
     name.suffix = suffixes.join(QStringLiteral(", "));
     if (parts.size() == 2)
         SplitFamilyComma(before, after, name);
-    else if (before.size() == 1 && !prefixes.isEmpty())
-        name.family = before.first(); // "Dr. Smith": a title goes with the family name
+    else if (before.size() == 1 && !(prefixes.isEmpty() && suffixes.isEmpty()))
+        name.family = before.first(); // "Dr. Smith", "Lee Jr.": a title goes with the family name
     else
         SplitGivenFirst(before, name);
     return name;

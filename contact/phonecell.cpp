@@ -37,17 +37,21 @@ QString Quoted(const QString &text)
     return u'"' + text + u'"';
 }
 
-// Separators that always part two numbers: ';' (but not the one of
-// ";ext="), Google's " ::: " and line breaks.
+// Separators that part numbers: ';' (but not the one of ";ext="),
+// Google's " ::: " and line breaks; only between numbers, though: a note
+// beside one number ("555-0101; ask for Ann") keeps the cell whole.
 QStringList SplitAlways(const QString &cell)
 {
     static const QRegularExpression kSeparator(QStringLiteral("\\s*:::\\s*|[\\r\\n]+|;(?!\\s*ext=)"),
                                                QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression kDigit(QStringLiteral("\\d"));
     QStringList pieces;
     for (const QString &piece : cell.split(kSeparator)) {
         if (!piece.trimmed().isEmpty())
             pieces.append(piece.trimmed());
     }
+    if (!std::all_of(pieces.cbegin(), pieces.cend(), [](const QString &piece) { return piece.contains(kDigit); }))
+        return {cell.trimmed()};
     return pieces;
 }
 
@@ -172,7 +176,9 @@ Number ReadNumber(const QString &typed, const PhoneOptions &options)
         // Without a region a national number cannot be checked: kept, unremarked.
         static const QRegularExpression kLetters(QStringLiteral("[^\\d\\s()+\\-./#*]"));
         result.unreadable = !options.region.isEmpty() || text.contains(kInternational) || text.contains(kLetters);
-        result.text = text + tail;
+        // What is not read as a number is not rewritten either.
+        result.text = typed;
+        result.why.clear();
         return result;
     }
     if (number->has_extension()) {

@@ -46,6 +46,7 @@ void TestPersonName::shouldSplitName_data()
     row("particle after a middle name", QStringLiteral("Anna Maria dos Santos"),
         {"dos Santos", "Anna", "Maria", "", ""});
     row("particles closing Last, First", QStringLiteral("Vries, Jan de"), {"de Vries", "Jan", "", "", ""});
+    row("family name with a suffix", QStringLiteral("Lee, Jr."), {"Lee", "", "", "", "Jr."});
     row("one word: a given name", QStringLiteral("Madonna"), {"", "Madonna", "", "", ""});
     row("Han: one-character family name", QStringLiteral("王小明"), {"王", "小明", "", "", ""});
     row("Han: two-character family name", QStringLiteral("欧阳娜娜"), {"欧阳", "娜娜", "", "", ""});
@@ -65,6 +66,8 @@ void TestPersonName::shouldSplitName_data()
     whole("kana without a space", QStringLiteral("やまだたろう"));
     whole("a list of names", QStringLiteral("Lee, Ann, Bo"));
     whole("nothing", QStringLiteral("   "));
+    whole("a line break inside", QStringLiteral("Anna\nLindqvist"));
+    whole("a tab inside", QStringLiteral("Anna\tLindqvist"));
 }
 
 void TestPersonName::shouldSplitName()

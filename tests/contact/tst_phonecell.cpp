@@ -80,6 +80,8 @@ void TestPhoneCell::shouldReadCell_data()
         {"+34911234567", "+34917654321"}, true);
     row("line breaks", "GB", typed, "020 7946 0958\r\n07911 123456", {"020 7946 0958", "07911 123456"},
         {"+442079460958", "+447911123456"}, true);
+    row("a note beside a number keeps the cell whole", "US", typed, "201-555-0123; ask for Ann",
+        {"201-555-0123; ask for Ann"}, {""}, false, true);
     row("slash between two valid numbers", "US", typed, "201-555-0123/201-555-0199", {"201-555-0123", "201-555-0199"},
         {"+12015550123", "+12015550199"}, true);
     row("comma between two valid numbers", "DE", typed, "030 1234567, 0171 2345678", {"030 1234567", "0171 2345678"},
@@ -95,6 +97,11 @@ void TestPhoneCell::shouldReadCell_data()
     // would be a mobile number: nothing tells which, so it stays.
     row("valid as typed and with a +: kept", "DE", typed, "491712345678", {"491712345678"}, {"+49491712345678"}, false);
     row("national number without a region: kept, unremarked", "", typed, "030 1234567", {"030 1234567"}, {""}, false);
+    row("(0) after the 00 of a region's international prefix", "DE", typed, "0049 (0)30 1234-567", {"0049 30 1234-567"},
+        {"+49301234567"}, true);
+    row("00 without a region: not read, not rewritten", "", typed, "0049 (0)30 1234-567", {"0049 (0)30 1234-567"}, {""},
+        false, true);
+    row("comma after what is no number: kept", "", typed, "555,0116", {"555,0116"}, {""}, false);
     row("not a number for the region", "US", typed, "ask at reception", {"ask at reception"}, {""}, false, true);
     row("letters without a region", "", typed, "n/a", {"n/a"}, {""}, false, true);
     row("international format", "DE", PhoneFormat::International, "030 1234567", {"+49 30 1234567"}, {"+49301234567"},

@@ -7,6 +7,8 @@ reads; what is checked is that each reader gives that text back.
 import datetime
 import re
 
+import hostilesheet
+
 ISO_DATE = re.compile(r"^([0-9]{4})([-/])([0-9]{1,2})\2([0-9]{1,2})(?:[T\s].*)?$", re.S)
 SLASH_DATE = re.compile(r"^([0-9]{1,2})/([0-9]{1,2})/([0-9]{2}|[0-9]{4})(?:\s.*)?$", re.S)
 
@@ -57,7 +59,7 @@ def structured_name(c):
     if any(parts):
         return parts
     if c.get("Full Name"):
-        return [c["Full Name"], "", "", "", ""]
+        return hostilesheet.SPLIT_FULL_NAMES.get(c["Full Name"], ["", "", "", "", ""])
     return None
 
 
@@ -93,6 +95,11 @@ RELATIONS = [("Assistant's Name", "X-MS-ASSISTANT", "1"), ("Manager's Name", "X-
              ("Spouse/Partner Name", "X-MS-SPOUSE", "14")]
 
 
+def written_numbers(cell):
+    """The numbers a telephone cell is written as, one TEL line each."""
+    return hostilesheet.WRITTEN_NUMBERS.get(cell, [cell])
+
+
 def expected_values(c, version):
     """(check name, expected) pairs of one contact for the desktop readers."""
     out = []
@@ -112,7 +119,7 @@ def expected_values(c, version):
     if c.get("Telex Number"):
         emails.append(c["Telex Number"])
     out.append(("EMAIL", emails))
-    out.append(("TEL", [c[f] for f in TELEPHONES_IN_ORDER if c.get(f)]))
+    out.append(("TEL", [n for f in TELEPHONES_IN_ORDER if c.get(f) for n in written_numbers(c[f])]))
     for kind, values, label in addresses(c):
         if any(values):
             out.append(("ADR.%s" % kind, values))
@@ -145,7 +152,9 @@ def android_expected(c, version):
     out.append(("EMAIL", [c[f] for f in ("Email Address", "Email Address2", "Email Address3") if c.get(f)]))
     if c.get("Telex Number"):
         out.append(("EMAIL.tlx", c["Telex Number"]))
-    out.append(("TEL", [(ANDROID_PHONE_KINDS[f], c[f]) for f in TELEPHONES_IN_ORDER + ["Telex Number"] if c.get(f)]))
+    out.append(("TEL", [(ANDROID_PHONE_KINDS[f], n) for f in TELEPHONES_IN_ORDER if c.get(f)
+                        for n in written_numbers(c[f])] +
+                ([(ANDROID_PHONE_KINDS["Telex Number"], c["Telex Number"])] if c.get("Telex Number") else [])))
     for kind, values, label in addresses(c):
         if any(values):
             out.append(("ADR.%s" % kind, values))

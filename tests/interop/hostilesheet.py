@@ -58,6 +58,16 @@ TEXTS = [
     "last line breaks\n",
 ]
 
+# The N of each text above when it stands alone in Full Name, where it
+# splits as a person's name; every other text is no name and leaves N empty.
+SPLIT_FULL_NAMES = {
+    "Lee, Jr.": ["Lee", "", "", "", "Jr."],
+    "  spaces at both ends  ": ["ends", "spaces", "at both", "", ""],
+    TEXTS[12]: ["end", "long", "abcdefghij" * 30, "", ""],
+    "plain": ["", "plain", "", "", ""],
+    "last line breaks\n": ["breaks", "last", "line", "", ""],
+}
+
 # Numbers as people type them; a number cell is marked by a float.
 PHONES = [
     "+1 555 0100, ext. 5",
@@ -79,6 +89,21 @@ PHONES = [
     "555,0116",
     "555;0117",
 ]
+
+# What the conversion writes for each number cell above (by its text, as
+# `lumora-convert cells` prints it), read for no region: several numbers
+# in one cell part, "tel:" goes, an extension and a comma pause after a
+# number are written after a "p", the one form every reader keeps apart;
+# what is not read as a number stays as typed.
+WRITTEN_NUMBERS = {
+    "+1 555 0100, ext. 5": ["+1 555 0100p5"],
+    "555\n0103": ["555", "0103"],
+    "tel:+1-555-0106": ["+1-555-0106"],
+    "+1.555.0109 x12": ["+1.555.0109p12"],
+    "  555 0110  ": ["555 0110"],
+    "555\r\n0111": ["555", "0111"],
+    "555;0117": ["555", "0117"],
+}
 
 DATES = [
     datetime.date(1985, 3, 14),

@@ -38,6 +38,10 @@ def always(value):
     return True
 
 
+def all_empty(value):
+    return isinstance(value, list) and not any(value)
+
+
 def not_a_date(value):
     return not date_digits(value)
 
@@ -91,6 +95,8 @@ LIMITS = [
      "ical.js reads 3.0 and 4.0 only: it accepts 2.1 cards but decodes no quoted-printable, the "
      "form 2.1 needs for line breaks, ';' and backslashes, and splits some text at commas, which "
      "2.1 does not escape"),
+    ("kcontacts", ["3.0", "4.0"], ["N"], all_empty,
+     "KContacts gives no N at all for an N of empty components (a full name that is no person's name)"),
     ("android", VERSIONS, ["TEL"], always,
      "Android keeps only the dialable characters of a number (digits, *, #, a leading +, p and w) "
      "and formats it; the kind and the digits are checked"),

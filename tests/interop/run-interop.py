@@ -74,7 +74,8 @@ def split_entries(data):
 
 def convert_all(convert, workbook, version, folder, single):
     os.makedirs(folder, exist_ok=True)
-    args = [convert, "convert", workbook, "--output", folder, "--vcard", version, "--quiet"]
+    # The numbers are read for no region, whatever the machine's locale.
+    args = [convert, "convert", workbook, "--output", folder, "--vcard", version, "--quiet", "--phone-region", "none"]
     for field in hostilesheet.FIELDS:
         args += ["--map", "%s=%s" % (field, field)]
     if single:
@@ -210,11 +211,30 @@ def digits(value):
     return re.sub(r"[^0-9]", "", value or "")
 
 
+def dialled(value):
+    """What a written number dials: its digits, and Android's ',' for each pause "p"."""
+    return re.sub(r"[pP]", ",", re.sub(r"[^0-9pP]", "", value or ""))
+
+
+def android_dials(value):
+    return re.sub(r"[^0-9,]", "", value or "")
+
+
+# Android keeps pager and telex numbers as they are written.
+ANDROID_VERBATIM_KINDS = {"6", "15"}
+
+
+def android_keeps(kind, row, value):
+    if kind in ANDROID_VERBATIM_KINDS:
+        return expectations.breaks((row or "").strip()) == expectations.breaks(value.strip())
+    return android_dials(row) == dialled(value)
+
+
 def check_android_phones(tally, version, where, expected, rows):
-    """Each number under its own kind, with its digits; no number twice."""
+    """Each number under its own kind, with its digits and pauses; no number twice."""
     left = [(str(r.get("data2")), r.get("data1")) for r in rows]
     for kind, value in expected:
-        match = next((row for row in left if row[0] == str(kind) and digits(row[1]) == digits(value)), None)
+        match = next((row for row in left if row[0] == str(kind) and android_keeps(row[0], row[1], value)), None)
         if match is None:
             tally.failures.append("android %s %s TEL: %s not read as kind %d (phones: %s)" % (
                 version, where, json.dumps(value, ensure_ascii=False), kind, json.dumps(left, ensure_ascii=False)))
