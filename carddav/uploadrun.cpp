@@ -25,7 +25,8 @@ UploadOutcome RunUpload(DavSession &session, const UploadParams &params, UploadS
         workbook = std::move(opened).Value();
     }
     WorkbookCards cards(std::move(workbook), params.firstRecordRow, params.recordCount, params.mappings, params.version,
-                        params.phones, params.groups, params.groupsAs);
+                        params.phones, params.groups, params.groupsAs,
+                        DateReadingAs{params.dateReading, params.columnNames});
     CardUploader uploader(
         session, params.addressBook, [&cards]() { return cards.Next(); }, params.settings);
     QObject::connect(&uploader, &CardUploader::CardDone,

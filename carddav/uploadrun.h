@@ -4,6 +4,7 @@
 #include "carddav/carduploader.h"
 #include "contact/fieldmapping.h"
 #include "contact/phonecell.h"
+#include "convert/dateorderoption.h"
 #include "convert/runsummary.h"
 #include "sheet/workbook.h"
 #include "vcard/groupcards.h"
@@ -40,6 +41,9 @@ struct UploadParams {
     // that read CATEGORIES and those that read group cards both see them.
     QStringList groups;
     GroupsAs groupsAs = GroupsAs::Both;
+    // How dates are read, as a conversion reads them.
+    DateReadingOptions dateReading;
+    QStringList columnNames;
 };
 
 // Hears an upload as it goes, on the thread that runs it.

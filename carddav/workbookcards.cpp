@@ -8,14 +8,18 @@
 #include "sheet/workbook.h"
 #include "vcard/ansiencoder.h"
 #include "vcard/vcardlines.h"
+#include <QDate>
 
 WorkbookCards::WorkbookCards(std::shared_ptr<const Workbook> workbook, std::uint32_t firstRecordRow,
                              std::uint32_t recordCount, FieldMappingList mappings, VCardVersion version,
-                             PhoneOptions phones, QStringList runGroups, GroupsAs groupsAs)
+                             PhoneOptions phones, QStringList runGroups, GroupsAs groupsAs, const DateReadingAs &dates)
     : m_workbook(std::move(workbook)), m_firstRecordRow(firstRecordRow), m_recordCount(recordCount),
       m_mappings(std::move(mappings)), m_version(version), m_phones(std::move(phones)),
-      m_runGroups(std::move(runGroups)), m_groupsAs(groupsAs)
+      m_runGroups(std::move(runGroups)), m_groupsAs(groupsAs),
+      m_dates(*m_workbook, firstRecordRow, recordCount, m_mappings, dates.columnNames, dates.options,
+              QDate::currentDate().year())
 {
+    m_dates.addNotes(m_summary);
 }
 
 std::optional<OutgoingCard> WorkbookCards::Next()
@@ -23,7 +27,9 @@ std::optional<OutgoingCard> WorkbookCards::Next()
     while (m_nextRecord <= m_recordCount) {
         const std::uint32_t record = m_nextRecord++;
         m_contact.reset();
-        const std::uint32_t emptyCells = AssignRow(*m_workbook, m_firstRecordRow + record - 1, m_mappings, m_contact);
+        const std::uint32_t row = m_firstRecordRow + record - 1;
+        const std::uint32_t emptyCells = AssignRow(*m_workbook, row, m_mappings, m_contact);
+        m_dates.settle(*m_workbook, row, m_contact);
         if (emptyCells == std::uint32_t(m_mappings.size())) {
             ++m_blank;
             continue;
@@ -35,7 +41,7 @@ std::optional<OutgoingCard> WorkbookCards::Next()
         for (const QString &line : phones.lines)
             m_summary.detail(QStringLiteral("contact %1: %2").arg(record).arg(line));
         for (const QString &note : DatesNotWritten(m_contact, m_version)) {
-            m_summary.add(SummaryKinds::kDatesNotRead);
+            m_summary.add(note.endsWith(kWrittenAsText) ? SummaryKinds::kDatesAsText : SummaryKinds::kDatesNotRead);
             m_summary.detail(QStringLiteral("contact %1: %2").arg(record).arg(note));
         }
         JoinGroups(m_contact, m_runGroups);

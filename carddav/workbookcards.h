@@ -4,6 +4,7 @@
 #include "contact/contactrecord.h"
 #include "contact/fieldmapping.h"
 #include "contact/phonecell.h"
+#include "convert/datecolumns.h"
 #include "convert/runsummary.h"
 #include "vcard/groupcards.h"
 #include "vcard/vcardversion.h"
@@ -13,6 +14,13 @@
 #include <optional>
 
 class Workbook;
+
+// How the cards read the sheet's dates, and the column names the summary
+// names a date column by.
+struct DateReadingAs {
+    DateReadingOptions options;
+    QStringList columnNames;
+};
 
 // The records of a scanned sheet as cards to upload, one at a time, in
 // record order: each row assigned as a conversion assigns it, its UID
@@ -24,7 +32,7 @@ class WorkbookCards {
 public:
     WorkbookCards(std::shared_ptr<const Workbook> workbook, std::uint32_t firstRecordRow, std::uint32_t recordCount,
                   FieldMappingList mappings, VCardVersion version, PhoneOptions phones = {}, QStringList runGroups = {},
-                  GroupsAs groupsAs = GroupsAs::Both);
+                  GroupsAs groupsAs = GroupsAs::Both, const DateReadingAs &dates = {});
 
     [[nodiscard]] std::optional<OutgoingCard> Next();
 
@@ -50,4 +58,5 @@ private:
     GroupsAs m_groupsAs;
     GroupBook m_groups;
     qsizetype m_nextGroup = 0;
+    DateColumns m_dates;
 };

@@ -2,6 +2,7 @@
 
 #include "cli/commandarguments.h"
 #include "cli/commandline.h"
+#include "cli/dateorderargument.h"
 #include "cli/encodingoption.h"
 #include "cli/groupoptions.h"
 #include "cli/mappedworkbook.h"
@@ -32,8 +33,9 @@ const CommandSpec &Syntax()
         QStringLiteral(
             "WORKBOOK --output DIR --map COLUMN=FIELD [--map ...] [--map auto] [--map-file FILE]\n"
             "       [--advance COLUMNS [--names]] [--header-row N] [--encoding NAME] [--vcard 2.1|3.0|4.0]\n"
-            "       [--phone-region CC] [--phone-format FORM] [--label COLUMN=TEXT] [--unmapped notes]\n"
-            "       [--group NAME] [--groups-as FORM] [--single-file] [--save-blank] [--log FILE] [--quiet]"),
+            "       [--phone-region CC] [--phone-format FORM] [--date-order DMY|MDY|YMD] [--label COLUMN=TEXT]\n"
+            "       [--unmapped notes] [--group NAME] [--groups-as FORM] [--single-file] [--save-blank] [--log FILE]\n"
+            "       [--quiet]"),
         QStringLiteral("Converts every record of the first sheet into vCard files, as the wizard\n"
                        "does with the same choices: the same files, names and bytes."),
         QList<OptionSpec>{
@@ -43,6 +45,7 @@ const CommandSpec &Syntax()
             GroupOptions(QStringLiteral("categories; group cards go into \"Groups.vcf\"")) + SheetLayoutOptions() +
             QList<OptionSpec>{
                 EncodingOption(),
+                DateOrderOption(),
                 {QStringLiteral("vcard"), QStringLiteral("VERSION"), QStringLiteral("2.1 (the default), 3.0 or 4.0")},
             } +
             PhoneOptionSpecs() +
@@ -121,6 +124,9 @@ int RunConvertCommand(const QStringList &arguments)
     const std::optional<SheetScanParams> layout = SheetLayoutFrom(syntax, args);
     if (!layout)
         return ExitStatus::kUsage;
+    const std::optional<DateReadingOptions> dateReading = DateReadingFrom(syntax, args);
+    if (!dateReading)
+        return ExitStatus::kUsage;
     const std::optional<VCardVersion> version = VersionFrom(args.Value(QStringLiteral("vcard")));
     if (!version) {
         return UsageError(
@@ -169,6 +175,8 @@ int RunConvertCommand(const QStringList &arguments)
     job.mappings = mapped.pairs;
     job.groups = groups->groups;
     job.groupsAs = groups->form;
+    job.dateReading = *dateReading;
+    job.columnNames = scanned->scan.columns;
     job.workbook = scanned->workbook;
     job.stopRequested = &stopSignals.Requested();
     job.phones = *phones;

@@ -4,6 +4,7 @@
 #include "carddav/uploadcard.h"
 #include "carddav/uploadrun.h"
 #include "cli/commandline.h"
+#include "cli/dateorderargument.h"
 #include "cli/encodingoption.h"
 #include "cli/groupoptions.h"
 #include "cli/mappedworkbook.h"
@@ -26,7 +27,8 @@ const CommandSpec &Syntax()
                        "       [--password-file FILE] [--ca-file FILE] --map COLUMN=FIELD [--map ...] [--map auto]\n"
                        "       [--map-file FILE] [--advance COLUMNS [--names]] [--header-row N] [--encoding NAME]\n"
                        "       [--label COLUMN=TEXT] [--unmapped notes] [--group NAME] [--groups-as FORM]\n"
-                       "       [--vcard 3.0|4.0] [--phone-region CC] [--phone-format FORM] [--log FILE] [--quiet]"),
+                       "       [--vcard 3.0|4.0] [--phone-region CC] [--phone-format FORM] [--date-order DMY|MDY|YMD]\n"
+                       "       [--log FILE] [--quiet]"),
         QStringLiteral("Sends every record of the first sheet as a card to an address book on a\n"
                        "CardDAV server, mapped as 'convert' maps it. A card already in the address\n"
                        "book (the same UID) is left alone unless --update is given."),
@@ -42,6 +44,7 @@ const CommandSpec &Syntax()
             } +
             MappingOptions() + GroupOptions(QStringLiteral("both")) + SheetLayoutOptions() +
             QList<OptionSpec>{
+                DateOrderOption(),
                 EncodingOption(),
                 {QStringLiteral("vcard"), QStringLiteral("VERSION"),
                  QStringLiteral("3.0 (the default), or 4.0 where the address book takes it")},
@@ -146,6 +149,9 @@ int RunUploadCommand(const QStringList &arguments)
     const std::optional<SheetScanParams> layout = SheetLayoutFrom(syntax, args);
     if (!layout)
         return ExitStatus::kUsage;
+    const std::optional<DateReadingOptions> dateReading = DateReadingFrom(syntax, args);
+    if (!dateReading)
+        return ExitStatus::kUsage;
     const QString versionText = args.Value(QStringLiteral("vcard"));
     if (!versionText.isEmpty() && versionText != QLatin1String("3.0") && versionText != QLatin1String("4.0"))
         return UsageError(syntax, QStringLiteral("--vcard takes 3.0 or 4.0, not '%1'").arg(versionText));
@@ -201,6 +207,8 @@ int RunUploadCommand(const QStringList &arguments)
     params.phones = *phones;
     params.groups = groups->groups;
     params.groupsAs = groups->form;
+    params.dateReading = *dateReading;
+    params.columnNames = mapped.scanned.scan.columns;
 
     TerminalProgress progress(!quiet && ::isatty(STDERR_FILENO));
     ProgressSink sink(progress, log, params.recordCount);

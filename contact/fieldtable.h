@@ -69,6 +69,12 @@ enum class Field : std::uint8_t {
     Birthday,
     Anniversary,
     Notes,
+    BirthYear,
+    BirthMonth,
+    BirthDay,
+    AnniversaryYear,
+    AnniversaryMonth,
+    AnniversaryDay,
     Categories,
     Photo,
     CustomPhone,
@@ -123,6 +129,9 @@ enum class FieldKind : std::uint8_t {
     Callback,
     Job,
     Profession,
+    // which date a part of a date belongs to
+    Birth,
+    Wedding,
 };
 
 // Which part of a composed value a field fills.
@@ -149,6 +158,10 @@ enum class FieldPart : std::uint8_t {
     // telephone
     Number,
     Fax,
+    // date, from columns of their own
+    Year,
+    Month,
+    Day,
 };
 
 struct FieldInfo {
@@ -221,6 +234,12 @@ inline constexpr std::array kFieldTable = {
     FieldInfo{Field::Birthday,           "Birthday",             FieldGroup::Date},
     FieldInfo{Field::Anniversary,        "Anniversary",          FieldGroup::Date},
     FieldInfo{Field::Notes,              "Notes",                FieldGroup::Note},
+    FieldInfo{Field::BirthYear,          "Birth Year",           FieldGroup::Date,             FieldKind::Birth,      FieldPart::Year},
+    FieldInfo{Field::BirthMonth,         "Birth Month",          FieldGroup::Date,             FieldKind::Birth,      FieldPart::Month},
+    FieldInfo{Field::BirthDay,           "Birth Day",            FieldGroup::Date,             FieldKind::Birth,      FieldPart::Day},
+    FieldInfo{Field::AnniversaryYear,    "Anniversary Year",     FieldGroup::Date,             FieldKind::Wedding,    FieldPart::Year},
+    FieldInfo{Field::AnniversaryMonth,   "Anniversary Month",    FieldGroup::Date,             FieldKind::Wedding,    FieldPart::Month},
+    FieldInfo{Field::AnniversaryDay,     "Anniversary Day",      FieldGroup::Date,             FieldKind::Wedding,    FieldPart::Day},
     FieldInfo{Field::Categories,         "Categories",           FieldGroup::Category},
     FieldInfo{Field::Photo,              "Photo",                FieldGroup::Picture},
     FieldInfo{Field::CustomPhone,        "Custom Phone",         FieldGroup::Custom},
@@ -255,7 +274,7 @@ static_assert(
 }
 
 // The field of a catalogue index that comes from outside (a saved mapping,
-// the command line), or none outside 0..59.
+// the command line), or none outside the table.
 [[nodiscard]] constexpr std::optional<Field> FieldAt(int catalogueIndex)
 {
     if (catalogueIndex < 0 || catalogueIndex >= kFieldCount)

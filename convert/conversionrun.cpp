@@ -11,6 +11,7 @@
 #include "convert/conversionlog.h"
 #include "convert/conversionlogtext.h"
 #include "convert/conversionmessages.h"
+#include "convert/datecolumns.h"
 #include "convert/orderedwork.h"
 #include "convert/outputfolder.h"
 #include "convert/singlefileoutput.h"
@@ -59,6 +60,9 @@ public:
             workbook = std::move(opened).Value();
         }
         Log(QStringLiteral("Total Contacts Found:\t") + QString::number(m_job.recordCount) + kCrLf);
+        m_dates.emplace(*workbook, m_job.firstRecordRow, m_job.recordCount, m_job.mappings, m_job.columnNames,
+                        m_job.dateReading, m_started.date().year());
+        m_dates->addNotes(m_summary);
         m_sink.OnRecordsFound(m_job.recordCount);
         bool stopped = false;
         for (std::uint32_t record = 1; record <= m_job.recordCount && !stopped; ++record) {
@@ -115,8 +119,9 @@ private:
         read.composed = false;
         read.notes.clear();
         read.contact.reset();
-        read.blank = AssignRow(workbook, m_job.firstRecordRow + record - 1, m_job.mappings, read.contact) ==
-                     std::uint32_t(m_job.mappings.size());
+        const std::uint32_t row = m_job.firstRecordRow + record - 1;
+        read.blank = AssignRow(workbook, row, m_job.mappings, read.contact) == std::uint32_t(m_job.mappings.size());
+        m_dates->settle(workbook, row, read.contact);
         JoinGroups(read.contact, m_job.groups);
         read.groups.clear();
         if (WritesGroupCards(m_job.groupsAs))
@@ -254,7 +259,7 @@ private:
             for (const QString &note : read.notes) {
                 const QString line = QStringLiteral("contact ") + QString::number(record) + QStringLiteral(": ") + note;
                 Log(line + kCrLf);
-                m_summary.add(SummaryKinds::kDatesNotRead);
+                m_summary.add(note.endsWith(kWrittenAsText) ? SummaryKinds::kDatesAsText : SummaryKinds::kDatesNotRead);
                 m_summary.detail(line);
             }
         } else {
@@ -419,7 +424,8 @@ private:
     std::vector<std::shared_ptr<Batch>> m_spare; // written, to be filled again
     std::vector<const ReadRecord *> m_pending;   // the writing thread's
     std::vector<const QByteArray *> m_pendingEntries;
-    ConversionCounts m_counts; // the writing thread's while rows are written
+    std::optional<DateColumns> m_dates; // once the workbook is open
+    ConversionCounts m_counts;          // the writing thread's while rows are written
     QDateTime m_started;
     bool m_writerStopped = false; // the writing thread's
     // Batches read ahead of their files: enough to keep both threads busy,

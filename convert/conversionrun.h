@@ -4,6 +4,7 @@
 #include "contact/phonecell.h"
 #include "convert/conversionoptions.h"
 #include "convert/conversionsink.h"
+#include "convert/dateorderoption.h"
 #include "convert/runsummary.h"
 #include "core/posixfile.h"
 #include "sheet/workbook.h"
@@ -50,6 +51,10 @@ struct ConversionJob {
     // What the caller already knows was left out (rows, columns, sheets
     // not read); the run adds its own and the outcome tells it all.
     RunSummary summary;
+    // How the dates that fit either order are read, and the sheet's column
+    // names that the summary names a date column by.
+    DateReadingOptions dateReading;
+    QStringList columnNames;
 };
 
 // The conversion run: turns records 1..N into vCard files in the output

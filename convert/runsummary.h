@@ -17,6 +17,8 @@ struct SummaryKind {
 namespace SummaryKinds {
 inline constexpr SummaryKind kDatesNotRead{"%1 date could not be read and was not written",
                                            "%1 dates could not be read and were not written"};
+inline constexpr SummaryKind kDatesAsText{"%1 date could not be read and was written as text",
+                                          "%1 dates could not be read and were written as text"};
 inline constexpr SummaryKind kPhonesChanged{"%1 phone number was changed", "%1 phone numbers were changed"};
 inline constexpr SummaryKind kPhonesNotRead{"%1 phone number could not be read and was kept as typed",
                                             "%1 phone numbers could not be read and were kept as typed"};

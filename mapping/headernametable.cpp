@@ -58,9 +58,13 @@ const HeaderNameTable &HeaderNameTable::Builtin()
 HeaderNameTable HeaderNameTable::FromJson(const QByteArray &json)
 {
     HeaderNameTable table;
-    // A field's own display name always stands for it.
-    for (int i = 0; i < FieldCatalogue::kFieldCount; ++i)
-        table.m_plain.insert(HeaderKey(FieldCatalogue::NameOf(i)), i);
+    // A field's own display name always stands for it; "Birth Day" has the
+    // key of "Birthday", which keeps it (the part pairs by its written form).
+    for (int i = 0; i < FieldCatalogue::kFieldCount; ++i) {
+        const QString key = HeaderKey(FieldCatalogue::NameOf(i));
+        if (!table.m_plain.contains(key))
+            table.m_plain.insert(key, i);
+    }
     for (const Place &place : kPlaces) {
         table.m_companions.insert(AddressField(place, FieldPart::Region),
                                   {AddressField(place, FieldPart::Street), AddressField(place, FieldPart::Locality),

@@ -12,7 +12,11 @@ namespace {
 // thousands of columns fits at once.
 class FreeEntries {
 public:
-    explicit FreeEntries(const FieldList &entries) : m_taken(entries.size(), false)
+    // With keyOnlyForUnknownNames, a name that some entry has exactly never
+    // falls back to another entry of its key: the field "Birthday" taken
+    // does not make a saved "Birthday" the field "Birth Day".
+    explicit FreeEntries(const FieldList &entries, bool keyOnlyForUnknownNames = false)
+        : m_taken(entries.size(), false), m_keyOnlyForUnknownNames(keyOnlyForUnknownNames)
     {
         for (qsizetype i = 0; i < entries.size(); ++i) {
             const QString &name = entries.at(i).strName;
@@ -35,6 +39,8 @@ public:
         if (byName != m_byName.end()) {
             if (const qsizetype free = FirstFree(*byName); free >= 0)
                 return free;
+            if (m_keyOnlyForUnknownNames)
+                return -1;
         }
         return byKey != m_byKey.end() ? FirstFree(*byKey) : -1;
     }
@@ -65,6 +71,7 @@ private:
     }
 
     QList<bool> m_taken;
+    bool m_keyOnlyForUnknownNames;
     QHash<QString, Positions> m_byName;
     QHash<QString, Positions> m_byKey;
 };
@@ -74,7 +81,7 @@ MappingFit FitMapping(const SavedMapping &mapping, const FieldList &columns, con
 {
     MappingFit fit;
     FreeEntries freeColumns(columns);
-    FreeEntries freeFields(fields);
+    FreeEntries freeFields(fields, true);
     for (const SavedPair &pair : mapping) {
         const QString pairText = QStringLiteral("\"%1\" to \"%2\": ").arg(pair.column, pair.field);
         bool columnSeen = false;

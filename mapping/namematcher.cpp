@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include "contact/fieldcatalogue.h"
@@ -11,6 +12,22 @@
 
 namespace {
 using Table = HeaderNameTable;
+
+// "Birth Day" has the key of "Birthday" but names the day of a date split
+// into columns, even where no year or month column stands beside it; the
+// word written whole is the whole date, beside such columns too.
+int BirthdayWordField(const QString &header, const QString &key)
+{
+    static const QRegularExpression spaced(QStringLiteral("^\\s*birth[\\s_.-]+day\\s*$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    if (key != QLatin1String("birthday"))
+        return Table::kFree;
+    if (spaced.match(header).hasMatch())
+        return CatalogueIndexOf(Field::BirthDay);
+    static const QRegularExpression whole(QStringLiteral("^\\s*birthday\\s*$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return whole.match(header).hasMatch() ? CatalogueIndexOf(Field::Birthday) : Table::kFree;
+}
 
 // One Match by Name over one sheet: the columns' keys, which fields are in
 // use (by earlier rows or by pairs made here) and the pairs made so far.
@@ -41,6 +58,12 @@ public:
         for (qsizetype column = 0; column < m_columns.size(); ++column) {
             if (m_decided.at(column))
                 continue;
+            if (const int birthday = BirthdayWordField(m_columns.at(column).strName, m_keys.at(column));
+                birthday != Table::kFree) {
+                m_decided[column] = true;
+                Pair(column, birthday);
+                continue;
+            }
             const Table::StyleAnswer styled =
                 Table::StyleFieldOf(m_keys.at(column), m_occurrences.at(column), m_styles);
             if (styled.found) {

@@ -5,9 +5,11 @@
 #include <QRegularExpression>
 
 #include "contact/cellvalues.h"
+#include "contact/contactdates.h"
 #include "contact/contactrecord.h"
 #include "contact/personname.h"
-#include "vcard/dateconversion.h"
+
+#include <QDate>
 
 namespace {
 // Prefixes are static text: lines point at them instead of copying.
@@ -321,36 +323,59 @@ void AddInstantMessagingLines(const ContactRecord &contact, QList<VCardLine> &li
                             {address, QStringLiteral("3"), QString(), QString(), QStringLiteral("-1")}));
 }
 
+// The year two-digit years are read in when a date reaches the writer as
+// the sheet wrote it; a conversion has read its dates by then.
+int ThisYear()
+{
+    return QDate::currentDate().year();
+}
+
+// The value of a date line: 19851205 with the year; without it 4.0's --1205
+// and, in 2.1 and 3.0, --12-05, the form of the readers that keep it
+// (Android's importer among them; KContacts and Horde drop either form).
+QString DateValue(const CalendarDate &date, VCardVersion version)
+{
+    if (date.hasYear())
+        return QString::asprintf("%04d%02d%02d", date.year, date.month, date.day);
+    if (version == VCardVersion::V40)
+        return QString::asprintf("--%02d%02d", date.month, date.day);
+    return date.isoText();
+}
+
 void AddBirthdayLine(const ContactRecord &contact, VCardVersion version, QList<VCardLine> &lines)
 {
-    const QString &birthday = contact.value(Field::Birthday);
-    if (birthday.isEmpty())
+    if (!HasDate(contact, kBirthdayFields))
         return;
-    const QString digits = ConvertDate(birthday);
-    if (!digits.isEmpty())
-        lines.append(SingleValueLine("BDAY", digits, ValueKind::Verbatim, ValueCharset::Locale));
-    else if (version == VCardVersion::V40)
-        lines.append(SingleValueLine("BDAY;VALUE=text", birthday));
+    const DateReading birthday = ContactDate(contact, kBirthdayFields, DateOrder::MonthFirst, ThisYear());
+    if (birthday.kind == DateReading::Kind::Date) {
+        lines.append(
+            SingleValueLine("BDAY", DateValue(birthday.date, version), ValueKind::Verbatim, ValueCharset::Locale));
+    } else if (birthday.kind == DateReading::Kind::NotADate && version == VCardVersion::V40 &&
+               !contact.value(Field::Birthday).isEmpty()) {
+        lines.append(SingleValueLine("BDAY;VALUE=text", contact.value(Field::Birthday)));
+    }
 }
 
 void AddAnniversaryLines(const ContactRecord &contact, VCardVersion version, QList<VCardLine> &lines)
 {
-    const QString &anniversary = contact.value(Field::Anniversary);
-    if (anniversary.isEmpty())
+    if (!HasDate(contact, kAnniversaryFields))
         return;
-    const QString digits = ConvertDate(anniversary);
-    if (digits.isEmpty()) {
-        if (version == VCardVersion::V40)
-            lines.append(SingleValueLine("ANNIVERSARY;VALUE=text", anniversary));
+    const DateReading anniversary = ContactDate(contact, kAnniversaryFields, DateOrder::MonthFirst, ThisYear());
+    if (anniversary.kind != DateReading::Kind::Date) {
+        if (anniversary.kind == DateReading::Kind::NotADate && version == VCardVersion::V40 &&
+            !contact.value(Field::Anniversary).isEmpty())
+            lines.append(SingleValueLine("ANNIVERSARY;VALUE=text", contact.value(Field::Anniversary)));
         return;
     }
-    lines.append(SingleValueLine("X-MS-ANNIVERSARY", digits, ValueKind::Verbatim, ValueCharset::Locale));
+    const QString value = DateValue(anniversary.date, version);
+    lines.append(SingleValueLine("X-MS-ANNIVERSARY", value, ValueKind::Verbatim, ValueCharset::Locale));
     if (version == VCardVersion::V40) {
-        lines.append(SingleValueLine("ANNIVERSARY", digits, ValueKind::Verbatim, ValueCharset::Locale));
+        lines.append(SingleValueLine("ANNIVERSARY", value, ValueKind::Verbatim, ValueCharset::Locale));
     } else {
-        // Event.TYPE_ANNIVERSARY, in the date form Android keeps its events.
-        const QString date = digits.left(4) + u'-' + digits.mid(4, 2) + u'-' + digits.mid(6, 2);
-        lines.append(AndroidRow("vnd.android.cursor.item/contact_event", {date, QStringLiteral("1")}));
+        // Event.TYPE_ANNIVERSARY, in the date form Android keeps its events
+        // (--12-05 without the year).
+        lines.append(
+            AndroidRow("vnd.android.cursor.item/contact_event", {anniversary.date.isoText(), QStringLiteral("1")}));
     }
 }
 
@@ -458,10 +483,10 @@ void AddLabelledLines(const ContactRecord &contact, VCardVersion version, QList<
                 AndroidRow("vnd.android.cursor.item/relation", {value.value, QStringLiteral("0"), value.label}));
             break;
         case Field::CustomDate: {
-            const QString digits = ConvertDate(value.value);
-            if (digits.isEmpty())
+            const DateReading reading = ReadDateText(value.value, DateOrder::MonthFirst, ThisYear());
+            if (reading.kind != DateReading::Kind::Date)
                 break; // kept in the note instead
-            const QString date = digits.left(4) + u'-' + digits.mid(4, 2) + u'-' + digits.mid(6, 2);
+            const QString date = reading.date.isoText();
             AddLabelledPair("X-ABDATE", {}, {value.field, value.label, date}, ValueCharset::Locale, item, lines);
             // Event.TYPE_CUSTOM with its label.
             lines.append(AndroidRow("vnd.android.cursor.item/contact_event", {date, QStringLiteral("0"), value.label}));
@@ -479,8 +504,10 @@ QString NoteText(const ContactRecord &contact)
 {
     QString note = contact.value(Field::Notes);
     for (const LabelledValue &value : contact.labelled()) {
-        const bool asText = value.field == Field::CustomText ||
-                            (value.field == Field::CustomDate && ConvertDate(value.value).isEmpty());
+        const bool asText =
+            value.field == Field::CustomText ||
+            (value.field == Field::CustomDate &&
+             ReadDateText(value.value, DateOrder::MonthFirst, ThisYear()).kind == DateReading::Kind::NotADate);
         if (!asText)
             continue;
         if (!note.isEmpty())
@@ -560,13 +587,16 @@ QList<VCardLine> ComposeLines(const ContactRecord &contact, VCardVersion version
 QStringList DatesNotWritten(const ContactRecord &contact, VCardVersion version)
 {
     QStringList notes;
-    if (version == VCardVersion::V40)
-        return notes; // written as text
-    const std::pair<const char *, Field> dates[] = {{"birthday", Field::Birthday}, {"anniversary", Field::Anniversary}};
-    for (const auto &[what, field] : dates) {
-        const QString &value = contact.value(field);
-        if (!value.isEmpty() && ConvertDate(value).isEmpty())
-            notes.append(QStringLiteral("%1 \"%2\" is not a date and was not written").arg(QLatin1String(what), value));
+    for (const DateFields &fields : kContactDates) {
+        if (!HasDate(contact, fields))
+            continue;
+        if (ContactDate(contact, fields, DateOrder::MonthFirst, ThisYear()).kind != DateReading::Kind::NotADate)
+            continue;
+        QString note = DateNotReadNote(contact, fields);
+        // 4.0 keeps a whole value that is not a date as text.
+        if (version == VCardVersion::V40 && !contact.value(fields.whole).isEmpty())
+            note.replace(QLatin1String("was not written"), kWrittenAsText);
+        notes.append(note);
     }
     return notes;
 }

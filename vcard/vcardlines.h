@@ -13,7 +13,7 @@ class ContactRecord;
 [[nodiscard]] QList<VCardLine> ComposeLines(const ContactRecord &contact, VCardVersion version,
                                             const QString &uid = {});
 
-// For the log: each date the entry leaves out because it is not a date, as
-// "birthday "…" is not a date and was not written". 4.0 writes such a value
-// as text, so it has none.
+// For the log: each date the entry could not read, as "birthday "…" is not
+// a date and was not written" ("was written as text" where 4.0 keeps it so).
+inline constexpr QLatin1StringView kWrittenAsText{"was written as text"};
 [[nodiscard]] QStringList DatesNotWritten(const ContactRecord &contact, VCardVersion version);

@@ -91,6 +91,7 @@ void TestConvertCommand::shouldListCatalogue()
     QCOMPARE(lines.first(), QStringLiteral("0\tFirstName"));
     QCOMPARE(lines[3], QStringLiteral("3\tFull Name"));
     QCOMPARE(lines[59], QStringLiteral("59\tNotes"));
+    QCOMPARE(lines[65], QStringLiteral("65\tAnniversary Day"));
     QCOMPARE(lines.last(), QStringLiteral("%1\tCustom Text").arg(FieldCatalogue::kFieldCount - 1));
     QCOMPARE(RunCommand({QStringLiteral("fields"), QStringLiteral("extra")}).exitCode, 2);
 }

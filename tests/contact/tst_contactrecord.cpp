@@ -56,9 +56,22 @@ QByteArray CardWithOnly(Field field, VCardVersion version, const QString &value)
     return ComposeVCard(record, version, AnsiEncoder::Utf8());
 }
 
+// A part of a split date is a date only with its other parts: the card
+// holds the three.
 QByteArray CardWithOnly(Field field, VCardVersion version)
 {
-    return CardWithOnly(field, version, ValueFor(field));
+    const FieldInfo &info = InfoOf(field);
+    const std::pair<FieldPart, const char *> parts[] = {
+        {FieldPart::Year, "1985"}, {FieldPart::Month, "3"}, {FieldPart::Day, "14"}};
+    bool isPart = false;
+    for (const auto &[part, text] : parts)
+        isPart = isPart || info.part == part;
+    if (!isPart)
+        return CardWithOnly(field, version, ValueFor(field));
+    ContactRecord record;
+    for (const auto &[part, text] : parts)
+        record.setValue(FindField(FieldGroup::Date, info.kind, part).value(), QString::fromLatin1(text));
+    return ComposeVCard(record, version, AnsiEncoder::Utf8());
 }
 } // namespace
 

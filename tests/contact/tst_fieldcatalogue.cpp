@@ -31,6 +31,9 @@ void TestFieldCatalogue::catalogueHoldsTheSixtyNamesInOrder_data()
     QTest::newRow("manager") << 52 << "Manager's Name";
     QTest::newRow("spouse slash") << 56 << "Spouse/Partner Name";
     QTest::newRow("last of the sixty") << 59 << "Notes";
+    QTest::newRow("first date part") << 60 << "Birth Year";
+    QTest::newRow("birth day, not birthday") << 62 << "Birth Day";
+    QTest::newRow("last date part") << 65 << "Anniversary Day";
     // New fields come after the sixty, whose indexes saved mappings hold.
     QTest::newRow("categories") << FieldCatalogue::IndexOf(QStringLiteral("Categories")) << "Categories";
     QTest::newRow("last") << FieldCatalogue::kFieldCount - 1 << "Custom Text";

@@ -489,13 +489,14 @@ void TestConversionRun::shouldLogDatesThatAreNotWritten()
     QVERIFY(!written.contains("BDAY"));
     QVERIFY(written.contains("\r\nX-MS-ANNIVERSARY:19850314\r\n"));
 
-    // 4.0 writes the text, so nothing is logged for it.
+    // 4.0 writes the text, and says so.
     QTemporaryDir dir40;
     ConversionLog log40(m_clock);
     QVERIFY(log40.OpenInFolder(dir40.path()));
     ScriptedOptions options40(ConversionOptions{dir40.path(), true, false, VCardVersion::V40});
     RunConversion(job, options40, &log40, sink);
-    QVERIFY(!LogLines(log40.Path()).join(u'\n').contains(QStringLiteral("is not a date")));
+    QVERIFY(LogLines(log40.Path())
+                .contains(QStringLiteral("contact 1: birthday \"Leeds\" is not a date and was written as text")));
     QVERIFY(ReadBytes(dir40.filePath(QStringLiteral("All Contacts.vcf"))).contains("\r\nBDAY;VALUE=text:Leeds\r\n"));
 }
 

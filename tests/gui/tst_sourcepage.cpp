@@ -197,6 +197,7 @@ void tst_SourcePage::shouldOpenAsTheControlsTableSays()
     QCOMPARE(state().m_vcardFields.size(), FieldCatalogue::kFieldCount);
     QCOMPARE(state().m_vcardFields.constFirst().strName, QStringLiteral("FirstName"));
     QCOMPARE(state().m_vcardFields.at(59).strName, QStringLiteral("Notes"));
+    QCOMPARE(state().m_vcardFields.at(65).strName, QStringLiteral("Anniversary Day"));
     QCOMPARE(state().m_vcardFields.constLast().strName, QStringLiteral("Custom Text"));
     QVERIFY(state().m_excelFields.isEmpty());
     QCOMPARE(state().m_bAdvanceMode, false);

@@ -125,7 +125,7 @@ void TestNameMatcher::shouldPairHeaderRowsOfEachStyle_data()
                  "Home Country=Home Country,Work Address=Business Street,Work City=Business City,"
                  "Work State=Business State,Work ZipCode=Business Postal Code,Work Country=Business Country,"
                  "Job Title=Job Title,Department=Department,Organization=Company,Web Page 1=WebPage Address,"
-                 "Notes=Notes");
+                 "Birth Year=Birth Year,Birth Month=Birth Month,Birth Day=Birth Day,Notes=Notes");
 
     // basic_addressbook.csv: the row ends with a delimiter, so the last column has no name.
     QTest::newRow("thunderbird-style, trailing empty header")
@@ -135,9 +135,18 @@ void TestNameMatcher::shouldPairHeaderRowsOfEachStyle_data()
                  "Primary Email=Email Address,Secondary Email=Email Address2,Work Phone=Business Number,"
                  "Notes=Notes,Screen Name=IMAddress");
 
-    // With a year or a month column beside it, "Birth Day" is the day of the month.
-    QTest::newRow("split birthday") << Split("Name,Birth Day,Birth Month,Birth Year,Birthday")
-                                    << Split("Name=Full Name");
+    // "Birth Day" is the day of the month, beside a year or a month column
+    // or alone; "Birthday" written whole is the whole date.
+    QTest::newRow("split birthday")
+        << Split("Name,Birth Day,Birth Month,Birth Year,Birthday")
+        << Split("Name=Full Name,Birth Day=Birth Day,Birth Month=Birth Month,Birth Year=Birth Year,Birthday=Birthday");
+    QTest::newRow("lone birth day") << Split("Name,Birth Day") << Split("Name=Full Name,Birth Day=Birth Day");
+    QTest::newRow("split birthday, German")
+        << Split("Vorname,Nachname,Geburtsjahr,Geburtsmonat,Geburtstag")
+        << Split("Vorname=FirstName,Nachname=Last Name,Geburtsjahr=Birth Year,Geburtsmonat=Birth Month,"
+                 "Geburtstag=Birth Day");
+    QTest::newRow("German birthday alone")
+        << Split("Vorname,Nachname,Geburtstag") << Split("Vorname=FirstName,Nachname=Last Name,Geburtstag=Birthday");
 
     // An address that says no kind is the untyped one, never home or work.
     QTest::newRow("plain")
@@ -256,10 +265,11 @@ void TestNameMatcher::shouldLeaveNearMissesFree_data()
                                      << "";
     QTest::newRow("fourth e-mail") << "E-mail 4 Address"
                                    << "";
+    // A part of a split date is that part, never the whole date.
     QTest::newRow("year of the birthday only") << "Birth Year"
-                                               << "";
+                                               << "Birth Year";
     QTest::newRow("birth day on its own") << "Birth Day"
-                                          << "Birthday";
+                                          << "Birth Day";
     QTest::newRow("plural") << "Addresses"
                             << "";
     QTest::newRow("word inside another") << "Company Logo"

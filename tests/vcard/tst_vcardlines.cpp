@@ -374,6 +374,18 @@ void TestVCardLines::shouldWriteDates_data()
     Row("birthday impossible 3.0: no line", "Birthday\t13/13/1985", V30, "BDAY", {});
     Row("birthday not a date 4.0: text", "Birthday\tspring, 1985", V40, "BDAY", {"BDAY;VALUE=text:spring\\, 1985"});
     Row("no birthday: no line", "", V21, "BDAY", {});
+    // A date without its year stays without one: 4.0's own form, and in
+    // 2.1 and 3.0 the extended form more readers keep than the basic one.
+    Row("birthday without year 2.1", "Birthday\t--03-17", V21, "BDAY", {"BDAY:--03-17"});
+    Row("birthday without year 3.0", "Birthday\tMarch 17", V30, "BDAY", {"BDAY:--03-17"});
+    Row("birthday without year 4.0", "Birthday\t--03-17", V40, "BDAY", {"BDAY:--0317"});
+    Row("birthday from split parts", "Birth Year\t1985\nBirth Month\tDecember\nBirth Day\t5", V30, "BDAY",
+        {"BDAY:19851205"});
+    Row("the whole birthday wins over its parts",
+        "Birthday\t1970-01-02\nBirth Year\t1985\nBirth Month\t12\nBirth Day\t5", V30, "BDAY", {"BDAY:19700102"});
+    Row("spreadsheet's empty date: no line, even in 4.0", "Birthday\t0.0.00", V40, "BDAY", {});
+    Row("anniversary without year 3.0", "Anniversary Month\t6\nAnniversary Day\t1", V30, "X-",
+        {"X-MS-ANNIVERSARY:--06-01", "X-ANDROID-CUSTOM:vnd.android.cursor.item/contact_event;--06-01;1;;;;;;;;;;;;;"});
     Row("anniversary 2.1: Outlook's line and Android's event", "Anniversary\t2010-06-01", V21, "X-",
         {"X-MS-ANNIVERSARY:20100601",
          "X-ANDROID-CUSTOM;CHARSET=utf-8:vnd.android.cursor.item/contact_event;2010-06-01;1;;;;;;;;;;;;;"});
@@ -474,7 +486,19 @@ void TestVCardLines::shouldNameDatesNotWritten_data()
                                 << QStringList{QStringLiteral("birthday \"  \" is not a date and was not written")};
     QTest::newRow("dates are written") << QStringLiteral("Birthday\t3/14/1985\nAnniversary\t2010-06-01") << V21
                                        << QStringList{};
-    QTest::newRow("4.0 writes text") << QStringLiteral("Birthday\tsoon\nAnniversary\t1985") << V40 << QStringList{};
+    QTest::newRow("4.0 writes text")
+        << QStringLiteral("Birthday\tsoon\nAnniversary\t1985") << V40
+        << QStringList{QStringLiteral("birthday \"soon\" is not a date and was written as text"),
+                       QStringLiteral("anniversary \"1985\" is not a date and was written as text")};
+    QTest::newRow("split date") << QStringLiteral("Birth Year\t1985\nBirth Day\t5") << V30
+                                << QStringList{QStringLiteral("birthday of year \"1985\", month \"\", day \"5\" is "
+                                                              "not a date and was not written")};
+    QTest::newRow("split date in 4.0, no text to keep")
+        << QStringLiteral("Birth Month\tDecember") << V40
+        << QStringList{QStringLiteral("birthday of year \"\", month \"December\", day \"\" is not a date and was "
+                                      "not written")};
+    QTest::newRow("spreadsheet's empty date")
+        << QStringLiteral("Birthday\t0.0.00\nAnniversary\t1/0/00") << V30 << QStringList{};
     QTest::newRow("no dates") << QString() << V30 << QStringList{};
 }
 
