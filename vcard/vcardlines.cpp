@@ -46,8 +46,11 @@ constexpr std::array kTelephoneLines = {
     TelephoneLine{FieldKind::Other, FieldPart::Fax, "TEL;TYPE=fax", "TEL;TYPE=fax"},
     TelephoneLine{FieldKind::Primary, FieldPart::Number, "TEL;TYPE=pref", "TEL;TYPE=pref"},
     TelephoneLine{FieldKind::Radio, FieldPart::Number, "TEL;TYPE=voice;TYPE=radio", "TEL;TYPE=voice,radio"},
-    // 2.1 has telex as a kind of e-mail; Android's kind comes from its own row.
-    TelephoneLine{FieldKind::Telex, FieldPart::Number, "EMAIL;TYPE=tlx", "EMAIL;TYPE=tlx"},
+    // A number, not 2.1's telex e-mail, which Android files as an e-mail. An
+    // x-name is valid in every version and Android shows it as the label
+    // "telex"; its own telex kind comes only from an X-ANDROID-CUSTOM row,
+    // and that beside any standard line shows the number twice.
+    TelephoneLine{FieldKind::Telex, FieldPart::Number, "TEL;TYPE=x-telex", "TEL;TYPE=x-telex"},
     TelephoneLine{FieldKind::TtyTdd, FieldPart::Number, "TEL;TYPE=tty-tdd", "TEL;TYPE=tty-tdd"},
     TelephoneLine{FieldKind::Callback, FieldPart::Number, "TEL;TYPE=voice;TYPE=callback", "TEL;TYPE=voice,callback"},
     TelephoneLine{FieldKind::Company, FieldPart::Number, "TEL;TYPE=voice;TYPE=company-main",
@@ -109,17 +112,22 @@ constexpr std::array kRelationLines = {
 // 2.1 writes every address and label quoted-printable; 3.0 and 4.0 do not
 // allow it, and readers that honour it there join an address's lines.
 struct PostalLines {
+    const char *adrPrefix21; // 2.1 repeats TYPE= for each value, as for telephones
     const char *adrPrefix;
+    const char *labelPrefix21;
     const char *labelPrefix;
     // The ADR components after the empty post office box; none: always empty.
     std::array<std::optional<Field>, 6> components;
     Field label;
 };
 
-constexpr PostalLines Postal(FieldKind kind, const char *adrPrefix, const char *labelPrefix)
+constexpr PostalLines Postal(FieldKind kind, const char *adrPrefix21, const char *adrPrefix, const char *labelPrefix21,
+                             const char *labelPrefix)
 {
     const auto part = [kind](FieldPart part) { return FindField(FieldGroup::Address, kind, part); };
-    return {adrPrefix,
+    return {adrPrefix21,
+            adrPrefix,
+            labelPrefix21,
             labelPrefix,
             {part(FieldPart::Extended), part(FieldPart::Street).value(), part(FieldPart::Locality).value(),
              part(FieldPart::Region).value(), part(FieldPart::PostalCode).value(), part(FieldPart::Country).value()},
@@ -127,9 +135,12 @@ constexpr PostalLines Postal(FieldKind kind, const char *adrPrefix, const char *
 }
 
 constexpr std::array kPostalLines = {
-    Postal(FieldKind::Home, "ADR;TYPE=home", "LABEL;TYPE=home"),
-    Postal(FieldKind::Work, "ADR;TYPE=work", "LABEL;TYPE=work"),
-    Postal(FieldKind::Other, "ADR;TYPE=postal", "LABEL;TYPE=postal"),
+    Postal(FieldKind::Home, "ADR;TYPE=home", "ADR;TYPE=home", "LABEL;TYPE=home", "LABEL;TYPE=home"),
+    Postal(FieldKind::Work, "ADR;TYPE=work", "ADR;TYPE=work", "LABEL;TYPE=work", "LABEL;TYPE=work"),
+    // "other" makes it Android's and Evolution's Other address; KContacts
+    // keeps the kind only as "postal".
+    Postal(FieldKind::Other, "ADR;TYPE=other;TYPE=postal", "ADR;TYPE=other,postal", "LABEL;TYPE=other;TYPE=postal",
+           "LABEL;TYPE=other,postal"),
 };
 
 // N's components, and the order FN joins them in when no full name is given.
@@ -237,7 +248,7 @@ void AddPostalLines(const ContactRecord &contact, VCardVersion version, QList<VC
             std::any_of(postal.components.begin(), postal.components.end(),
                         [&](const std::optional<Field> &part) { return part && !contact.value(*part).isEmpty(); });
         if (hasParts) {
-            VCardLine adr = Line(postal.adrPrefix, ValueKind::Structured);
+            VCardLine adr = Line(v21 ? postal.adrPrefix21 : postal.adrPrefix, ValueKind::Structured);
             adr.declaresQuotedPrintable = v21;
             adr.components.reserve(1 + qsizetype(postal.components.size()));
             adr.components.append(QString());
@@ -247,7 +258,7 @@ void AddPostalLines(const ContactRecord &contact, VCardVersion version, QList<VC
         }
         const QString &label = contact.value(postal.label);
         if (!label.isEmpty()) {
-            VCardLine labelLine = SingleValueLine(postal.labelPrefix, label);
+            VCardLine labelLine = SingleValueLine(v21 ? postal.labelPrefix21 : postal.labelPrefix, label);
             labelLine.declaresQuotedPrintable = v21;
             lines.append(std::move(labelLine));
         }
@@ -287,8 +298,6 @@ void AddTelephoneLines(const ContactRecord &contact, VCardVersion version, QList
             continue;
         if (InfoOf(field).kind == FieldKind::Telex) {
             AddTelephoneLine(*telephone, cell, version, lines);
-            static const QString kTelexType = QStringLiteral("15"); // Phone.TYPE_TELEX
-            lines.append(AndroidRow("vnd.android.cursor.item/phone_v2", {cell, kTelexType}));
             continue;
         }
         // A cell of several numbers, one per line, gives a line of that kind to each.

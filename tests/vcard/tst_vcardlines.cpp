@@ -178,7 +178,7 @@ void TestVCardLines::shouldComposeAddressesAndLabels_data()
     AddColumns();
     Row("empty record 2.1: no address", "", V21, "ADR", {});
     Row("empty parts 3.0: no address", "Home Street\t\nBusiness City\t", V30, "ADR", {});
-    Row("one part makes the address", "Other Country\tNZ", V40, "ADR", {"ADR;TYPE=postal:;;;;;;NZ"});
+    Row("one part makes the address", "Other Country\tNZ", V40, "ADR", {"ADR;TYPE=other,postal:;;;;;;NZ"});
     Row("a label without parts: the label alone", "Business Address\tW", V30, "",
         {"BEGIN:VCARD", "VERSION:3.0", "N:;;;;", "FN:", "LABEL;TYPE=work:W", "END:VCARD"});
     Row("home components in order", "Home Street\tS\nHome City\tC\nHome State\tR\nHome Postal Code\tP\nHome Country\tN",
@@ -188,8 +188,8 @@ void TestVCardLines::shouldComposeAddressesAndLabels_data()
         "Business Postal Code\tP\nBusiness Country\tN",
         V21, "ADR;TYPE=work", {"ADR;TYPE=work;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:;O;S;C;R;P;N"});
     Row("postal from the other fields",
-        "Other Street\tS\nOther City\tC\nOther State\tR\nOther Postal Code\tP\nOther Country\tN", V30,
-        "ADR;TYPE=postal", {"ADR;TYPE=postal:;;S;C;R;P;N"});
+        "Other Street\tS\nOther City\tC\nOther State\tR\nOther Postal Code\tP\nOther Country\tN", V30, "ADR;TYPE=other",
+        {"ADR;TYPE=other,postal:;;S;C;R;P;N"});
     Row("street LF 2.1: quoted-printable break, no soft break", "Home Street\tA\\nB", V21, "ADR;TYPE=home",
         {"ADR;TYPE=home;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:;;A=0D=0AB;;;;"});
     Row("street CR LF 2.1: one break", "Home Street\tA\\r\\nB", V21, "ADR;TYPE=home",
@@ -197,7 +197,10 @@ void TestVCardLines::shouldComposeAddressesAndLabels_data()
     Row("street lone CR 2.1: one break", "Home Street\tA\\rB", V21, "ADR;TYPE=home",
         {"ADR;TYPE=home;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:;;A=0D=0AB;;;;"});
     Row("street CR LF 3.0: \\n", "Business Street\tA\\r\\nB", V30, "ADR;TYPE=work", {"ADR;TYPE=work:;;A\\nB;;;;"});
-    Row("street two breaks 4.0", "Other Street\tA\\n\\rB", V40, "ADR;TYPE=postal", {"ADR;TYPE=postal:;;A\\n\\nB;;;;"});
+    Row("street two breaks 4.0", "Other Street\tA\\n\\rB", V40, "ADR;TYPE=other",
+        {"ADR;TYPE=other,postal:;;A\\n\\nB;;;;"});
+    Row("2.1: the other address's kinds each as a TYPE of its own", "Other City\tC", V21, "ADR",
+        {"ADR;TYPE=other;TYPE=postal;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:;;;C;;;"});
     Row("city line break 2.1: kept as a break", "Home City\tA\\r\\nB", V21, "ADR;TYPE=home",
         {"ADR;TYPE=home;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:;;;A=0D=0AB;;;"});
     Row("city line break 3.0: \\n", "Home City\tA\\nB", V30, "ADR;TYPE=home", {"ADR;TYPE=home:;;;A\\nB;;;"});
@@ -215,14 +218,14 @@ void TestVCardLines::shouldComposeAddressesAndLabels_data()
          "FN;CHARSET=utf-8:", "ADR;TYPE=home;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:;;;C;;;",
          "LABEL;TYPE=home;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:H",
          "LABEL;TYPE=work;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:W",
-         "ADR;TYPE=postal;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:;;;Q;;;",
-         "LABEL;TYPE=postal;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:P", "END:VCARD"});
+         "ADR;TYPE=other;TYPE=postal;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:;;;Q;;;",
+         "LABEL;TYPE=other;TYPE=postal;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:P", "END:VCARD"});
     Row("label 2.1 ending in a break", "Home Address\tA\\r\\n", V21, "LABEL",
         {"LABEL;TYPE=home;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:A=0D=0A"});
     Row("label 3.0 without quoted-printable", "Business Address\tW", V30, "LABEL", {"LABEL;TYPE=work:W"});
     Row("label line breaks 2.1", "Home Address\tA\\nB\\r\\nC\\rD", V21, "LABEL",
         {"LABEL;TYPE=home;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:A=0D=0AB=0D=0AC=0D=0AD"});
-    Row("label line breaks 4.0", "Other Address\tA\\nB\\r\\nC", V40, "LABEL", {"LABEL;TYPE=postal:A\\nB\\nC"});
+    Row("label line breaks 4.0", "Other Address\tA\\nB\\r\\nC", V40, "LABEL", {"LABEL;TYPE=other,postal:A\\nB\\nC"});
     Row("label 2.1: equals, semicolon and backslash encoded, comma kept", "Home Address\tA=B;C\\\\D,E", V21, "LABEL",
         {"LABEL;TYPE=home;CHARSET=utf-8;ENCODING=QUOTED-PRINTABLE:A=3DB=3BC=5CD,E"});
     Row("label 3.0: semicolon escaped", "Home Address\tA=B;C", V30, "LABEL", {"LABEL;TYPE=home:A=B\\;C"});
@@ -251,7 +254,7 @@ constexpr TelephoneCase kTelephoneCases[] = {
     {"Other Fax", "TEL;TYPE=fax:", "TEL;TYPE=fax:"},
     {"Primary Number", "TEL;TYPE=pref:", "TEL;TYPE=pref:"},
     {"Radio Number", "TEL;TYPE=voice;TYPE=radio:", "TEL;TYPE=voice,radio:"},
-    {"Telex Number", "EMAIL;TYPE=tlx:", "EMAIL;TYPE=tlx:"},
+    {"Telex Number", "TEL;TYPE=x-telex:", "TEL;TYPE=x-telex:"},
     {"TTY/TDD Number", "TEL;TYPE=tty-tdd:", "TEL;TYPE=tty-tdd:"},
     {"CallBack Number", "TEL;TYPE=voice;TYPE=callback:", "TEL;TYPE=voice,callback:"},
     {"Company Number", "TEL;TYPE=voice;TYPE=company-main:", "TEL;TYPE=voice,company-main:"},
@@ -295,9 +298,9 @@ void TestVCardLines::shouldWriteTelephones_data()
 void TestVCardLines::shouldWriteAndroidTwins_data()
 {
     AddColumns();
-    Row("telex: Android's telephone row after the e-mail line", "Telex Number\t555-0114", V21, "",
-        {"BEGIN:VCARD", "VERSION:2.1", "N;CHARSET=utf-8:;;;;", "FN;CHARSET=utf-8:", "EMAIL;TYPE=tlx:555-0114",
-         "X-ANDROID-CUSTOM;CHARSET=utf-8:vnd.android.cursor.item/phone_v2;555-0114;15;;;;;;;;;;;;;", "END:VCARD"});
+    Row("telex: one telephone line, no Android row beside it", "Telex Number\t555-0114", V21, "",
+        {"BEGIN:VCARD", "VERSION:2.1", "N;CHARSET=utf-8:;;;;", "FN;CHARSET=utf-8:", "TEL;TYPE=x-telex:555-0114",
+         "END:VCARD"});
     Row("relations 3.0: Outlook's line, then Android's",
         "Assistant's Name\tMary\nManager's Name\tBoss\n"
         "Spouse/Partner Name\tJane",
@@ -457,9 +460,7 @@ void TestVCardLines::shouldWriteTelephoneAndDateInLocaleCharset()
     QVERIFY(lines.contains("N:;Zo\xC3\xAB;;;"));
     QVERIFY(lines.contains("FN:Zo\xC3\xAB"));
     QVERIFY(lines.contains("TEL;TYPE=cell,voice:+49 ? T\xE9l"));
-    QVERIFY(lines.contains("EMAIL;TYPE=tlx:\xE9"));
-    // Android's row is text, so the telex number is UTF-8 there.
-    QVERIFY(lines.contains("X-ANDROID-CUSTOM:vnd.android.cursor.item/phone_v2;\xC3\xA9;15;;;;;;;;;;;;;"));
+    QVERIFY(lines.contains("TEL;TYPE=x-telex:\xE9"));
     QVERIFY(lines.contains("BDAY:19850314"));
 }
 
@@ -520,9 +521,9 @@ void TestVCardLines::shouldKeepEveryValueOnItsLine_data()
     // numbers, a line each; telex is no telephone number and stays one line.
     const int telephones = int(kFieldsOf<FieldGroup::Phone>.size()) - 1;
     // The categories' line breaks part groups: one CATEGORIES line.
-    QTest::newRow("2.1") << V21 << 49 + 3 * telephones;
-    QTest::newRow("3.0") << V30 << 49 + 3 * telephones;
-    QTest::newRow("4.0") << V40 << 54 + 3 * telephones;
+    QTest::newRow("2.1") << V21 << 48 + 3 * telephones;
+    QTest::newRow("3.0") << V30 << 48 + 3 * telephones;
+    QTest::newRow("4.0") << V40 << 53 + 3 * telephones;
 }
 
 void TestVCardLines::shouldKeepEveryValueOnItsLine()
