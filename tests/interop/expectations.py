@@ -48,19 +48,22 @@ def name_parts(c):
 
 
 def formatted_name(c):
+    """FN: the full name, else the name parts in reading order, else the company."""
     if c.get("Full Name"):
         return c["Full Name"]
-    return " ".join(p for p in (c.get("Prefix"), c.get("FirstName"), c.get("Middle Name"), c.get("Last Name"),
-                                c.get("Suffix")) if p)
+    person = " ".join(p for p in (c.get("Prefix"), c.get("FirstName"), c.get("Middle Name"), c.get("Last Name"),
+                                  c.get("Suffix")) if p)
+    return person or c.get("Company", "")
 
 
 def structured_name(c):
+    """N: the name parts, else the full name as the family name, else five empty parts."""
     parts = name_parts(c)
     if any(parts):
         return parts
     if c.get("Full Name"):
         return hostilesheet.SPLIT_FULL_NAMES.get(c["Full Name"], ["", "", "", "", ""])
-    return None
+    return ["", "", "", "", ""]
 
 
 ADDRESSES = [
@@ -83,29 +86,26 @@ def addresses(c):
 ANDROID_PHONE_KINDS = {
     "Business Fax": 4, "Business Number": 3, "Business Number 2": 3, "Car Number": 9, "Home Fax": 5,
     "Home Number": 1, "Home Number 2": 1, "ISDN Number": 11, "Mobile Number": 2, "Other Number": 7,
-    "pager Number": 6, "Other Fax": 13, "Primary Number": 12, "Radio Number": 14, "Telex Number": 15,
+    "pager Number": 6, "Other Fax": 13, "Primary Number": 12, "Radio Number": 14, "Telex Number": "telex",
     "TTY/TDD Number": 16, "CallBack Number": 8, "Company Number": 10, "Assistant Number": 19,
 }
 TELEPHONES_IN_ORDER = [
     "Business Fax", "Business Number", "Business Number 2", "Car Number", "Home Fax", "Home Number",
     "Home Number 2", "ISDN Number", "Mobile Number", "Other Number", "pager Number", "Other Fax", "Primary Number",
-    "Radio Number", "TTY/TDD Number", "CallBack Number", "Company Number", "Assistant Number",
+    "Radio Number", "Telex Number", "TTY/TDD Number", "CallBack Number", "Company Number", "Assistant Number",
 ]
 RELATIONS = [("Assistant's Name", "X-MS-ASSISTANT", "1"), ("Manager's Name", "X-MS-MANAGER", "7"),
              ("Spouse/Partner Name", "X-MS-SPOUSE", "14")]
 
 
-def written_numbers(cell):
-    """The numbers a telephone cell is written as, one TEL line each."""
-    return hostilesheet.WRITTEN_NUMBERS.get(cell, [cell])
+def written_numbers(field, cell):
+    """The numbers a telephone cell is written as, one TEL line each; telex is no number to read."""
+    return [cell] if field == "Telex Number" else hostilesheet.WRITTEN_NUMBERS.get(cell, [cell])
 
 
 def expected_values(c, version):
     """(check name, expected) pairs of one contact for the desktop readers."""
-    out = []
-    n = structured_name(c)
-    if n is not None:
-        out += [("N", n), ("FN", formatted_name(c))]
+    out = [("N", structured_name(c)), ("FN", formatted_name(c))]
     if c.get("Company") or c.get("Department"):
         out.append(("ORG", [c.get("Company", ""), c.get("Department", "")]))
     for field, check in (("Nick Name", "NICKNAME"), ("Job Title", "TITLE"), ("Profession", "ROLE"),
@@ -115,11 +115,8 @@ def expected_values(c, version):
     for field, check, _ in RELATIONS:
         if c.get(field):
             out.append((check, c[field]))
-    emails = [c[f] for f in ("Email Address", "Email Address2", "Email Address3") if c.get(f)]
-    if c.get("Telex Number"):
-        emails.append(c["Telex Number"])
-    out.append(("EMAIL", emails))
-    out.append(("TEL", [n for f in TELEPHONES_IN_ORDER if c.get(f) for n in written_numbers(c[f])]))
+    out.append(("EMAIL", [c[f] for f in ("Email Address", "Email Address2", "Email Address3") if c.get(f)]))
+    out.append(("TEL", [n for f in TELEPHONES_IN_ORDER if c.get(f) for n in written_numbers(f, c[f])]))
     for kind, values, label in addresses(c):
         if any(values):
             out.append(("ADR.%s" % kind, values))
@@ -136,10 +133,7 @@ def expected_values(c, version):
 
 def android_expected(c, version):
     """(check name, expected) pairs of one contact for Android's importer."""
-    out = []
-    n = structured_name(c)
-    if n is not None:
-        out += [("N", n), ("FN", formatted_name(c))]
+    out = [("N", structured_name(c)), ("FN", formatted_name(c))]
     if c.get("Company") or c.get("Department") or c.get("Job Title"):
         out.append(("ORG", [c.get("Company", ""), c.get("Department", ""), c.get("Job Title", "")]))
     for field, check in (("Nick Name", "NICKNAME"), ("WebPage Address", "URL"), ("Notes", "NOTE"),
@@ -150,11 +144,8 @@ def android_expected(c, version):
         if c.get(field):
             out.append(("RELATION.%s" % kind, c[field]))
     out.append(("EMAIL", [c[f] for f in ("Email Address", "Email Address2", "Email Address3") if c.get(f)]))
-    if c.get("Telex Number"):
-        out.append(("EMAIL.tlx", c["Telex Number"]))
     out.append(("TEL", [(ANDROID_PHONE_KINDS[f], n) for f in TELEPHONES_IN_ORDER if c.get(f)
-                        for n in written_numbers(c[f])] +
-                ([(ANDROID_PHONE_KINDS["Telex Number"], c["Telex Number"])] if c.get("Telex Number") else [])))
+                        for n in written_numbers(f, c[f])]))
     for kind, values, label in addresses(c):
         if any(values):
             out.append(("ADR.%s" % kind, values))

@@ -34,12 +34,21 @@ def component_ends_in_backslash(value):
     return isinstance(value, list) and any(v.endswith("\\") for v in value[:-1])
 
 
+def non_ascii(value):
+    return any(ord(c) > 0x7E for c in flat(value))
+
+
+def ends_in_blank(value):
+    return any(v.endswith((" ", "\t")) for v in (value if isinstance(value, list) else [value]))
+
+
+def coded_in_quoted_printable(value):
+    """What a 2.1 quoted-printable value writes as =XX: line breaks, '=', ';', '\\', non-ASCII, a blank at the end."""
+    return has("\r", "\n", "=", ";", "\\")(value) or non_ascii(value) or ends_in_blank(value)
+
+
 def always(value):
     return True
-
-
-def all_empty(value):
-    return isinstance(value, list) and not any(value)
 
 
 def not_a_date(value):
@@ -51,7 +60,8 @@ TEXT_2_1 = ["FN", "TITLE", "ROLE", "NICKNAME", "EMAIL", "URL", "NOTE", "LABEL", 
             "X-MS-MANAGER", "X-MS-SPOUSE", "X-MS-IMADDRESS"]
 SINGLE_TEXT = TEXT_2_1 + ["BDAY"]
 STRUCTURED = ["N", "ORG", "ADR"]
-NOT_TEXT_TO_ICALJS = ["URL", "X-MS-ASSISTANT", "X-MS-MANAGER", "X-MS-SPOUSE", "X-MS-IMADDRESS"]
+X_MS = ["X-MS-ASSISTANT", "X-MS-MANAGER", "X-MS-SPOUSE", "X-MS-IMADDRESS"]
+NOT_TEXT_TO_ICALJS = ["URL"] + X_MS
 
 # (reader, versions, fields, when, reason)
 LIMITS = [
@@ -91,12 +101,46 @@ LIMITS = [
      "ical.js unescapes nothing in URL (a URI to it) and in properties it does not know (X-...)"),
     ("icaljs", ["4.0"], ["LABEL"], has("\\", ",", ";", "\n", "\r"),
      "ical.js does not know LABEL in 4.0 (4.0 dropped it) and unescapes nothing in it"),
-    ("icaljs", ["2.1"], ["*"], has("\r", "\n", ";", "\\", "=", ","),
+    ("icaljs", ["2.1"], ["*"], lambda v: has(",")(v) or coded_in_quoted_printable(v),
      "ical.js reads 3.0 and 4.0 only: it accepts 2.1 cards but decodes no quoted-printable, the "
-     "form 2.1 needs for line breaks, ';' and backslashes, and splits some text at commas, which "
-     "2.1 does not escape"),
-    ("kcontacts", ["3.0", "4.0"], ["N"], all_empty,
-     "KContacts gives no N at all for an N of empty components (a full name that is no person's name)"),
+     "form 2.1 needs for line breaks, ';', backslashes and the non-ASCII text of addresses, labels "
+     "and notes, and splits some text at commas, which 2.1 does not escape"),
+    ("ezvcard", ["2.1"], TEXT_2_1, has("\\"),
+     "ez-vcard reads backslash escapes (\\n, \\, ...) in 2.1 text although 2.1 has none, even after "
+     "decoding quoted-printable: BEGIN:VCARD / VERSION:2.1 / NOTE;ENCODING=QUOTED-PRINTABLE:C:=5Cdir "
+     "reads 'C:dir'"),
+    ("ezvcard", ["2.1"], ["NICKNAME"], has(","),
+     "ez-vcard reads NICKNAME, a 3.0 property, as 3.0's comma-separated list in 2.1 too, where a comma "
+     "is not escaped: NICKNAME:Lee, Jr. reads ['Lee', ' Jr.']"),
+    ("ezvcard", ["3.0", "4.0"], X_MS, has("\\", ",", ";", "\n", "\r"),
+     "ez-vcard keeps a property it does not know (X-...) as written and unescapes nothing in it: "
+     "X-MS-SPOUSE:Lee\\, Jr. reads 'Lee\\, Jr.'"),
+    ("sabre", ["2.1"], ["*"], coded_in_quoted_printable,
+     "sabre/vobject 2.x decodes no quoted-printable, the form 2.1 needs for line breaks, ';', "
+     "backslashes and the non-ASCII text of addresses, labels and notes: "
+     "NOTE;ENCODING=QUOTED-PRINTABLE:a=0D=0Ab reads 'a=0D=0Ab'"),
+    ("sabre", VERSIONS, SINGLE_TEXT + X_MS, has(",", ";"),
+     "sabre/vobject 2.x keeps the backslash of an escaped ',' or ';' in a text value: "
+     "NOTE:Lee\\, Jr. reads 'Lee\\, Jr.'"),
+    ("sabre", VERSIONS, STRUCTURED, component_ends_in_backslash,
+     "sabre/vobject 2.x splits N, ORG and ADR at every ';' that follows a backslash, so a part that "
+     "ends in a backslash (written \\\\) joins the next one: N:A\\\\;B;;; reads ['A;B', '', ...]"),
+    ("textvcard", ["2.1"], SINGLE_TEXT + X_MS, has(";"),
+     "Text::vCard splits a 2.1 text value at ';' after decoding quoted-printable (=3B), then drops "
+     "the whole value for having more parts than it expects: TITLE;ENCODING=QUOTED-PRINTABLE:a=3Bb "
+     "reads nothing"),
+    ("textvcard", ["2.1"], STRUCTURED, has(";", "\\"),
+     "Text::vCard splits 2.1 N, ORG and ADR at every ';', escaped or not, and drops every part when "
+     "there are more than it expects: N:a\\;b;c;;; reads no name"),
+    ("textvcard", ["3.0", "4.0"], ["*"], has("\n", "\r"),
+     "Text::vCard leaves the escaped line break of 3.0 and 4.0 text as it stands: NOTE:a\\nb "
+     "reads 'a\\nb'"),
+    ("textvcard", ["3.0", "4.0"], STRUCTURED, component_ends_in_backslash,
+     "Text::vCard splits N, ORG and ADR at every ';' that follows a backslash, so a part that ends "
+     "in a backslash (written \\\\) joins the next one"),
+    ("khard", ["2.1"], ["FN"], has(",", "\\"),
+     "khard reads its cards with python3-vobject, which keeps only what stands before the first "
+     "comma of a 2.1 text value and reads backslash escapes that 2.1 does not have"),
     ("android", VERSIONS, ["TEL"], always,
      "Android keeps only the dialable characters of a number (digits, *, #, a leading +, p and w) "
      "and formats it; the kind and the digits are checked"),
@@ -104,9 +148,6 @@ LIMITS = [
      "Android trims spaces and line breaks at both ends of every value"),
     ("android", VERSIONS, ["ROLE", "LABEL"], always,
      "Android's importer drops ROLE and LABEL: it has no field for them"),
-    ("android", VERSIONS, ["EMAIL.tlx"], always,
-     "Android has no telex e-mail: the telex line is also kept as an e-mail labelled TLX, beside "
-     "the Telex phone of Android's own row"),
 ]
 
 
@@ -118,5 +159,55 @@ def excuse(reader, version, field, expected):
         if "*" not in fields and field not in fields and field.split(".")[0] not in fields:
             continue
         if when(expected):
+            return reason
+    return None
+
+
+# Warnings of a validator or parser that stay, each because a reader needs the
+# form it is about: (reader, versions, property, message pattern, reason).
+WARNINGS = [
+    ("ezvcard-validate", ["2.1"], "NICKNAME", r"not supported in this vCard version",
+     "2.1 has no NICKNAME, but Android, KContacts, EDS and vobject read it there as the nickname "
+     "(checked above); an X- name would lose it in all of them"),
+    ("ezvcard-validate", ["2.1", "3.0"], "TEL", r"Tel URIs are only supported by vCard version 4\.0",
+     "ez-vcard takes a number that the sheet holds as a tel: URI for a URI even in a 2.1 or 3.0 text "
+     "value; it gives the text back whole (checked above)"),
+    ("ezvcard-validate", ["4.0"], "TEL", r'TYPE parameter value \("(car|isdn|msg)"\)',
+     "car, isdn and msg are not RFC 6350 telephone types; KContacts keeps a number's kind only by "
+     "these names (as x-car, x-isdn, x-msg it keeps none) and Android files car and ISDN by them"),
+    ("ezvcard-validate", ["4.0"], "ADR", r'TYPE parameter value \("postal"\)',
+     "postal is not an RFC 6350 address type; KContacts keeps the Other address's kind only as "
+     "postal (beside other, which Android and EDS file as their Other address)"),
+]
+
+# Cards a reader refuses: (reader, versions, error pattern, reason, minimal card).
+# The run checks that the reader refuses each minimal card.
+REFUSALS = [
+    ("vcard4", ["4.0"], r"unknown property: LABEL",
+     "npm's vcard4 refuses a whole card for a LABEL property, which 4.0 dropped. Written as RFC "
+     "6350's LABEL parameter of ADR instead, the label is lost in vobject, EDS and ical.js (and "
+     "libvformat refuses the file when the parameter holds a backslash), so the property stays",
+     "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:A\r\nLABEL;TYPE=home:1 Main St\r\nEND:VCARD\r\n"),
+    ("belcard", ["4.0"], r"not accepted by belcard's vCard 4\.0 grammar",
+     "belcard's 4.0 grammar refuses a card with a LABEL property (see vcard4), a web page that is "
+     "not a URI (www.example.org, as sheets hold it) or an escaped ';' in a text value, which RFC "
+     "6350 allows and which EDS needs to keep a value whole",
+     "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:A\\; B\r\nEND:VCARD\r\n"),
+]
+
+
+def warning_excuse(reader, version, warning):
+    """The reason a validator's warning stays, or None."""
+    for name, versions, prop, pattern, reason in WARNINGS:
+        if name == reader and version in versions and prop == warning.get("property") and \
+                re.search(pattern, warning.get("message") or ""):
+            return reason
+    return None
+
+
+def refusal_excuse(reader, version, error):
+    """The reason a reader refuses a card, or None."""
+    for name, versions, pattern, reason, _ in REFUSALS:
+        if name == reader and version in versions and re.search(pattern, error or ""):
             return reason
     return None

@@ -3,13 +3,18 @@
 
 Writes the hostile contact sheet (hostilesheet.py), converts it with
 lumora-convert in vCard 2.1, 3.0 and 4.0, as one file and as a file per
-contact, hands every file to each real reader (python3-vobject, KDE
-KContacts, Evolution's EDS, ical.js; Android's own importer when
-LUMORA_ANDROID_VCF names a built android-vcf) and checks that every reader
-accepts every card and gives back every value exactly, except the readers'
-own limits written in knownlimits.py.
+contact, and hands every file to each real reader:
+- value readers (python3-vobject, KDE KContacts, Evolution's EDS, ical.js,
+  ez-vcard, sabre/vobject, Text::vCard and Android's own importer): every
+  card accepted, every value given back exactly;
+- validators (ez-vcard's and sabre/vobject's): no warning;
+- card readers (belcard, npm vcard4, vcard4-ts and vcard-parser, Horde,
+  libvformat): every card accepted;
+- khard: every per-contact card listed and shown, with its UID and name;
+except the readers' own faults written in knownlimits.py. Every reader must
+be installed: a missing one fails the run.
 
-Usage: run-interop.py --convert LUMORA_CONVERT --readers PREFIX --work DIR
+Usage: run-interop.py --convert LUMORA_CONVERT --readers PREFIX --work DIR [--android ANDROID_VCF]
 Exit status 0 when nothing failed.
 """
 import argparse
@@ -31,7 +36,11 @@ import hostilesheet  # noqa: E402
 import knownlimits  # noqa: E402
 
 VERSIONS = ["2.1", "3.0", "4.0"]
-READERS = ["vobject", "kcontacts", "eds", "icaljs"]
+VALUE_READERS = ["vobject", "kcontacts", "eds", "icaljs", "ezvcard", "sabre", "textvcard"]
+VALIDATORS = ["ezvcard-validate", "sabre-validate"]
+CARD_READERS = ["belcard", "vcard4", "vcard4-ts", "vcard-parser", "horde", "vformat"]
+LISTING_READERS = ["khard"]
+READERS = VALUE_READERS + VALIDATORS + CARD_READERS + LISTING_READERS
 
 
 class Tally:
@@ -40,7 +49,10 @@ class Tally:
         self.accepted = 0
         self.exact = 0
         self.excused = collections.Counter()
+        self.warnings = 0
+        self.warnings_excused = collections.Counter()
         self.failures = []
+        self.values = True  # whether this reader's values are compared
 
     @property
     def failed(self):
@@ -95,7 +107,7 @@ def record(tally, reader, version, where, check, expected, actual):
     if check == "BDAY" or check.endswith("ANNIVERSARY"):
         if re.fullmatch(r"[0-9]{8}", expected) and isinstance(actual, str):
             actual = re.sub(r"[^0-9]", "", actual)
-    if same(expected, actual):
+    if same(expected, actual) or (expected == "" and actual is None):
         tally.exact += 1
         return
     field = check.split(".")[0] if check.startswith(("ADR", "LABEL", "RELATION")) else check
@@ -119,8 +131,9 @@ def compare_lists(tally, reader, version, where, check, expected, actual):
 
 def desktop_value(card, check):
     if check == "N":
+        # An N of empty parts is no name to keep: no N at all reads the same.
         n = list(card.get("n") or [])
-        return (n + [""] * 5)[:5] if card.get("n") is not None else None
+        return (n + [""] * 5)[:5]
     if check == "ORG":
         org = list(card.get("org") or [])
         return (org + [""] * 2)[:2] if org else None
@@ -131,7 +144,8 @@ def desktop_value(card, check):
     if check.startswith("ADR."):
         kind = check.split(".")[1]
         for adr in card.get("adrs") or []:
-            if kind in [t.lower() for t in adr.get("types") or []]:
+            # sabre/vobject 2.x gives "other,postal" as one value
+            if kind in [t.lower() for types in adr.get("types") or [] for t in types.split(",")]:
                 return [adr.get(key) if adr.get(key) is not None else "" for key in expectations.ADR_KEYS]
         return None
     raise KeyError(check)
@@ -139,7 +153,12 @@ def desktop_value(card, check):
 
 def check_desktop_card(tally, reader, version, where, card, contact):
     labels = []
-    for check, expected in expectations.expected_values(contact, version):
+    expected_values = expectations.expected_values(contact, version)
+    written = sum(1 for check, _ in expected_values if check.startswith("ADR."))
+    if len(card.get("adrs") or []) != written:
+        tally.failures.append("%s %s %s: %d addresses read, %d written" % (
+            reader, version, where, len(card.get("adrs") or []), written))
+    for check, expected in expected_values:
         if check == "EMAIL":
             compare_lists(tally, reader, version, where, "EMAIL", expected, card.get("emails") or [])
         elif check == "TEL":
@@ -182,9 +201,9 @@ def android_value(card, check):
         return rows[0].get("data1") if rows else None
     if check.startswith("ADR."):
         kind = check.split(".")[1]
-        wanted = {"home": 1, "work": 2}.get(kind)
+        wanted = {"home": 1, "work": 2, "postal": 3}[kind]  # StructuredPostal.TYPE_HOME, _WORK, _OTHER
         for postal in card.get("postals") or []:
-            if postal.get("type") == wanted or (wanted is None and (postal.get("label") or "").lower() == kind):
+            if postal.get("type") == wanted:
                 return [postal.get({"locality": "city"}.get(key, key)) or "" for key in expectations.ADR_KEYS]
         return None
     return None  # ROLE, LABEL: Android keeps no such field
@@ -194,11 +213,8 @@ def check_android_card(tally, version, where, card, contact):
     reader = "android"
     for check, expected in expectations.android_expected(contact, version):
         if check == "EMAIL":
-            emails = card.get("emails") or []
-            kept = [e.get("address") for e in emails if (e.get("label") or "").upper() != "TLX"]
-            compare_lists(tally, reader, version, where, "EMAIL", expected, kept)
-            for telex in [e for e in emails if (e.get("label") or "").upper() == "TLX"]:
-                record(tally, reader, version, where, "EMAIL.tlx", telex.get("address"), None)
+            compare_lists(tally, reader, version, where, "EMAIL", expected,
+                          [e.get("address") for e in card.get("emails") or []])
         elif check == "TEL":
             check_android_phones(tally, version, where, expected, rows_of(card, "phone_v2"))
         elif check == "LABEL":
@@ -220,8 +236,8 @@ def android_dials(value):
     return re.sub(r"[^0-9,]", "", value or "")
 
 
-# Android keeps pager and telex numbers as they are written.
-ANDROID_VERBATIM_KINDS = {"6", "15"}
+# Android keeps pager numbers as they are written.
+ANDROID_VERBATIM_KINDS = {"6"}
 
 
 def android_keeps(kind, row, value):
@@ -232,11 +248,12 @@ def android_keeps(kind, row, value):
 
 def check_android_phones(tally, version, where, expected, rows):
     """Each number under its own kind, with its digits and pauses; no number twice."""
-    left = [(str(r.get("data2")), r.get("data1")) for r in rows]
+    # A kind of Android's own, or the label of a custom one (Phone.TYPE_CUSTOM).
+    left = [(str(r.get("data2")) if str(r.get("data2")) != "0" else str(r.get("data3")), r.get("data1")) for r in rows]
     for kind, value in expected:
         match = next((row for row in left if row[0] == str(kind) and android_keeps(row[0], row[1], value)), None)
         if match is None:
-            tally.failures.append("android %s %s TEL: %s not read as kind %d (phones: %s)" % (
+            tally.failures.append("android %s %s TEL: %s not read as kind %s (phones: %s)" % (
                 version, where, json.dumps(value, ensure_ascii=False), kind, json.dumps(left, ensure_ascii=False)))
             continue
         left.remove(match)
@@ -250,7 +267,7 @@ def check_android_phones(tally, version, where, expected, rows):
 
 
 def read_with(reader_module, reader, path):
-    result = reader_module.run_reader(reader, path)
+    result = reader_module.run_reader(reader, path, raw=reader in LISTING_READERS)
     return result["cards"], result["errors"]
 
 
@@ -261,22 +278,67 @@ def run_android(android, path):
         ([] if data.get("accepted", True) else [str(data.get("error"))])
 
 
+def check_warnings(tally, reader, version, where, card):
+    """Each warning a validator or parser gave about the card: excused by a written limit, or a failure."""
+    extra = card.get("_extra") or {}
+    warnings = list(extra.get("validation") or [])
+    warnings += [{"property": None, "code": "parse", "message": str(w)} for w in extra.get("warnings") or []]
+    for warning in warnings:
+        tally.warnings += 1
+        reason = knownlimits.warning_excuse(reader, version, warning)
+        if reason:
+            tally.warnings_excused[reason] += 1
+        else:
+            tally.failures.append("%s %s %s: warning on %s (%s): %s" % (
+                reader, version, where, warning.get("property") or "the card", warning.get("code"),
+                warning.get("message")))
+
+
+def check_listing(tally, reader, version, where, card, contact):
+    """khard: the card is listed with a UID and shown with its name."""
+    uids = [a.get("values") for a in card.get("_raw") or [] if (a.get("name") or "").upper() == "UID"]
+    record(tally, reader, version, where, "UID", "a UID", "a UID" if uids and any(uids[0]) else None)
+    record(tally, reader, version, where, "FN", expectations.formatted_name(contact), card.get("fn"))
+
+
 def check_file(tally, reader, version, where, path, contacts, read):
     cards, errors = read(path)
     tally.cards += len(contacts)
     if len(cards) != len(contacts):
         tally.failures.append("%s %s %s: %d cards read of %d written; %s" % (
             reader, version, where, len(cards), len(contacts), "; ".join(errors[:3])))
+    tally.values = reader in VALUE_READERS or reader in LISTING_READERS or reader == "android"
     for i, (card, contact) in enumerate(zip(cards, contacts)):
         label = "%s card %d" % (where, i + 1) if len(contacts) > 1 else where
         if "error" in card:
-            tally.failures.append("%s %s %s: refused: %s" % (reader, version, label, card["error"]))
+            if not knownlimits.refusal_excuse(reader, version, card["error"]):
+                tally.failures.append("%s %s %s: refused: %s" % (reader, version, label, card["error"]))
+            else:
+                tally.excused[knownlimits.refusal_excuse(reader, version, card["error"])] += 1
             continue
         tally.accepted += 1
         if reader == "android":
             check_android_card(tally, version, label, card, contact)
-        else:
+        elif reader in VALIDATORS:
+            check_warnings(tally, reader, version, label, card)
+        elif reader in LISTING_READERS:
+            check_listing(tally, reader, version, label, card, contact)
+        elif reader in VALUE_READERS:
             check_desktop_card(tally, reader, version, label, card, contact)
+            check_warnings(tally, reader, version, label, card)
+
+
+def check_minimal_refusals(reader_module, work):
+    """Each refusal written down as a reader's own stands: the reader refuses its minimal card."""
+    failures = []
+    for i, (reader, versions, pattern, _, card) in enumerate(knownlimits.REFUSALS):
+        path = os.path.join(work, "refusal-%d.vcf" % i)
+        with open(path, "w", encoding="utf-8", newline="") as f:
+            f.write(card)
+        cards, _ = read_with(reader_module, reader, path)
+        if not cards or not re.search(pattern, cards[0].get("error") or ""):
+            failures.append("knownlimits: %s accepts the minimal card of its refusal %r" % (reader, pattern))
+    return failures
 
 
 def main():
@@ -284,24 +346,21 @@ def main():
     parser.add_argument("--convert", required=True)
     parser.add_argument("--readers", required=True)
     parser.add_argument("--work", required=True)
+    parser.add_argument("--android", default=os.environ.get("LUMORA_ANDROID_VCF", ""),
+                        help="a built android-vcf (tests/interop/android/build.sh)")
     args = parser.parse_args()
 
     os.environ["VCARD_READERS_PREFIX"] = os.path.abspath(args.readers)
     reader_module = importlib.machinery.SourceFileLoader(
         "read_vcf", os.path.join(HERE, "readers", "read-vcf")).load_module()
     missing = [r for r in READERS if r not in reader_module.available()]
+    android = args.android
+    if not android or not os.access(android, os.X_OK):
+        missing.append("android (%s)" % (android or "no android-vcf given"))
     if missing:
         print("interop: readers not installed: %s (run scripts/install-interop-deps.sh)" % ", ".join(missing))
         return 2
-    readers = list(READERS)
-    android = os.environ.get("LUMORA_ANDROID_VCF", "")
-    if android and os.access(android, os.X_OK):
-        readers.append("android")
-    elif android:
-        print("interop: LUMORA_ANDROID_VCF=%s is not an executable android-vcf; Android is SKIPPED" % android)
-    else:
-        print("interop: Android's importer is SKIPPED: set LUMORA_ANDROID_VCF to a built android-vcf "
-              "(../shared/tools/android-vcard) to include it")
+    readers = list(READERS) + ["android"]
 
     shutil.rmtree(args.work, ignore_errors=True)
     os.makedirs(args.work)
@@ -312,7 +371,7 @@ def main():
         len(contacts), len(hostilesheet.FIELDS), " ".join(VERSIONS), " ".join(readers)))
 
     tallies = collections.OrderedDict()
-    failures = []
+    failures = check_minimal_refusals(reader_module, args.work)
     for version in VERSIONS:
         single_dir = os.path.join(args.work, version, "single")
         each_dir = os.path.join(args.work, version, "each")
@@ -337,11 +396,15 @@ def main():
         if sorted(each.values()) != list(range(len(contacts))):
             failures.append("%s: the per-contact files do not hold every contact once" % version)
         for reader in readers:
+            if reader in reader_module.ONLY_40 and version != "4.0":
+                continue
             if reader == "android":
                 read = lambda path: run_android(android, path)  # noqa: E731
             else:
                 read = lambda path, r=reader: read_with(reader_module, r, path)  # noqa: E731
             for mode in ("single file", "per contact"):
+                if reader in LISTING_READERS and mode == "single file":
+                    continue  # a folder of one card per file is what khard reads
                 tally = tallies.setdefault((version, mode, reader), Tally())
                 if mode == "single file":
                     check_file(tally, reader, version, "All Contacts.vcf", single, contacts, read)
@@ -350,18 +413,32 @@ def main():
                         check_file(tally, reader, version, name, os.path.join(each_dir, name),
                                    [contacts[index]], read)
 
-    print()
-    print("%-8s %-12s %-10s %9s %8s %8s %7s" % ("version", "mode", "reader", "accepted", "exact", "limits",
-                                                "failed"))
     used = collections.Counter()
-    for (version, mode, reader), tally in tallies.items():
-        print("%-8s %-12s %-10s %4d/%-4d %8d %8d %7d" % (version, mode, reader, tally.accepted, tally.cards,
-                                                          tally.exact, sum(tally.excused.values()), tally.failed))
-        used.update(tally.excused)
-        failures += tally.failures
+    used_warnings = collections.Counter()
+    for version in VERSIONS:
+        print()
+        print("vCard %s" % version)
+        print("  %-16s %-12s %11s %8s %8s %7s %10s" % ("reader", "mode", "accepted", "exact", "limits", "failed",
+                                                       "warnings"))
+        for (v, mode, reader), tally in tallies.items():
+            if v != version:
+                continue
+            exact = "%d" % tally.exact if tally.values else "-"
+            warnings = "%d" % tally.warnings if reader in VALIDATORS or reader == "ezvcard" else "-"
+            if tally.warnings_excused:
+                warnings += " (%d kept)" % sum(tally.warnings_excused.values())
+            print("  %-16s %-12s %5d/%-5d %8s %8d %7d %10s" % (reader, mode, tally.accepted, tally.cards, exact,
+                                                              sum(tally.excused.values()), tally.failed, warnings))
+            used.update(tally.excused)
+            used_warnings.update(tally.warnings_excused)
+            failures += tally.failures
     print()
     print("Known reader limits that excused a value (knownlimits.py):")
     for reason, count in sorted(used.items(), key=lambda item: -item[1]):
+        print("  %5d  %s" % (count, reason))
+    print()
+    print("Warnings kept, each for the reader that needs the form (knownlimits.py):")
+    for reason, count in sorted(used_warnings.items(), key=lambda item: -item[1]):
         print("  %5d  %s" % (count, reason))
     with open(os.path.join(args.work, "failures.txt"), "w", encoding="utf-8") as f:
         f.write("".join(line + "\n" for line in failures))
