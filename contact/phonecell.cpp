@@ -22,14 +22,24 @@ enum class Check { Valid, Possible };
 
 // Valid: a number the region's plan has. Possible: of a length the plan
 // allows, as the made-up 555 numbers of examples are.
-std::optional<PhoneNumber> ParsedNumber(const QString &text, const QString &region, Check check = Check::Valid)
+bool Passes(const PhoneNumber &number, Check check)
+{
+    return check == Check::Valid ? PhoneNumbers().IsValidNumber(number) : PhoneNumbers().IsPossibleNumber(number);
+}
+
+// The number as the library reads it, whatever its plan says of it.
+std::optional<PhoneNumber> Parsed(const QString &text, const QString &region)
 {
     PhoneNumber number;
     if (PhoneNumbers().Parse(text.toStdString(), RegionCode(region), &number) != PhoneNumberUtil::NO_PARSING_ERROR)
         return std::nullopt;
-    if (!(check == Check::Valid ? PhoneNumbers().IsValidNumber(number) : PhoneNumbers().IsPossibleNumber(number)))
-        return std::nullopt;
     return number;
+}
+
+std::optional<PhoneNumber> ParsedNumber(const QString &text, const QString &region, Check check = Check::Valid)
+{
+    std::optional<PhoneNumber> number = Parsed(text, region);
+    return number && Passes(*number, check) ? number : std::nullopt;
 }
 
 QString Quoted(const QString &text)
@@ -163,8 +173,10 @@ Number ReadNumber(const QString &typed, const PhoneOptions &options)
         }
     }
 
-    std::optional<PhoneNumber> number = ParsedNumber(text, options.region, Check::Possible);
-    if (!ParsedNumber(text, options.region)) {
+    // Parsed once, checked both ways: parsing is most of a row's cost.
+    const std::optional<PhoneNumber> parsed = Parsed(text, options.region);
+    std::optional<PhoneNumber> number = parsed && Passes(*parsed, Check::Possible) ? parsed : std::nullopt;
+    if (!parsed || !Passes(*parsed, Check::Valid)) {
         if (const std::optional<QString> repaired = Repaired(text, options.region)) {
             text = *repaired;
             number = ParsedNumber(text, options.region);
