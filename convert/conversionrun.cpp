@@ -15,12 +15,14 @@
 #include "convert/orderedwork.h"
 #include "convert/outputfolder.h"
 #include "convert/singlefileoutput.h"
+#include "convert/workpool.h"
 #include "sheet/workbook.h"
 #include "vcard/ansiencoder.h"
 #include "vcard/vcardcomposer.h"
 #include "vcard/vcardlines.h"
 
 #include <algorithm>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -68,7 +70,7 @@ public:
         for (std::uint32_t record = 1; record <= m_job.recordCount && !stopped; ++record) {
             stopped = StopRequested();
             if (!stopped)
-                ReadAndCompose(*workbook, record);
+                Read(*workbook, record);
         }
         SubmitBatch();
         // Every row read is written, or skipped after a stop, before the
@@ -104,13 +106,14 @@ private:
     struct Batch {
         std::vector<ReadRecord> records = std::vector<ReadRecord>(kBatchSize);
         std::size_t used = 0;
+        std::promise<void> composed;
     };
 
-    // Reads the row and composes its entry here, while the files of the
-    // rows before it are written on the writing thread. The records of a
-    // batch come back to this thread to be filled again, so their buffers
-    // are made and freed here only.
-    void ReadAndCompose(const Workbook &workbook, std::uint32_t record)
+    // Reads the row here; its entry is composed on the composing threads,
+    // while the files of the rows before it are written on the writing
+    // thread. Batches come back to be filled again, so their buffers are
+    // mostly reused.
+    void Read(const Workbook &workbook, std::uint32_t record)
     {
         if (!m_batch)
             m_batch = SpareBatch();
@@ -128,19 +131,33 @@ private:
             read.groups = SplitCategories(read.contact.value(Field::Categories));
         if (!WritesCategories(m_job.groupsAs))
             read.contact.setValue(Field::Categories, {});
-        const ConversionOptions likely = LastOptions();
-        if (!read.blank || likely.saveBlank)
-            Compose(read, read.contact, likely.version);
         read.baseName = ContactBaseName(read.contact, record);
         if (m_batch->used == kBatchSize)
             SubmitBatch();
     }
 
+    // Hands the batch to the composing threads and, in order, to the
+    // writing thread, which waits for its entries.
     void SubmitBatch()
     {
         if (!m_batch)
             return;
-        m_writer.Submit([this, batch = std::shared_ptr<Batch>(std::move(m_batch))]() mutable {
+        m_batch->composed = std::promise<void>();
+        std::shared_future<void> composed = m_batch->composed.get_future().share();
+        std::shared_ptr<Batch> batch(std::move(m_batch));
+        m_composers.Submit([this, batch] {
+            // Composed with the options last read, which the rows most
+            // likely are written with.
+            const ConversionOptions likely = LastOptions();
+            for (std::size_t i = 0; i < batch->used; ++i) {
+                ReadRecord &read = batch->records[i];
+                if (!read.blank || likely.saveBlank)
+                    Compose(read, read.contact, likely.version);
+            }
+            batch->composed.set_value();
+        });
+        m_writer.Submit([this, batch = std::move(batch), composed = std::move(composed)]() mutable {
+            composed.wait();
             WriteBatch(*batch);
             batch->used = 0;
             const std::lock_guard lock(m_spareMutex);
@@ -428,10 +445,12 @@ private:
     ConversionCounts m_counts;          // the writing thread's while rows are written
     QDateTime m_started;
     bool m_writerStopped = false; // the writing thread's
-    // Batches read ahead of their files: enough to keep both threads busy,
-    // few enough to cost no memory to speak of. Last: built after, and ended
-    // before, everything its work touches.
-    OrderedWorkThread m_writer{8};
+    // Last: built after, and ended before, everything their work touches;
+    // the writer first, as its work waits for the composers'.
+    WorkPool m_composers{WorkPool::ComposingThreads()};
+    // Batches read ahead of their files: enough to keep every thread busy,
+    // few enough to cost no memory to speak of.
+    OrderedWorkThread m_writer{4 + 2 * WorkPool::ComposingThreads()};
 };
 } // namespace
 
