@@ -42,9 +42,11 @@ std::optional<PhoneNumber> ParsedNumber(const QString &text, const QString &regi
     return number && Passes(*number, check) ? number : std::nullopt;
 }
 
+// A log line stays one line: a break in the cell is shown as "\n".
 QString Quoted(const QString &text)
 {
-    return u'"' + text + u'"';
+    static const QRegularExpression kBreak(QStringLiteral("\r\n|\r|\n"));
+    return u'"' + QString(text).replace(kBreak, QStringLiteral("\\n")) + u'"';
 }
 
 // Separators that part numbers: ';' (but not the one of ";ext="),

@@ -141,6 +141,8 @@ LIMITS = [
     ("khard", ["2.1"], ["FN"], has(",", "\\"),
      "khard reads its cards with python3-vobject, which keeps only what stands before the first "
      "comma of a 2.1 text value and reads backslash escapes that 2.1 does not have"),
+    ("kcontacts", VERSIONS, ["N"], all_empty,
+     "KContacts gives no N at all for an N of empty components (a full name that is no person's name)"),
     ("android", VERSIONS, ["TEL"], always,
      "Android keeps only the dialable characters of a number (digits, *, #, a leading +, p and w) "
      "and formats it; the kind and the digits are checked"),

@@ -341,6 +341,59 @@ def check_minimal_refusals(reader_module, work):
     return failures
 
 
+PEOPLE = os.path.join(HERE, "..", "convert", "fixtures", "people.xlsx")
+PEOPLE_EXPECTED = os.path.join(HERE, "..", "convert", "fixtures", "people-expected.json")
+# A kind of the people list's numbers: the TYPE a desktop reader gives back, Android's Phone.TYPE.
+PEOPLE_KINDS = {"home": (lambda t: "home" in t and "fax" not in t, 1), "cell": (lambda t: "cell" in t, 2),
+                "fax": (lambda t: "fax" in t, 5)}
+
+
+def check_people(convert, work, readers, read_for):
+    """The hand-made list with one Name column, read for Germany: every reader
+    gives back the split N and each number under its kind, Android's pauses too."""
+    with open(PEOPLE_EXPECTED, encoding="utf-8") as f:
+        expected = json.load(f)
+    failures, checked = [], 0
+    for version in VERSIONS:
+        folder = os.path.join(work, "people", version)
+        os.makedirs(folder, exist_ok=True)
+        args = [convert, "convert", PEOPLE, "--output", folder, "--vcard", version, "--quiet", "--single-file",
+                "--phone-region", expected["region"]]
+        for column, field in expected["mappings"].items():
+            args += ["--map", "%s=%s" % (column, field)]
+        subprocess.run(args, check=True)
+        path = os.path.join(folder, "All Contacts.vcf")
+        for reader in readers:
+            cards, errors = read_for(reader)(path)
+            if len(cards) != len(expected["contacts"]):
+                failures.append("people %s %s: %d cards of %d; %s" % (
+                    reader, version, len(cards), len(expected["contacts"]), "; ".join(errors[:3])))
+                continue
+            for card, contact in zip(cards, expected["contacts"]):
+                where = "people %s %s %s" % (reader, version, contact["fn"])
+                checked += 1
+                if reader == "android":
+                    name = card.get("name") or {}
+                    n = [name.get(k, "") or "" for k in ("family", "given", "middle", "prefix", "suffix")]
+                    phones = [(str(p.get("type")), p.get("number")) for p in card.get("phones") or []]
+                else:
+                    n = card.get("n") or ["", "", "", "", ""]
+                    phones = [(t.get("types") or [], t.get("value")) for t in card.get("tels") or []]
+                if n != contact["n"] and not (reader == "kcontacts" and not any(contact["n"]) and card.get("n") is None):
+                    failures.append("%s N: expected %s, read %s" % (where, contact["n"], n))
+                for kind, (has_kind, android_kind) in PEOPLE_KINDS.items():
+                    want = contact["numbers"].get(kind, [])
+                    if reader == "android":
+                        # Android keeps only what dials, and no number without a digit.
+                        got = [android_dials(v) for t, v in phones if t == str(android_kind) and android_dials(v)]
+                        want = [dialled(v) for v in want if dialled(v)]
+                    else:
+                        got = [v for t, v in phones if has_kind([x.lower() for x in t])]
+                    if got != want:
+                        failures.append("%s %s: expected %s, read %s" % (where, kind, want, got))
+    return checked, failures
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--convert", required=True)
@@ -412,6 +465,17 @@ def main():
                     for name, index in each.items():
                         check_file(tally, reader, version, name, os.path.join(each_dir, name),
                                    [contacts[index]], read)
+
+    def read_for(reader):
+        if reader == "android":
+            return lambda path: run_android(android, path)
+        return lambda path: read_with(reader_module, reader, path)
+
+    people_readers = [r for r in readers if r == "android" or r in VALUE_READERS]
+    people_cards, people_failures = check_people(args.convert, args.work, people_readers, read_for)
+    print("interop: the people list (one Name column, numbers typed every way, region DE): %d cards read, "
+          "%d values not read back" % (people_cards, len(people_failures)))
+    failures += people_failures
 
     used = collections.Counter()
     used_warnings = collections.Counter()
