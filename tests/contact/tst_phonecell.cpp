@@ -133,7 +133,9 @@ void TestPhoneCell::shouldReadCell()
     QCOMPARE(read.changes.size(), changed ? 1 : 0);
     if (changed) {
         // The log line names the cell as typed and every number written.
-        QVERIFY2(read.changes.first().contains(u'"' + cell + u'"'), qPrintable(read.changes.first()));
+        const QString shown =
+            QString(cell).replace(QRegularExpression(QStringLiteral("\r\n|\r|\n")), QStringLiteral("\\n"));
+        QVERIFY2(read.changes.first().contains(u'"' + shown + u'"'), qPrintable(read.changes.first()));
         for (const QString &number : numbers)
             QVERIFY2(read.changes.first().contains(number), qPrintable(read.changes.first()));
     }
