@@ -62,6 +62,8 @@ bench: build
 screenshots: build
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/lumora-screenshots docs
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/lumora-screenshots docs --scale 2
+	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/lumora-screenshots docs --size 1100x750
+	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/lumora-screenshots docs --size 1100x750 --scale 2
 
 # Applies .clang-format to every C and C++ file under version control.
 format:

@@ -208,6 +208,8 @@ void ExportPage::BuildControls()
     body->addLayout(counters);
     body->addWidget(m_progress);
     body->addWidget(new HeightTwin(m_addressBook, this));
+    // A taller window keeps the buttons at its foot.
+    body->addStretch(1);
     body->addLayout(buttonRow);
 
     connect(m_radioV21, &QRadioButton::clicked, this, &ExportPage::OnVersion21);

@@ -41,6 +41,8 @@ constexpr int kListColumnWidth = 200;
 // A field cell's label and label column, beside its catalogue index.
 constexpr int kLabelRole = Qt::UserRole + 1;
 constexpr int kLabelColumnRole = Qt::UserRole + 2;
+// The widest a column of the pairs grows to fit its names.
+constexpr int kListColumnLimit = 360;
 
 void ClearMarks(FieldList &fields)
 {
@@ -260,6 +262,7 @@ void MappingPage::AddRows(const FieldMappingList &pairs)
 {
     for (const FieldMapping &pair : pairs)
         AppendRow(pair);
+    FitColumnsToContent(m_listMap, kListColumnWidth, kListColumnLimit);
     RefreshFieldChoices();
     m_btnNext->setEnabled(m_listMap->rowCount() > 0);
 }
@@ -330,6 +333,7 @@ int MappingPage::RemoveSelectedRows()
         m_listMap->removeRow(row);
     }
     m_listMap->clearSelection();
+    FitColumnsToContent(m_listMap, kListColumnWidth, kListColumnLimit);
     RefreshFieldChoices();
     if (m_listMap->rowCount() == 0)
         m_btnNext->setEnabled(false);

@@ -1,7 +1,11 @@
 #include "pages/pagecontrols.h"
 
+#include <algorithm>
+
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 
 QLineEdit *MakeTextBox(QWidget *parent, const QString &name, bool bordered)
 {
@@ -29,4 +33,15 @@ QPushButton *MakeHiddenOkCancel(QWidget *page, const QString &okName, const QStr
         hidden->hide();
     }
     return cancel;
+}
+
+void FitColumnsToContent(QTableView *list, int minimum, int limit)
+{
+    QHeaderView *header = list->horizontalHeader();
+    for (int column = 0; column < header->count(); ++column) {
+        // Public in the base class; the table view answers for its own cells.
+        const int wanted = std::max(static_cast<const QAbstractItemView *>(list)->sizeHintForColumn(column),
+                                    header->sectionSizeHint(column));
+        header->resizeSection(column, std::clamp(wanted, minimum, limit));
+    }
 }

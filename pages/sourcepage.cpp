@@ -45,6 +45,8 @@ consteval QLatin1StringView Named(std::string_view name)
 
 const QString kStatusSelectFile = QStringLiteral("Select excel file to continue the process.");
 constexpr int kPreviewColumnWidth = 50;
+// The widest a preview column grows to fit its name or values.
+constexpr int kPreviewColumnLimit = 240;
 
 // The leading digits of the column count box, saturated just past the limit.
 std::uint32_t ColumnCountOf(const QString &text)
@@ -496,6 +498,7 @@ void SourcePage::OnScanStarted()
 void SourcePage::OnScanColumns(const QStringList &names)
 {
     m_preview->SetColumns(names);
+    FitColumnsToContent(m_listPreview, kPreviewColumnWidth, kPreviewColumnLimit);
     FieldList &excelFields = m_state.m_excelFields;
     for (const QString &name : names)
         excelFields.append(FieldEntry{name, false});
@@ -503,7 +506,11 @@ void SourcePage::OnScanColumns(const QStringList &names)
 
 void SourcePage::OnScanRows(const PreviewBatch &rows, int rowsReadSoFar)
 {
+    const bool firstRows = m_preview->rowCount() == 0;
     m_preview->AppendRows(rows);
+    // Sized by what the first rows hold; later rows do not make the columns jump.
+    if (firstRows)
+        FitColumnsToContent(m_listPreview, kPreviewColumnWidth, kPreviewColumnLimit);
     m_editRecordCount->setText(QString::number(rowsReadSoFar));
 }
 

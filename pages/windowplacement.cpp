@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -11,6 +12,11 @@
 #include <xcb/xcb.h>
 
 namespace {
+// How often, and for how long, a newly shown window is asked where it stands
+// before the window manager has put it on screen.
+constexpr int kPositionRetryMs = 10;
+constexpr int kPositionChecks = 300;
+
 template <typename T>
 using XcbReply = std::unique_ptr<T, decltype(&std::free)>;
 
@@ -28,16 +34,6 @@ xcb_connection_t *X11Connection()
     return x11 ? x11->connection() : nullptr;
 }
 } // namespace
-
-QRect PageGeometryOver(const QWidget *owner, QSize size)
-{
-    if (!owner) {
-        QRect placed(QPoint(), size);
-        placed.moveCenter(AreaOf(nullptr, nullptr).center());
-        return placed;
-    }
-    return QRect(owner->window()->geometry().topLeft(), size);
-}
 
 QRect CentredGeometryOver(const QWidget *owner, const QWidget *dialog)
 {
@@ -79,4 +75,41 @@ std::optional<QPoint> ShownPosition(QWindow *window)
         return std::nullopt;
     const qreal ratio = window->devicePixelRatio();
     return QPoint(qRound(origin->dst_x / ratio), qRound(origin->dst_y / ratio));
+}
+
+ShownPositionFollower::ShownPositionFollower(QWidget *window) : QObject(window), m_window(window)
+{
+    m_retry.setSingleShot(true);
+    m_retry.setInterval(kPositionRetryMs);
+    connect(&m_retry, &QTimer::timeout, this, &ShownPositionFollower::follow);
+    // The window's native window comes and goes with it; the exposures of
+    // whichever it has are seen here.
+    qApp->installEventFilter(this);
+}
+
+bool ShownPositionFollower::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Expose && watched == m_window->windowHandle())
+        follow();
+    return false;
+}
+
+void ShownPositionFollower::follow()
+{
+    if (!m_window->isVisible())
+        return;
+    const std::optional<QPoint> shown = ShownPosition(m_window->windowHandle());
+    if (!shown) {
+        if (CanAskShownPosition() && ++m_checks < kPositionChecks)
+            m_retry.start();
+        return;
+    }
+    m_checks = 0;
+    // Where it already stands: the window does not move, Qt learns its place.
+    // The widget and its native window may each hold a stale idea of it.
+    QWindow *window = m_window->windowHandle();
+    if (*shown != window->geometry().topLeft())
+        window->setGeometry(QRect(*shown, window->geometry().size()));
+    if (*shown != m_window->geometry().topLeft())
+        m_window->setGeometry(QRect(*shown, m_window->size()));
 }

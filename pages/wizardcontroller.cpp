@@ -6,14 +6,18 @@
 
 #include "pages/exportpage.h"
 #include "pages/mappingpage.h"
-#include "pages/pageswitch.h"
 #include "pages/pagetexts.h"
 #include "pages/sourcepage.h"
 #include "pages/userprompts.h"
+#include "pages/wizardwindow.h"
 
-WizardController::WizardController(QObject *parent) : QObject(parent), m_source(std::make_unique<SourcePage>(m_state))
+WizardController::WizardController(QObject *parent)
+    : QObject(parent), m_window(std::make_unique<WizardWindow>()),
+      m_source(std::make_unique<SourcePage>(m_state, m_window->PageHolder()))
 {
+    m_window->ShowPage(m_source.get());
     connect(m_source.get(), &SourcePage::nextRequested, this, &WizardController::OpenMappingPage);
+    connect(m_window.get(), &WizardWindow::closeRequested, this, &WizardController::OnCloseRequested);
 }
 
 WizardController::~WizardController() = default;
@@ -32,11 +36,14 @@ void WizardController::Run()
 {
     // The modal run lasts until the page ends, not merely until the page
     // hides behind a later page of the wizard (which would end exec()).
-    m_source->setWindowModality(Qt::ApplicationModal);
+    m_window->setWindowModality(Qt::ApplicationModal);
     QEventLoop modalRun;
     QObject::connect(m_source.get(), &QDialog::finished, &modalRun, &QEventLoop::quit);
+    m_window->ShowPage(m_source.get());
     m_source->show();
+    m_window->show();
     modalRun.exec(QEventLoop::DialogExec);
+    m_window->hide();
 }
 
 QWidget *WizardController::CurrentPage() const
@@ -51,10 +58,7 @@ QWidget *WizardController::CurrentPage() const
 void WizardController::OpenWorkbookFromOutside(const QString &path)
 {
     QWidget *page = CurrentPage();
-    if (page->isMinimized())
-        page->showNormal();
-    page->raise();
-    page->activateWindow();
+    m_window->BringToFront();
     if (!QFileInfo(path).isFile())
         return;
     if (m_state.m_bBusy) {
@@ -74,47 +78,34 @@ void WizardController::OpenWorkbookFromOutside(const QString &path)
 
 void WizardController::OpenMappingPage()
 {
-    auto *page = new MappingPage(m_state, m_source.get());
-    page->winId();
-    if (!page->windowHandle()) {
-        delete page;
-        Prompts::ShowMessage(m_source.get(), QStringLiteral("Mapping dialog cannot be created"));
-        return;
-    }
+    auto *page = new MappingPage(m_state, m_window->PageHolder());
     m_mapping = page;
     connect(page, &MappingPage::nextRequested, this, &WizardController::OpenExportPage);
     connect(page, &MappingPage::backRequested, this, &WizardController::BackToSource);
     connect(page, &MappingPage::endRequested, this, &WizardController::EndProgram);
-    SwitchPage(m_source.get(), page);
+    m_window->ShowPage(page);
 }
 
 void WizardController::BackToSource()
 {
-    SwitchPage(m_mapping, m_source.get());
     CloseMappingPage();
 }
 
 void WizardController::OpenExportPage()
 {
     delete m_export;
-    auto *page = new ExportPage(m_state, m_mapping->Mappings(), m_source->scannedWorkbook(), m_mapping);
-    page->winId();
-    if (!page->windowHandle()) {
-        delete page;
-        Prompts::ShowMessage(m_mapping, QStringLiteral("Export dialog cannot be created"));
-        return;
-    }
+    auto *page = new ExportPage(m_state, m_mapping->Mappings(), m_source->scannedWorkbook(), m_window->PageHolder());
     m_export = page;
     connect(page, &ExportPage::backRequested, this, &WizardController::BackToMapping);
     connect(page, &ExportPage::homeRequested, this, &WizardController::GoHome);
     connect(page, &ExportPage::endRequested, this, &WizardController::EndProgram);
-    SwitchPage(m_mapping, page);
+    m_window->ShowPage(page);
 }
 
 void WizardController::BackToMapping()
 {
     ExportPage *page = m_export;
-    SwitchPage(page, m_mapping);
+    m_window->ShowPage(m_mapping);
     m_export = nullptr;
     // Deferred: this runs inside one of the page's own handlers.
     page->deleteLater();
@@ -122,8 +113,6 @@ void WizardController::BackToMapping()
 
 void WizardController::GoHome()
 {
-    // Closing the mapping page takes the export page down with it.
-    SwitchPage(CurrentPage(), m_source.get());
     CloseMappingPage();
     m_source->ResetForHome();
     m_state.ResetToStart();
@@ -137,13 +126,24 @@ void WizardController::EndProgram()
 
 void WizardController::CloseMappingPage()
 {
-    if (m_export)
-        m_export->hide();
+    m_window->ShowPage(m_source.get());
+    // Deferred: this runs inside one of the pages' own handlers.
+    for (QWidget *page : {static_cast<QWidget *>(m_export), static_cast<QWidget *>(m_mapping)}) {
+        if (!page)
+            continue;
+        page->hide();
+        page->deleteLater();
+    }
     m_export = nullptr;
-    if (!m_mapping)
-        return;
-    m_mapping->hide();
-    // Deferred: this runs inside one of the page's own handlers.
-    m_mapping->deleteLater();
     m_mapping = nullptr;
+}
+
+void WizardController::OnCloseRequested()
+{
+    if (m_export)
+        m_export->OnExit();
+    else if (m_mapping)
+        m_mapping->OnExit();
+    else
+        m_source->OnExit();
 }

@@ -12,13 +12,14 @@ class ExportPage;
 class MappingPage;
 class SourcePage;
 class WizardDialog;
+class WizardWindow;
 
 // The wizard: it owns the wizard state (with the busy flag) and the three
 // pages, and it alone moves the user from page to page. The pages show the
 // state and tell what the user asked for; none of them knows another.
 //
-// Each later page is a Qt child of the page before it, so it opens where
-// that page stands and goes when the pages before it go.
+// The pages change inside the wizard's one window; the window's close button
+// asks the page on screen, as its Exit would.
 class WizardController : public QObject {
     Q_OBJECT
 
@@ -32,8 +33,9 @@ public:
     // The mapping and the export page while they exist, else nullptr.
     [[nodiscard]] MappingPage *Mapping() const;
     [[nodiscard]] ExportPage *Export() const;
+    [[nodiscard]] WizardWindow *Window() const { return m_window.get(); }
 
-    // Shows the source page as the application's modal main window and
+    // Shows the window with the source page, modal for the application, and
     // returns when the program ends (the source page has finished).
     void Run();
 
@@ -51,13 +53,16 @@ private:
     void GoHome();
     // Closes the later pages and finishes the source page: the program ends.
     void EndProgram();
-    // Hides the mapping page (and the export page with it) and lets both go.
+    // Lets the mapping page (and the export page with it) go; the source
+    // page is shown before.
     void CloseMappingPage();
     // The page on screen.
     [[nodiscard]] QWidget *CurrentPage() const;
+    void OnCloseRequested();
 
     // Declared first, so it outlives the pages and their workers.
     WizardState m_state;
+    std::unique_ptr<WizardWindow> m_window;
     std::unique_ptr<SourcePage> m_source;
     QPointer<MappingPage> m_mapping;
     QPointer<ExportPage> m_export;

@@ -20,13 +20,8 @@
 #include "pages/windowplacement.h"
 
 namespace {
-constexpr int kBorder = 1;
 constexpr int kMargin = 12;
 constexpr QSize kPictureSize(20, 20);
-// How often, and for how long, a newly shown window is asked where it stands
-// before the window manager has put it on screen.
-constexpr int kPositionRetryMs = 10;
-constexpr int kPositionChecks = 300;
 
 bool IsTabKey(const QEvent *event)
 {
@@ -66,27 +61,28 @@ bool IsDiscardedKey(const QEvent *event)
 } // namespace
 
 const WizardDialog::Look WizardDialog::kPageLook{QSize(770, 496), QStringLiteral(":/pictures/banner.svg"), 81,
-                                                 WizardDialog::Frame::Frameless};
+                                                 WizardDialog::Frame::Page};
 
 WizardDialog::WizardDialog(QWidget *owner, const Look &look)
     : QDialog(owner), m_look(look), m_banner(new QSvgRenderer(look.bannerPicture, this))
 {
-    if (look.frame == Frame::Frameless)
-        setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    else
+    if (look.frame == Frame::Page) {
+        // A page of the wizard's window; without an owner (a page tried on
+        // its own) it is still a window, as every widget without a parent is.
+        setWindowFlags(Qt::Widget);
+        setMinimumSize(look.size);
+        resize(look.size);
+    } else {
         setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+        setFixedSize(look.size);
+        m_follower = new ShownPositionFollower(this);
+    }
     setWindowTitle(AppInfo::kAppTitle);
     setWindowIcon(QIcon(QStringLiteral(":/icons/tessmark-lumora.svg")));
-    setFixedSize(look.size);
 
-    const int border = look.frame == Frame::Frameless ? kBorder : 0;
     m_bodyLayout = new QVBoxLayout(this);
-    m_bodyLayout->setContentsMargins(border + kMargin, look.bannerHeight + 10, border + kMargin, border + 10);
+    m_bodyLayout->setContentsMargins(kMargin, look.bannerHeight + 10, kMargin, 10);
     m_bodyLayout->setSpacing(8);
-
-    m_positionRetry.setSingleShot(true);
-    m_positionRetry.setInterval(kPositionRetryMs);
-    connect(&m_positionRetry, &QTimer::timeout, this, &WizardDialog::FollowShownPosition);
 
     // Keys and presses are seen here before any control of this window sees them.
     qApp->installEventFilter(this);
@@ -132,6 +128,12 @@ void WizardDialog::reject()
         QDialog::reject();
 }
 
+bool WizardDialog::IsOwnWidget(const QWidget *widget) const
+{
+    // Not across a window: a box a page opens has its own.
+    return widget == this || isAncestorOf(widget);
+}
+
 bool WizardDialog::IsFreeSurface(const QWidget *widget) const
 {
     if (widget == this)
@@ -148,19 +150,20 @@ bool WizardDialog::IsFreeSurface(const QWidget *widget) const
 bool WizardDialog::FilterDrag(QEvent *event)
 {
     auto *mouse = static_cast<QMouseEvent *>(event);
+    QWidget *dragged = window();
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-        if (mouse->button() != Qt::LeftButton)
+        if (mouse->button() != Qt::LeftButton || dragged->isMaximized() || dragged->isFullScreen())
             return false;
-        if (windowHandle() && windowHandle()->startSystemMove())
+        if (dragged->windowHandle() && dragged->windowHandle()->startSystemMove())
             return true;
         m_dragging = true;
-        m_dragOffset = mouse->globalPosition().toPoint() - pos();
+        m_dragOffset = mouse->globalPosition().toPoint() - dragged->pos();
         return true;
     case QEvent::MouseMove:
         if (!m_dragging)
             return false;
-        move(mouse->globalPosition().toPoint() - m_dragOffset);
+        dragged->move(mouse->globalPosition().toPoint() - m_dragOffset);
         return true;
     case QEvent::MouseButtonRelease:
         if (!m_dragging)
@@ -178,33 +181,11 @@ void WizardDialog::showEvent(QShowEvent *event)
         m_painted = false;
         m_pressBeforeShow = g_lastPressTime;
     }
-    if (!event->spontaneous() && (!m_placed || m_look.frame == Frame::Captioned)) {
-        setGeometry(m_look.frame == Frame::Frameless ? PageGeometryOver(parentWidget(), size())
-                                                     : CentredGeometryOver(parentWidget(), this));
-        m_placed = true;
-    }
+    if (!event->spontaneous() && m_look.frame == Frame::Captioned)
+        setGeometry(CentredGeometryOver(parentWidget(), this));
     QDialog::showEvent(event);
-    m_positionChecks = 0;
-}
-
-void WizardDialog::FollowShownPosition()
-{
-    if (!isVisible())
-        return;
-    const std::optional<QPoint> shown = ShownPosition(windowHandle());
-    if (!shown) {
-        if (CanAskShownPosition() && ++m_positionChecks < kPositionChecks)
-            m_positionRetry.start();
-        return;
-    }
-    m_positionChecks = 0;
-    // Where it already stands: the window does not move, Qt learns its place.
-    // The widget and its native window may each hold a stale idea of it.
-    QWindow *window = windowHandle();
-    if (*shown != window->geometry().topLeft())
-        window->setGeometry(QRect(*shown, window->geometry().size()));
-    if (*shown != geometry().topLeft())
-        setGeometry(QRect(*shown, size()));
+    if (m_follower)
+        m_follower->restart();
 }
 
 bool WizardDialog::IsEarlyInput(const QEvent *event) const
@@ -230,12 +211,8 @@ bool WizardDialog::eventFilter(QObject *watched, QEvent *event)
         if (time != 0)
             g_lastPressTime = time;
     }
-    if (event->type() == QEvent::Expose && watched == windowHandle()) {
-        FollowShownPosition();
-        return QDialog::eventFilter(watched, event);
-    }
     auto *widget = qobject_cast<QWidget *>(watched);
-    if (!widget || widget->window() != this)
+    if (!widget || !IsOwnWidget(widget))
         return QDialog::eventFilter(watched, event);
     if (IsEarlyInput(event))
         return true;
@@ -261,10 +238,19 @@ void WizardDialog::paintEvent(QPaintEvent *)
 {
     m_painted = true;
     QPainter painter(this);
-    m_banner->render(&painter, QRectF(0, 0, width(), m_look.bannerHeight));
-    if (m_look.frame == Frame::Frameless) {
-        painter.setPen(palette().color(QPalette::Dark));
-        painter.drawRect(rect().adjusted(0, 0, -kBorder, -kBorder));
+    // The banner at its own size; on a wider page its last column goes on to
+    // the right edge, so neither the picture nor the rule under it is stretched.
+    const QSizeF drawn(m_look.size.width(), m_look.bannerHeight);
+    m_banner->render(&painter, QRectF(QPointF(), drawn));
+    if (width() > drawn.width()) {
+        const QRectF whole = m_banner->viewBoxF();
+        const QRectF rest(drawn.width(), 0, width() - drawn.width(), drawn.height());
+        // The picture is drawn whole, stretched; only the slice shows.
+        painter.setClipRect(rest);
+        m_banner->setViewBox(QRectF(whole.right() - 1, whole.top(), 1, whole.height()));
+        m_banner->render(&painter, rest);
+        m_banner->setViewBox(whole);
+        painter.setClipping(false);
     }
 }
 

@@ -5,7 +5,8 @@
 #include <QPoint>
 #include <QSize>
 #include <QString>
-#include <QTimer>
+
+#include "pages/windowplacement.h"
 
 class QPushButton;
 class QSvgRenderer;
@@ -14,27 +15,26 @@ class QVBoxLayout;
 // The entries of the help menu.
 enum class HelpCommand { Help, SoftwareHomepage, About };
 
-// What every dialog of the wizard shares: a top-level window with its own
-// task-bar entry and the application title, a banner over its top, a thin
-// border when it has no caption, dragging by any point that no control
+// What every page and box of the wizard shares: the application title, a
+// banner over its top, dragging its window by any point that no control
 // covers, and Enter and Escape discarded before any control sees them.
 // Clicks and keys that reach a newly shown dialog before it has been drawn,
 // and the second click of a double-click begun before it was shown, are
 // dropped: the user aimed them at what stood there before.
-// A page first appears where its owner stands (centred on the screen when it
-// has none); a captioned box appears centred over its owner each time. Once
-// shown, the dialog takes its position from the window system, so menus,
-// boxes and drags start from where it really is.
+// A page lives inside the wizard's one window and grows with it, never
+// smaller than its first size; a captioned box is a window of its own that
+// appears centred over its owner each time and follows where the window
+// system really shows it.
 class WizardDialog : public QDialog {
     Q_OBJECT
 
 public:
-    enum class Frame { Frameless, Captioned };
+    enum class Frame { Page, Captioned };
     struct Look {
         QSize size;
         QString bannerPicture;
         int bannerHeight = 0;
-        Frame frame = Frame::Frameless;
+        Frame frame = Frame::Page;
     };
     // The three pages of the wizard.
     static const Look kPageLook;
@@ -61,10 +61,10 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    [[nodiscard]] bool IsOwnWidget(const QWidget *widget) const;
     [[nodiscard]] bool IsFreeSurface(const QWidget *widget) const;
     [[nodiscard]] bool FilterDrag(QEvent *event);
     [[nodiscard]] bool IsEarlyInput(const QEvent *event) const;
-    void FollowShownPosition();
 
     Look m_look;
     QSvgRenderer *m_banner = nullptr;
@@ -72,13 +72,11 @@ private:
     // Used only where the window system cannot move the window itself.
     bool m_dragging = false;
     QPoint m_dragOffset;
-    bool m_placed = false;
     // Drawn since it was last shown; the last press anywhere before that.
     bool m_painted = false;
     ulong m_pressBeforeShow = 0;
-    // Asks again while the window manager has not shown the window yet.
-    QTimer m_positionRetry;
-    int m_positionChecks = 0;
+    // A box's own window only.
+    ShownPositionFollower *m_follower = nullptr;
 };
 
 // A push button with its picture and tooltip.

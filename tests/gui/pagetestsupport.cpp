@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSemaphore>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -19,6 +20,7 @@
 #include <QWidget>
 
 #include "convert/clock.h"
+#include "core/appinfo.h"
 #include "pages/exportpage.h"
 #include "pages/helpfile.h"
 #include "pages/mappingpage.h"
@@ -26,6 +28,7 @@
 #include "pages/sourcepage.h"
 #include "pages/wizardcontroller.h"
 #include "pages/wizarddialog.h"
+#include "pages/wizardwindow.h"
 
 WizardFixture::WizardFixture() = default;
 
@@ -39,13 +42,16 @@ void WizardFixture::captureRuns()
     ExportPage::SetLogFolderForTesting(m_logDir->path());
 }
 
-bool WizardFixture::startWizard(Prompting prompting, int showTimeoutMs)
+bool WizardFixture::startWizard(Prompting prompting, int showTimeoutMs, Remembering remembering)
 {
     if (prompting == Prompting::Scripted)
         m_prompts = std::make_unique<ScriptedPrompts>();
+    // A test starts as a first run unless it asks for the next run.
+    if (remembering == Remembering::Forget)
+        QSettings().clear();
     m_wizard = std::make_unique<WizardController>();
-    m_wizard->Source()->show();
-    return QTest::qWaitForWindowExposed(m_wizard->Source(), showTimeoutMs);
+    m_wizard->Window()->show();
+    return QTest::qWaitForWindowExposed(m_wizard->Window(), showTimeoutMs);
 }
 
 QString WizardFixture::endWizard()
@@ -178,8 +184,10 @@ void OnNextModal(std::function<void(QWidget *modal)> check)
     auto remaining = std::make_shared<int>(500);
     QObject::connect(poll, &QTimer::timeout, poll, [poll, remaining, check = std::move(check)] {
         QWidget *modal = QApplication::activeModalWidget();
-        // A dialog of the wizard takes clicks and keys once it has been drawn, as a user sees it.
-        const auto *dialog = qobject_cast<const WizardDialog *>(modal);
+        // A dialog of the wizard takes clicks and keys once it has been drawn,
+        // as a user sees it; in the wizard's window, the page shown.
+        const auto *window = qobject_cast<const WizardWindow *>(modal);
+        const auto *dialog = qobject_cast<const WizardDialog *>(window ? window->CurrentPage() : modal);
         const bool ready = modal && (!dialog || dialog->IsDrawn());
         if (!ready && --*remaining > 0)
             return;
@@ -191,11 +199,41 @@ void OnNextModal(std::function<void(QWidget *modal)> check)
     poll->start();
 }
 
+const QWidget *DialogOf(const QWidget *widget)
+{
+    for (const QWidget *around = widget; around; around = around->parentWidget()) {
+        if (qobject_cast<const WizardDialog *>(around) || around->isWindow())
+            return around;
+    }
+    return nullptr;
+}
+
+QString PageWindowFault(const QWidget *page, const WizardController &wizard)
+{
+    const WizardWindow *window = wizard.Window();
+    QStringList faults;
+    if (page->window() != window || window->CurrentPage() != page || !page->isVisible())
+        faults << QStringLiteral("the page is not the one shown in the wizard's window");
+    if (window->windowType() != Qt::Window || window->windowFlags().testFlag(Qt::FramelessWindowHint))
+        faults << QStringLiteral("the window has no frame of the window manager");
+    if (window->windowTitle() != AppInfo::kAppTitle)
+        faults << QStringLiteral("the window's title is ") + window->windowTitle();
+    if (window->minimumSize() != QSize(770, 496))
+        faults << QStringLiteral("the smallest window is %1x%2")
+                      .arg(window->minimumSize().width())
+                      .arg(window->minimumSize().height());
+    if (window->maximumSize().width() < 4000 || window->maximumSize().height() < 4000)
+        faults << QStringLiteral("the window cannot grow");
+    if (page->size() != window->size())
+        faults << QStringLiteral("the page does not fill the window");
+    return faults.join(QLatin1String("; "));
+}
+
 QStringList LeftOverWindows()
 {
     QStringList left;
     for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (window->isVisible() || qobject_cast<WizardDialog *>(window))
+        if (window->isVisible() || qobject_cast<WizardDialog *>(window) || qobject_cast<WizardWindow *>(window))
             left.append(QString::fromLatin1(window->metaObject()->className()) + QLatin1Char(' ') +
                         window->objectName());
     }

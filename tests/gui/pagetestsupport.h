@@ -26,6 +26,8 @@ struct WizardState;
 class WizardFixture {
 public:
     enum class Prompting { Scripted, Real };
+    // What the last wizard remembered: forgotten (a first run), or kept (the next run).
+    enum class Remembering { Forget, Keep };
 
     WizardFixture();
     ~WizardFixture();
@@ -37,7 +39,8 @@ protected:
     // time of a clock the test sets; call before startWizard().
     void captureRuns();
     // For init(): false when the source page never showed within the time.
-    [[nodiscard]] bool startWizard(Prompting prompting = Prompting::Scripted, int showTimeoutMs = 5000);
+    [[nodiscard]] bool startWizard(Prompting prompting = Prompting::Scripted, int showTimeoutMs = 5000,
+                                   Remembering remembering = Remembering::Forget);
     // For cleanup(): ends the wizard and what startWizard() and captureRuns()
     // set up; the windows of the wizard left over, empty when none.
     [[nodiscard]] QString endWizard();
@@ -60,13 +63,23 @@ private:
 // A fixture workbook of tests/gui/fixtures.
 [[nodiscard]] QString FixturePath(const QString &name);
 
-// A control of a page by its object name, not one of a later page that the
-// page owns; the test stops when it is missing.
+// The page or box a widget is part of: the nearest of the wizard's dialogs
+// around it, else its window.
+[[nodiscard]] const QWidget *DialogOf(const QWidget *widget);
+
+// What is wrong with how the page stands: shown inside the wizard's one
+// window, which has the window manager's frame and the application title,
+// can grow and be maximised, is never smaller than the pages' first size,
+// and which the page fills. Empty when nothing is.
+[[nodiscard]] QString PageWindowFault(const QWidget *page, const WizardController &wizard);
+
+// A control of a page by its object name, not one of a box that the page
+// owns; the test stops when it is missing.
 template <typename T>
 T *ControlOf(const QWidget *page, const char *name)
 {
     for (T *control : page->findChildren<T *>(QLatin1String(name))) {
-        if (control->window() == page)
+        if (DialogOf(control) == page)
             return control;
     }
     qFatal("no control %s", name);

@@ -1,6 +1,7 @@
 // Renders every page of the wizard to PNG files, offscreen:
-//   lumora-screenshots OUTDIR [--scale 2] [--workbook FILE]
-// A scale other than 1 adds "@<scale>x" to the file names.
+//   lumora-screenshots OUTDIR [--scale 2] [--size WIDTHxHEIGHT] [--workbook FILE]
+// A scale other than 1 adds "@<scale>x" to the file names, a window size
+// other than the smallest "-<WIDTH>x<HEIGHT>".
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,6 +12,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdio>
@@ -21,11 +23,13 @@
 #include "pages/scriptedprompts.h"
 #include "pages/sourcepage.h"
 #include "pages/wizardcontroller.h"
+#include "pages/wizardwindow.h"
 
 namespace {
 struct Options {
     QString outDir;
     QByteArray scale = "1";
+    QSize size; // the window's; empty: its smallest
     QString workbook = QStringLiteral(LUMORA_SOURCE_DIR "/tests/gui/fixtures/contacts.xlsx");
 };
 
@@ -35,7 +39,12 @@ bool ParseOptions(int argc, char **argv, Options &options)
         const QByteArray arg = argv[i];
         if (arg == "--scale" && i + 1 < argc)
             options.scale = argv[++i];
-        else if (arg == "--workbook" && i + 1 < argc)
+        else if (arg == "--size" && i + 1 < argc) {
+            const QList<QByteArray> sides = QByteArray(argv[++i]).split('x');
+            options.size = sides.size() == 2 ? QSize(sides[0].toInt(), sides[1].toInt()) : QSize();
+            if (options.size.isEmpty())
+                return false;
+        } else if (arg == "--workbook" && i + 1 < argc)
             options.workbook = QString::fromLocal8Bit(argv[++i]);
         else if (options.outDir.isEmpty() && !arg.startsWith("--"))
             options.outDir = QString::fromLocal8Bit(arg);
@@ -51,7 +60,11 @@ public:
 
     bool Save(const QPixmap &pixmap, const QString &name)
     {
-        const QString suffix = m_options.scale == "1" ? QString() : QStringLiteral("@%1x").arg(m_options.scale);
+        QString suffix = m_options.size.isEmpty()
+                             ? QString()
+                             : QStringLiteral("-%1x%2").arg(m_options.size.width()).arg(m_options.size.height());
+        if (m_options.scale != "1")
+            suffix += QStringLiteral("@%1x").arg(QString::fromLatin1(m_options.scale));
         const QString path = QDir(m_options.outDir).filePath(name + suffix + QStringLiteral(".png"));
         if (!pixmap.save(path)) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
@@ -112,9 +125,12 @@ int main(int argc, char *argv[])
 {
     Options options;
     if (!ParseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: lumora-screenshots OUTDIR [--scale N] [--workbook FILE]\n");
+        std::fprintf(stderr, "usage: lumora-screenshots OUTDIR [--scale N] [--size WIDTHxHEIGHT] [--workbook FILE]\n");
         return 2;
     }
+    // The window's remembered place and size are the user's, not the pictures'.
+    const QTemporaryDir settingsHome;
+    qputenv("XDG_CONFIG_HOME", settingsHome.path().toLocal8Bit());
     qputenv("QT_SCALE_FACTOR", options.scale);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -127,7 +143,10 @@ int main(int argc, char *argv[])
 
     WizardController wizard;
     SourcePage &page = *wizard.Source();
-    page.show();
+    WizardWindow &window = *wizard.Window();
+    window.show();
+    if (!options.size.isEmpty())
+        window.resize(options.size);
     QTest::qWait(50);
     ok &= shooter.Save(page.grab(), QStringLiteral("source-page"));
 
@@ -214,6 +233,9 @@ int main(int argc, char *argv[])
 
     QDir(QFileInfo(shownFolder).path()).removeRecursively();
 
+    // The box keeps its size whatever the window's.
+    if (!options.size.isEmpty())
+        return ok ? 0 : 1;
     AboutBox about(&page);
     about.show();
     QTest::qWait(50);

@@ -17,8 +17,8 @@
 #include "pagetestsupport.h"
 
 namespace {
-// The window a named object belongs to: its nearest widget's, where a
-// pop-up such as the help menu belongs to the window it drops from.
+// The page or box a named object belongs to: its nearest widget's, where a
+// pop-up such as the help menu belongs to the page it drops from.
 const QWidget *WindowOf(const QObject *object)
 {
     for (; object; object = object->parent()) {
@@ -26,7 +26,7 @@ const QWidget *WindowOf(const QObject *object)
             continue;
         const auto *widget = static_cast<const QWidget *>(object);
         if (widget->windowType() != Qt::Popup || !widget->parentWidget())
-            return widget->window();
+            return DialogOf(widget);
     }
     return nullptr;
 }
@@ -67,7 +67,7 @@ QString NamesFault(const QWidget *window, const std::set<Dialog> &dialogs)
 }
 } // namespace
 
-// Every control of the wizard carries a name of the table, once per window,
+// Every control of the wizard carries a name of the table, once per page or box,
 // and every row of the table names a control.
 class tst_ControlNames : public QObject, private WizardFixture {
     Q_OBJECT

@@ -155,9 +155,7 @@ void tst_ExportPage::shouldOpenWithTheDefaults()
 {
     QCOMPARE(m_page->windowTitle(), AppInfo::kAppTitle);
     QCOMPARE(m_page->objectName(), QStringLiteral("exportPage"));
-    QVERIFY(m_page->windowFlags() & Qt::FramelessWindowHint);
-    QCOMPARE(m_page->size(), QSize(770, 496));
-    QCOMPARE(m_page->pos(), m_mapping->pos());
+    QCOMPARE(PageWindowFault(m_page, wizard()), QString());
     QVERIFY(!m_mapping->isVisible());
     QVERIFY(!m_source->isVisible());
 

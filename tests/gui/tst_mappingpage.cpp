@@ -193,9 +193,7 @@ void tst_MappingPage::shouldOpenAsTheControlsTableSays()
 {
     QCOMPARE(m_page->windowTitle(), AppInfo::kAppTitle);
     QCOMPARE(m_page->objectName(), QStringLiteral("mappingPage"));
-    QVERIFY(m_page->windowFlags() & Qt::FramelessWindowHint);
-    QCOMPARE(m_page->size(), QSize(770, 496));
-    QCOMPARE(m_page->pos(), m_source->pos());
+    QCOMPARE(PageWindowFault(m_page, wizard()), QString());
     QVERIFY(!m_source->isVisible());
     QCOMPARE(wizard().Mapping(), m_page.data());
     QVERIFY(wizard().Export() == nullptr);
@@ -438,7 +436,7 @@ void tst_MappingPage::nameQuestion()
     QCOMPARE(m_page->isVisible(), !exportOpens);
     if (exportOpens) {
         QVERIFY(wizard().Export()->isVisible());
-        QCOMPARE(wizard().Export()->pos(), m_page->pos());
+        QCOMPARE(PageWindowFault(wizard().Export(), wizard()), QString());
         QCOMPARE(wizard().Export()->m_mappings, m_page->Mappings());
     }
     QCOMPARE(AsPairs(m_page->Mappings()), added);

@@ -20,6 +20,7 @@
 #include "pages/userprompts.h"
 #include "pages/windowplacement.h"
 #include "pages/wizardcontroller.h"
+#include "pages/wizardwindow.h"
 #include "pagetestsupport.h"
 
 namespace {
@@ -80,10 +81,13 @@ private slots:
     void boxShouldOpenCentredOverThePage_data();
     void boxShouldOpenCentredOverThePage();
     void firstDragShouldMoveThePageByThePointersWay();
-    void nextPageShouldOpenWhereItsOwnerStands();
+    void nextPageShouldShowInTheSameWindow();
+    void windowShouldGrowWithThePageButNotShrinkBelowIt();
+    void nextStartShouldOpenWhereTheWindowWasLeft();
 
 private:
     SourcePage *m_page = nullptr;
+    WizardWindow *m_window = nullptr;
 };
 
 void tst_Placement::initTestCase()
@@ -97,11 +101,13 @@ void tst_Placement::init()
     // A wizard left by an init that failed goes first.
     QVERIFY2(startWizard(Prompting::Real, 2 * kWaitMs), "the page never showed");
     m_page = wizard().Source();
+    m_window = wizard().Window();
 }
 
 void tst_Placement::cleanup()
 {
     m_page = nullptr;
+    m_window = nullptr;
     const QString left = endWizard();
     QVERIFY2(left.isEmpty(), qPrintable(left));
 }
@@ -117,14 +123,15 @@ void tst_Placement::freshPageShouldKnowWhereItStands_data()
 
 void tst_Placement::freshPageShouldKnowWhereItStands()
 {
-    const QPoint real = WaitForRealPosition(m_page);
+    const QPoint real = WaitForRealPosition(m_window);
     QTRY_COMPARE_WITH_TIMEOUT(m_page->mapToGlobal(QPoint(0, 0)), real, kWaitMs);
-    QCOMPARE(m_page->windowHandle()->geometry().topLeft(), real);
-    QCOMPARE(m_page->geometry().topLeft(), real);
+    QCOMPARE(m_window->windowHandle()->geometry().topLeft(), real);
+    QCOMPARE(m_window->geometry().topLeft(), real);
+    QCOMPARE(m_window->size(), QSize(770, 496));
 
     // Centred on the screen.
-    const QRect available = m_page->screen()->availableGeometry();
-    const QPoint offCentre = QRect(real, m_page->size()).center() - available.center();
+    const QRect available = m_window->screen()->availableGeometry();
+    const QPoint offCentre = QRect(real, m_window->size()).center() - available.center();
     QVERIFY2(offCentre.manhattanLength() <= 2,
              qPrintable(QStringLiteral("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
 }
@@ -189,7 +196,7 @@ void tst_Placement::boxShouldOpenCentredOverThePage()
 
 void tst_Placement::firstDragShouldMoveThePageByThePointersWay()
 {
-    const QPoint start = WaitForRealPosition(m_page);
+    const QPoint start = WaitForRealPosition(m_window);
     QTRY_COMPARE_WITH_TIMEOUT(m_page->mapToGlobal(QPoint(0, 0)), start, kWaitMs);
     QWidget *freeSurface = m_page->findChild<QLabel *>(QStringLiteral("recordsLabel"));
     const QPoint grab = WaitForRealPosition(freeSurface) + QPoint(5, 5);
@@ -205,26 +212,70 @@ void tst_Placement::firstDragShouldMoveThePageByThePointersWay()
     bool moved = false;
     for (int step = 0; step < 200 && !moved; ++step) {
         QVERIFY(XdoMoveTo(grab + way + QPoint(step % 2, 0)));
-        moved = QTest::qWaitFor([&] { return RealPosition(m_page) != start; }, 20);
+        moved = QTest::qWaitFor([&] { return RealPosition(m_window) != start; }, 20);
     }
     QVERIFY(XdoMoveTo(grab + way));
     QVERIFY(Xdo({QStringLiteral("mouseup"), QStringLiteral("1")}));
     QVERIFY2(moved, "the page did not follow the pointer");
 
-    QTRY_COMPARE_WITH_TIMEOUT(RealPosition(m_page), std::optional<QPoint>(start + way), kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(RealPosition(m_window), std::optional<QPoint>(start + way), kWaitMs);
     QTRY_COMPARE_WITH_TIMEOUT(m_page->mapToGlobal(QPoint(0, 0)), start + way, kWaitMs);
 }
 
-void tst_Placement::nextPageShouldOpenWhereItsOwnerStands()
+void tst_Placement::nextPageShouldShowInTheSameWindow()
 {
-    const QPoint owner = WaitForRealPosition(m_page);
-    auto *next = new WizardDialog(m_page, WizardDialog::kPageLook);
+    const QPoint window = WaitForRealPosition(m_window);
+    auto *next = new WizardDialog(m_window->PageHolder(), WizardDialog::kPageLook);
     next->setObjectName(QStringLiteral("mappingPage"));
-    m_page->hide();
-    next->show();
-    QCOMPARE(WaitForRealPosition(next), owner);
-    QTRY_COMPARE_WITH_TIMEOUT(next->mapToGlobal(QPoint(0, 0)), owner, kWaitMs);
+    m_window->ShowPage(next);
+    QVERIFY(!m_page->isVisible());
+    QCOMPARE(next->window(), m_window);
+    QCOMPARE(WaitForRealPosition(next), window);
+    QCOMPARE(WaitForRealPosition(m_window), window);
+    m_window->ShowPage(m_page);
     delete next;
+}
+
+void tst_Placement::windowShouldGrowWithThePageButNotShrinkBelowIt()
+{
+    WaitForRealPosition(m_window);
+    const QString id = QString::number(m_window->winId());
+    QWidget *preview = m_page->findChild<QWidget *>(QStringLiteral("preview"));
+    const QSize firstPreview = preview->size();
+
+    // As a user drags the window's corner out, and then far in.
+    QVERIFY(Xdo({QStringLiteral("windowsize"), id, QStringLiteral("1100"), QStringLiteral("750")}));
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->size(), QSize(1100, 750), kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_page->size(), QSize(1100, 750), kWaitMs);
+    // The preview takes the room gained.
+    QCOMPARE(preview->size(), firstPreview + QSize(1100 - 770, 750 - 496));
+
+    QVERIFY(Xdo({QStringLiteral("windowsize"), id, QStringLiteral("300"), QStringLiteral("200")}));
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->size(), QSize(770, 496), kWaitMs);
+    QCOMPARE(preview->size(), firstPreview);
+
+    // Maximised, it takes the screen; the page fills it.
+    m_window->showMaximized();
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->width() > 1100, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_page->size(), m_window->size(), kWaitMs);
+    m_window->showNormal();
+}
+
+void tst_Placement::nextStartShouldOpenWhereTheWindowWasLeft()
+{
+    WaitForRealPosition(m_window);
+    const QRect left(QPoint(60, 70), QSize(900, 600));
+    m_window->setGeometry(left);
+    QTRY_COMPARE_WITH_TIMEOUT(RealPosition(m_window), std::optional<QPoint>(left.topLeft()), kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->size(), left.size(), kWaitMs);
+
+    // The next run of the program: a new wizard with what the last one remembered.
+    QVERIFY(endWizard().isEmpty());
+    QVERIFY(startWizard(Prompting::Real, 2 * kWaitMs, Remembering::Keep));
+    m_window = wizard().Window();
+    m_page = wizard().Source();
+    QCOMPARE(WaitForRealPosition(m_window), left.topLeft());
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->size(), left.size(), kWaitMs);
 }
 
 LUMORA_GUI_TEST_MAIN(tst_Placement)

@@ -155,8 +155,7 @@ void tst_SourcePage::ScanFixture(const QString &name)
 void tst_SourcePage::shouldOpenAsTheControlsTableSays()
 {
     QCOMPARE(m_page->windowTitle(), AppInfo::kAppTitle);
-    QVERIFY(m_page->windowFlags() & Qt::FramelessWindowHint);
-    QCOMPARE(m_page->size(), QSize(770, 496));
+    QCOMPARE(PageWindowFault(m_page, wizard()), QString());
 
     const struct {
         const char *name;
@@ -669,8 +668,10 @@ void tst_SourcePage::previewHeadersShouldBeCutWithAnEllipsis()
     QVERIFY(header);
     const int column = int(m_page->Preview().Columns().indexOf(QStringLiteral("E-mail Address")));
     QVERIFY(column >= 0);
-    // The widths stay; the name is cut where it would not fit, never a short one.
-    QCOMPARE(header->sectionSize(column), 50);
+    // Sized to the name, which then shows whole; narrowed by the user, the
+    // name is cut where it would not fit, never a short one.
+    QCOMPARE(header->ShownText(column), QStringLiteral("E-mail Address"));
+    header->resizeSection(column, 50);
     const QString shown = header->ShownText(column);
     QVERIFY2(shown.endsWith(QChar(0x2026)) && shown.size() < 14, qPrintable(shown));
     QVERIFY(QStringLiteral("E-mail Address").startsWith(shown.chopped(1)));
@@ -862,21 +863,21 @@ void tst_SourcePage::aboutBoxShouldIgnoreEnterAndEscapeAndCloseByItsCloseBox()
 
 void tst_SourcePage::pressOnAFreePointShouldDragThePage()
 {
-    // Offscreen the window system cannot move windows, so the page moves
+    // Offscreen the window system cannot move windows, so the page moves its window
     // itself; a press on a control is the control's.
-    const QPoint start = m_page->pos();
+    const QPoint start = m_page->window()->pos();
     QWidget *label = Control<QLabel>("recordsLabel");
     QTest::mousePress(label, Qt::LeftButton, {}, QPoint(5, 5));
     QTest::mouseMove(label, QPoint(45, 25));
     QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(45, 25));
-    QTRY_COMPARE(m_page->pos(), start + QPoint(40, 20));
+    QTRY_COMPARE(m_page->window()->pos(), start + QPoint(40, 20));
 
     QWidget *browse = Control<QPushButton>("browse");
     prompts().ChooseNextFile(QString());
     QTest::mousePress(browse, Qt::LeftButton, {}, QPoint(5, 5));
     QTest::mouseMove(browse, QPoint(25, 15));
     QTest::mouseRelease(browse, Qt::LeftButton, {}, QPoint(25, 15));
-    QCOMPARE(m_page->pos(), start + QPoint(40, 20));
+    QCOMPARE(m_page->window()->pos(), start + QPoint(40, 20));
     QCOMPARE(prompts().FileFilters().size(), 1);
 
     // A press in the preview list selects a row; it does not drag.
@@ -885,7 +886,7 @@ void tst_SourcePage::pressOnAFreePointShouldDragThePage()
     const QRect cell = list->visualRect(m_page->Preview().index(2, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
     QCOMPARE(list->currentIndex().row(), 2);
-    QCOMPARE(m_page->pos(), start + QPoint(40, 20));
+    QCOMPARE(m_page->window()->pos(), start + QPoint(40, 20));
 }
 
 void tst_SourcePage::tabShouldLeaveThePreview_data()
@@ -911,7 +912,7 @@ void tst_SourcePage::tabShouldLeaveThePreview()
 
     QTest::keyClick(list, key, modifiers);
     QVERIFY(!list->hasFocus());
-    QVERIFY(QApplication::focusWidget() && QApplication::focusWidget()->window() == m_page);
+    QVERIFY(QApplication::focusWidget() && DialogOf(QApplication::focusWidget()) == m_page);
     QCOMPARE(list->currentIndex(), m_page->Preview().index(2, 1));
 }
 

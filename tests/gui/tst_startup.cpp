@@ -23,6 +23,7 @@
 #include "pages/scriptedprompts.h"
 #include "pages/sourcepage.h"
 #include "pages/wizardcontroller.h"
+#include "pages/wizardwindow.h"
 #include "pagetestsupport.h"
 
 namespace {
@@ -141,7 +142,9 @@ void tst_Startup::runShouldStartWithTheFileChosen()
     bool processFileEnabled = false;
     bool previewEmpty = false;
     OnNextModal([&](QWidget *modal) {
-        auto *page = qobject_cast<SourcePage *>(modal);
+        auto *window = qobject_cast<WizardWindow *>(modal);
+        QVERIFY(window);
+        auto *page = qobject_cast<SourcePage *>(window->CurrentPage());
         QVERIFY(page);
         QVERIFY(app->wizard());
         QCOMPARE(app->wizard()->Source(), page);
@@ -226,7 +229,9 @@ void tst_Startup::secondCopyShouldHandItsWorkbookToTheRunningOne()
     QByteArray secondSaid = "not run";
     QByteArray withoutFileSaid;
     OnNextModal([&](QWidget *modal) {
-        auto *page = qobject_cast<SourcePage *>(modal);
+        auto *window = qobject_cast<WizardWindow *>(modal);
+        QVERIFY(window);
+        auto *page = qobject_cast<SourcePage *>(window->CurrentPage());
         QVERIFY(page);
         Wizard second({workbook});
         if (!QTest::qWaitFor([&] { return second.m_process.state() == QProcess::NotRunning; }, 20000))
@@ -331,6 +336,9 @@ int main(int argc, char *argv[])
     // neither block nor receive this test's.
     QTemporaryDir runtime;
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    // What the wizard remembers goes to a settings folder of the test's own.
+    QTemporaryDir settingsHome;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settingsHome.path()));
     qputenv("DISPLAY", ":lumora-startup-test-" + QByteArray::number(QCoreApplication::applicationPid()));
     qunsetenv("WAYLAND_DISPLAY");
     LumoraApplication app(argc, argv);

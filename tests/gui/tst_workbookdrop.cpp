@@ -139,14 +139,15 @@ void tst_WorkbookDrop::dropOnAControlShouldReachThePage()
             control = candidate;
     }
     QVERIFY(control);
-    const QPoint at = control->mapTo(m_page, control->rect().center());
+    QWidget *window = m_page->window();
+    const QPoint at = control->mapTo(window, control->rect().center());
     const QString path = FixturePath(QStringLiteral("contacts.xls"));
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(path)});
     QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(m_page->windowHandle(), &enter);
+    QCoreApplication::sendEvent(window->windowHandle(), &enter);
     QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(m_page->windowHandle(), &drop);
+    QCoreApplication::sendEvent(window->windowHandle(), &drop);
     QCOMPARE(ShownPath(), path);
     QVERIFY(ProcessFileEnabled());
 }
