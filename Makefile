@@ -24,11 +24,15 @@ run: build
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-# Real vCard readers, Android's own importer among them, on converted sheets.
+# Real vCard readers, Android's own importer among them, on converted sheets:
+# the sheet of hostile values and the date sheets.
 interop: build
 	./scripts/install-interop-deps.sh $(BUILD_DIR)/interop-readers
 	/usr/bin/python3 tests/interop/run-interop.py --convert $(BUILD_DIR)/bin/lumora-convert \
 	  --readers $(BUILD_DIR)/interop-readers --work $(BUILD_DIR)/interop \
+	  --android $(BUILD_DIR)/interop-readers/android/android-vcf
+	/usr/bin/python3 tests/interop/run-dates-interop.py --convert $(BUILD_DIR)/bin/lumora-convert \
+	  --readers $(BUILD_DIR)/interop-readers --work $(BUILD_DIR)/dates-interop \
 	  --android $(BUILD_DIR)/interop-readers/android/android-vcf
 
 # A Debian package of both programs, in $(BUILD_DIR): sudo apt install ./$(BUILD_DIR)/tessmark-lumora_*.deb

@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -13,6 +15,9 @@ private slots:
     void init();
     void shouldTellWhatWasNotWrittenOnStandardError();
     void shouldStayQuietWhenNothingWasLeftOut();
+    void shouldReadEachSheetsDatesAsItsOwnerMeant_data();
+    void shouldReadEachSheetsDatesAsItsOwnerMeant();
+    void shouldRefuseAnUnknownDateOrder();
 
 private:
     [[nodiscard]] QString WriteCsv(const QByteArray &rows) const;
@@ -22,6 +27,65 @@ private:
 };
 
 namespace {
+const QString kDateSheets = QStringLiteral(LUMORA_SOURCE_DIR "/tests/convert/fixtures/dates/");
+
+// The tab-separated rows of a file of the date sheets, comments left out.
+QList<QStringList> TableRows(const QString &name)
+{
+    QFile file(kDateSheets + name);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(name));
+    QList<QStringList> rows;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+        if (!line.startsWith(u'#'))
+            rows.append(line.split(u'\t'));
+    }
+    return rows;
+}
+
+// A date as the version writes it: 19851205, and without the year --03-17
+// (2.1, 3.0) or --0317 (4.0).
+QString Written(const QString &iso, const QString &version)
+{
+    if (iso.isEmpty() || !iso.startsWith(QLatin1String("--")))
+        return QString(iso).remove(u'-');
+    return version == QLatin1String("4.0") ? QString(iso).remove(4, 1) : iso;
+}
+
+// Each card's FN with its date lines ("BDAY:…", "X-MS-ANNIVERSARY:…"); 4.0's
+// text for what is no date is the writer's tests' to check.
+QMap<QString, QStringList> DatesByName(const QByteArray &file)
+{
+    QMap<QString, QStringList> cards;
+    QString name;
+    for (const QString &line : QString::fromUtf8(file).split(QStringLiteral("\r\n"))) {
+        if (line.startsWith(QLatin1String("FN:")) || line.startsWith(QLatin1String("FN;")))
+            name = line.section(u':', 1);
+        else if ((line.startsWith(QLatin1String("BDAY")) && !line.startsWith(QLatin1String("BDAY;VALUE=text"))) ||
+                 line.startsWith(QLatin1String("X-MS-ANNIVERSARY:")))
+            cards[name].append(line);
+        else if (line == QLatin1String("END:VCARD"))
+            cards[name]; // a card without dates is listed too
+    }
+    return cards;
+}
+
+// The lines printed under the summary's heading.
+QStringList SummaryLines(const QByteArray &err)
+{
+    QStringList lines;
+    bool under = false;
+    for (const QString &line : QString::fromUtf8(err).split(u'\n')) {
+        if (line == QLatin1String("lumora-convert: not written or changed:"))
+            under = true;
+        else if (under && line.startsWith(QLatin1String("  ")))
+            lines.append(line.mid(2));
+        else
+            under = false;
+    }
+    return lines;
+}
+
 CommandRun Convert(const QStringList &arguments, const QStringList &environment = {})
 {
     return RunConvertCommand(QStringLiteral(LUMORA_CONVERT), QStringList{QStringLiteral("convert")} + arguments,
@@ -68,6 +132,74 @@ void TestDateCommand::shouldStayQuietWhenNothingWasLeftOut()
         Convert({WriteCsv("Name,Birthday\nAnn Lee,soon\n"), "--output", Output(), "--map", "auto", "--quiet"});
     QCOMPARE(quiet.exitCode, 0);
     QCOMPARE(quiet.err, QByteArray());
+}
+
+void TestDateCommand::shouldReadEachSheetsDatesAsItsOwnerMeant_data()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QString>("version");
+    QMap<QString, QStringList> summaries;
+    for (const QStringList &row : TableRows(QStringLiteral("summaries.tsv")))
+        summaries.insert(row.first(), row.mid(1));
+    QStringList sheets;
+    for (const QStringList &row : TableRows(QStringLiteral("expected.tsv"))) {
+        if (!sheets.contains(row.first()))
+            sheets.append(row.first());
+    }
+    QVERIFY(sheets.size() >= 9);
+    for (const QString &sheet : sheets) {
+        for (const char *version : {"2.1", "3.0", "4.0"})
+            QTest::addRow("%s %s", qPrintable(sheet), version) << sheet << QString::fromLatin1(version);
+    }
+}
+
+void TestDateCommand::shouldReadEachSheetsDatesAsItsOwnerMeant()
+{
+    QFETCH(QString, sheet);
+    QFETCH(QString, version);
+    QMap<QString, QStringList> expected;
+    QString options;
+    for (const QStringList &row : TableRows(QStringLiteral("expected.tsv"))) {
+        if (row.first() != sheet)
+            continue;
+        options = row.at(1);
+        QStringList &lines = expected[row.at(2)];
+        if (!row.at(3).isEmpty())
+            lines.append(QStringLiteral("BDAY:") + Written(row.at(3), version));
+        if (!row.at(4).isEmpty())
+            lines.append(QStringLiteral("X-MS-ANNIVERSARY:") + Written(row.at(4), version));
+    }
+    QStringList summary;
+    bool ownSummary = false;
+    for (const QStringList &row : TableRows(QStringLiteral("summaries.tsv"))) {
+        if (row.first() == sheet + u'@' + version) {
+            summary = row.mid(1);
+            ownSummary = true;
+        } else if (row.first() == sheet && !ownSummary) {
+            summary = row.mid(1);
+        }
+    }
+    QStringList arguments{kDateSheets + sheet, "--output", Output(), "--map", "auto",
+                          "--single-file",     "--vcard",  version};
+    if (!options.isEmpty())
+        arguments += options.split(u' ');
+    const CommandRun run = Convert(arguments, {QStringLiteral("LC_ALL=C.UTF-8")});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(SummaryLines(run.err), summary);
+    const QByteArray file = [&] {
+        QFile single(QDir(Output()).filePath(QStringLiteral("All Contacts.vcf")));
+        return single.open(QIODevice::ReadOnly) ? single.readAll() : QByteArray();
+    }();
+    QCOMPARE(DatesByName(file), expected);
+}
+
+void TestDateCommand::shouldRefuseAnUnknownDateOrder()
+{
+    const QString sheet = WriteCsv("Name,Birthday\nAnn Lee,04/06/1964\n");
+    const CommandRun run = Convert({sheet, "--output", Output(), "--map", "auto", "--date-order", "DDMM"});
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains("--date-order takes DMY, MDY or YMD, not 'DDMM'"), run.err.constData());
+    QVERIFY(QDir(Output()).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestDateCommand)
