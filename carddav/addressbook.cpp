@@ -1,5 +1,7 @@
 #include "carddav/addressbook.h"
 
+#include "core/printabletext.h"
+
 namespace {
 QString LastSegment(const QUrl &url)
 {
@@ -19,7 +21,7 @@ QString WithoutTrailingSlash(QString path)
 
 QString AddressBook::Label() const
 {
-    return displayName.isEmpty() ? LastSegment(url) : displayName;
+    return PrintableText(displayName.isEmpty() ? LastSegment(url) : displayName, 120);
 }
 
 const AddressBook *FindAddressBook(const QList<AddressBook> &books, const QString &hrefOrName)

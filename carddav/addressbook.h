@@ -12,7 +12,8 @@ struct AddressBook {
     bool takesV4 = false; // supported-address-data lists 4.0
     bool writable = true; // unless the privileges the server lists say otherwise
 
-    // The display name, or the collection's last path segment without one.
+    // The display name, or the collection's last path segment without one,
+    // safe to print: control characters escaped, length capped.
     [[nodiscard]] QString Label() const;
 };
 

@@ -5,6 +5,11 @@
 
 namespace {
 constexpr int kMaxRedirects = 5;
+// A home set names one home, or a few; a server naming more is not followed
+// past these.
+constexpr qsizetype kMaxHomes = 16;
+// Address books taken from one account; the listing's size cap bounds them too.
+constexpr qsizetype kMaxBooks = 100000;
 
 using DavXml::kCardDav;
 using DavXml::kDav;
@@ -15,7 +20,8 @@ DavRequest Propfind(const QUrl &url, const char *depth, const QStringList &prope
     return DavRequest{"PROPFIND",
                       url,
                       DavXml::PropfindBody(properties),
-                      {{"Depth", depth}, {"Content-Type", "application/xml; charset=utf-8"}}};
+                      {{"Depth", depth}, {"Content-Type", "application/xml; charset=utf-8"}},
+                      kListingAnswerBytes};
 }
 
 QUrl WithTrailingSlash(QUrl url)
@@ -25,13 +31,12 @@ QUrl WithTrailingSlash(QUrl url)
     return url;
 }
 
-// A redirect may move to another path or host, never from HTTPS down to HTTP.
-std::optional<QUrl> RedirectTarget(const QUrl &from, const QByteArray &location)
+// A redirect may move to another path on the same server; to another host,
+// port or scheme (https down to http above all) it is not followed, and the
+// session refuses to send there.
+QUrl RedirectTarget(const QUrl &from, const QByteArray &location)
 {
-    const QUrl target = from.resolved(QUrl::fromEncoded(location));
-    if (!target.isValid() || (from.scheme() == QLatin1String("https") && target.scheme() != QLatin1String("https")))
-        return std::nullopt;
-    return target;
+    return from.resolved(QUrl::fromEncoded(location));
 }
 
 // The first response of a Depth 0 answer, when it carries the property.
@@ -104,7 +109,11 @@ bool AddressBookDiscovery::EndsDiscovery(const DavReply &reply)
         return true;
     }
     if (reply.status == 0) {
-        Fail(QStringLiteral("The server cannot be reached: %1").arg(reply.transportError));
+        Fail(QStringLiteral("The server cannot be used: %1").arg(reply.transportError));
+        return true;
+    }
+    if (!reply.cutOff.isEmpty()) {
+        Fail(QStringLiteral("The server's answer was not read whole: %1").arg(reply.cutOff));
         return true;
     }
     return false;
@@ -117,10 +126,8 @@ void AddressBookDiscovery::AskPrincipal(const QUrl &url, int redirects)
                        if (EndsDiscovery(reply))
                            return;
                        if (reply.Redirected() && redirects < kMaxRedirects) {
-                           if (const std::optional<QUrl> target = RedirectTarget(url, reply.location)) {
-                               AskPrincipal(*target, redirects + 1);
-                               return;
-                           }
+                           AskPrincipal(RedirectTarget(url, reply.location), redirects + 1);
+                           return;
                        }
                        const DavXml::Multistatus answer = DavXml::ParseMultistatus(reply.body);
                        const DavXml::Property *principal =
@@ -137,22 +144,27 @@ void AddressBookDiscovery::AskPrincipal(const QUrl &url, int redirects)
 
 void AddressBookDiscovery::AskHomeSet(const QUrl &principal)
 {
-    m_session.Send(
-        Propfind(principal, "0", {Name(kCardDav, "addressbook-home-set")}), [this, principal](const DavReply &reply) {
-            if (EndsDiscovery(reply))
-                return;
-            // The property points into the parsed answer, so the answer must outlive it.
-            const DavXml::Multistatus answer = DavXml::ParseMultistatus(reply.body);
-            const DavXml::Property *homeSet =
-                reply.status == 207 ? FirstProperty(answer, Name(kCardDav, "addressbook-home-set")) : nullptr;
-            if (!homeSet || homeSet->hrefs.isEmpty()) {
-                Fail(QStringLiteral("The server keeps no address books for this user."));
-                return;
-            }
-            for (const QString &href : homeSet->hrefs)
-                m_homes.append(WithTrailingSlash(principal.resolved(QUrl::fromEncoded(href.toUtf8()))));
-            ListHome();
-        });
+    m_session.Send(Propfind(principal, "0", {Name(kCardDav, "addressbook-home-set")}), [this, principal](
+                                                                                           const DavReply &reply) {
+        if (EndsDiscovery(reply))
+            return;
+        // The property points into the parsed answer, so the answer must outlive it.
+        const DavXml::Multistatus answer = DavXml::ParseMultistatus(reply.body);
+        const DavXml::Property *homeSet =
+            reply.status == 207 ? FirstProperty(answer, Name(kCardDav, "addressbook-home-set")) : nullptr;
+        if (!homeSet || homeSet->hrefs.isEmpty()) {
+            Fail(QStringLiteral("The server keeps no address books for this user."));
+            return;
+        }
+        for (const QString &href : homeSet->hrefs.mid(0, kMaxHomes))
+            m_homes.append(WithTrailingSlash(principal.resolved(QUrl::fromEncoded(href.toUtf8()))));
+        if (homeSet->hrefCount > kMaxHomes) {
+            m_notes.append(QStringLiteral("the server named %1 address-book homes; only the first %2 were looked in")
+                               .arg(homeSet->hrefCount)
+                               .arg(kMaxHomes));
+        }
+        ListHome();
+    });
 }
 
 void AddressBookDiscovery::ListHome()
@@ -172,8 +184,13 @@ void AddressBookDiscovery::ListHome()
             Fail(QStringLiteral("The server did not list the address books: %1").arg(DescribeFailure(reply)));
             return;
         }
-        const DavXml::Multistatus answer = DavXml::ParseMultistatus(reply.body);
+        const DavXml::Multistatus answer = DavXml::ParseMultistatus(reply.body, kMaxBooks + 1);
         for (const DavXml::Response &response : answer.responses) {
+            if (m_books.size() >= kMaxBooks) {
+                m_notes.append(QStringLiteral("the server listed more than %1 address books; the rest were left out")
+                                   .arg(kMaxBooks));
+                break;
+            }
             const auto type = response.properties.constFind(Name(kDav, "resourcetype"));
             if (type == response.properties.cend() || !type->Has(Name(kCardDav, "addressbook")))
                 continue;
@@ -183,10 +200,11 @@ void AddressBookDiscovery::ListHome()
             book.description = response.properties.value(Name(kCardDav, "addressbook-description")).text;
             book.takesV4 = TakesV4(response.properties.value(Name(kCardDav, "supported-address-data")));
             book.writable = Writable(response);
-            const bool known = std::any_of(m_books.cbegin(), m_books.cend(),
-                                           [&](const AddressBook &known) { return known.url == book.url; });
-            if (!known)
-                m_books.append(book);
+            // A book listed twice (in two homes) counts once.
+            if (m_bookUrls.contains(book.url))
+                continue;
+            m_bookUrls.insert(book.url);
+            m_books.append(book);
         }
         ListHome();
     });

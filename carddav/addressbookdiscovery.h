@@ -4,10 +4,9 @@
 #include "core/expected.h"
 
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 #include <QUrl>
-
-#include <optional>
 
 class DavSession;
 struct DavReply;
@@ -24,6 +23,8 @@ public:
     void Start();
     // Empty list: the account has no address book. The error is for the user.
     [[nodiscard]] const Expected<QList<AddressBook>, QString> &Result() const { return m_result; }
+    // What was left out on purpose (too many homes or books), for the user.
+    [[nodiscard]] const QStringList &Notes() const { return m_notes; }
 
 signals:
     void Finished();
@@ -42,6 +43,8 @@ private:
     QList<QUrl> m_contexts;
     QList<QUrl> m_homes;
     QList<AddressBook> m_books;
+    QSet<QUrl> m_bookUrls;
+    QStringList m_notes;
     QString m_lastProblem;
     Expected<QList<AddressBook>, QString> m_result{QString()};
 };

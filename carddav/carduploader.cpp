@@ -14,6 +14,37 @@ bool HoldsForEveryCard(const DavReply &reply)
 }
 
 constexpr int kUnreachableAfter = 3; // cards in a row that found no server
+
+// Stored, as the server says it: created (201), replaced (204), or 200 with
+// the new version's ETag. Anything else, a multi-status or a redirect
+// included, did not store the card there.
+bool Stored(const DavReply &reply)
+{
+    return reply.status == 201 || reply.status == 204 || (reply.status == 200 && !reply.etag.isEmpty());
+}
+
+// Why an answer that looks like success is not one.
+QString WhyNotStored(const DavReply &reply)
+{
+    if (reply.status == 207) {
+        // The statuses inside say what went wrong with the card.
+        const DavXml::Multistatus inner = DavXml::ParseMultistatus(reply.body, 16);
+        QStringList statuses;
+        for (const DavXml::Response &response : inner.responses) {
+            if (response.status != 0)
+                statuses.append(QString::number(response.status));
+        }
+        return QStringLiteral("the server answered for several resources instead of storing the card (207%1)")
+            .arg(statuses.isEmpty() ? QString() : QStringLiteral(", inside: ") + statuses.join(QStringLiteral(", ")));
+    }
+    if (reply.status >= 300 && reply.status < 400)
+        return QStringLiteral("the server sent the card elsewhere (%1); it was not stored").arg(reply.status);
+    if (reply.Succeeded())
+        return QStringLiteral("the server did not say the card was stored (%1)").arg(reply.status);
+    return DescribeFailure(reply);
+}
+
+constexpr char kStoppedReason[] = "the upload was stopped before the server answered; a rerun settles it";
 } // namespace
 
 CardUploader::CardUploader(DavSession &session, QUrl addressBook, CardSource source, UploaderSettings settings,
@@ -42,7 +73,7 @@ void CardUploader::Start()
                    [this](const DavReply &reply) {
                        m_probing = false;
                        if (!reply.Succeeded())
-                           GiveUp(DescribeFailure(reply));
+                           GiveUp(reply.stopped ? QString::fromLatin1(kStoppedReason) : DescribeFailure(reply));
                        Pump();
                    });
 }
@@ -50,6 +81,9 @@ void CardUploader::Start()
 void CardUploader::Stop()
 {
     m_stopped = true;
+    // The requests under way are cut off, not waited for: each is reported
+    // as not uploaded, and a rerun finds out what reached the server.
+    m_session.Stop();
     Pump();
 }
 
@@ -78,7 +112,7 @@ void CardUploader::Pump()
             continue;
         }
         ++m_inFlight;
-        Put(*card, {});
+        Put(*card, {}, 0);
     }
     m_pumping = false;
     Flush();
@@ -98,33 +132,49 @@ void CardUploader::Flush()
     }
 }
 
-void CardUploader::Put(const OutgoingCard &card, const QByteArray &ifMatch)
+void CardUploader::Put(const OutgoingCard &card, const QByteArray &ifMatch, int conflicts)
 {
     DavRequest request{"PUT", ResourceUrl(card), card.data, {{"Content-Type", "text/vcard; charset=utf-8"}}};
+    // A card is created only where none is (two runs into one book at once
+    // create it once), and replaced only in the version just read.
     if (ifMatch.isEmpty())
         request.headers.append(qMakePair(QByteArray("If-None-Match"), QByteArray("*")));
     else
         request.headers.append(qMakePair(QByteArray("If-Match"), ifMatch));
     const bool replacing = !ifMatch.isEmpty();
-    m_session.Send(request, [this, card, replacing](const DavReply &reply) { OnPutReply(card, replacing, reply); });
+    m_session.Send(request, [this, card, replacing, conflicts](const DavReply &reply) {
+        OnPutReply(card, replacing, conflicts, reply);
+    });
 }
 
-void CardUploader::OnPutReply(const OutgoingCard &card, bool replacing, const DavReply &reply)
+void CardUploader::OnPutReply(const OutgoingCard &card, bool replacing, int conflicts, const DavReply &reply)
 {
-    if (reply.Succeeded()) {
+    if (Stored(reply)) {
         m_transportFailuresInRow = 0;
         Report(card, CardUploadResult::Outcome::Uploaded);
+        return;
+    }
+    if (reply.stopped) {
+        Report(card, CardUploadResult::Outcome::NotUploaded, QString::fromLatin1(kStoppedReason));
         return;
     }
     if (reply.status == 412 && !replacing) {
         m_transportFailuresInRow = 0;
         if (m_settings.update && m_giveUpReason.isEmpty())
-            FetchETagAndReplace(card);
+            FetchETagAndReplace(card, 0);
         else
             Report(card, CardUploadResult::Outcome::AlreadyThere);
         return;
     }
-    const QString reason = DescribeFailure(reply);
+    // Changed on the server between the read and the write: read it once
+    // more and try again, once, so two writers do not loop.
+    if (reply.status == 412 && conflicts == 0 && m_giveUpReason.isEmpty()) {
+        FetchETagAndReplace(card, conflicts + 1);
+        return;
+    }
+    const QString reason = WhyNotStored(reply);
+    if (reply.retriesSpent)
+        GiveUp(QStringLiteral("%1; the run's retries on a busy server are spent").arg(reason));
     m_transportFailuresInRow = reply.status == 0 ? m_transportFailuresInRow + 1 : 0;
     if (HoldsForEveryCard(reply) || m_transportFailuresInRow >= kUnreachableAfter ||
         reply.transportError.contains(QLatin1String("SSL"), Qt::CaseInsensitive))
@@ -132,16 +182,17 @@ void CardUploader::OnPutReply(const OutgoingCard &card, bool replacing, const Da
     Report(card, CardUploadResult::Outcome::NotUploaded, reason);
 }
 
-void CardUploader::FetchETagAndReplace(const OutgoingCard &card)
+void CardUploader::FetchETagAndReplace(const OutgoingCard &card, int conflicts)
 {
-    m_session.Send(DavRequest{"HEAD", ResourceUrl(card), {}, {}}, [this, card](const DavReply &reply) {
+    m_session.Send(DavRequest{"HEAD", ResourceUrl(card), {}, {}}, [this, card, conflicts](const DavReply &reply) {
         if (reply.Succeeded() && !reply.etag.isEmpty()) {
-            Put(card, reply.etag);
+            Put(card, reply.etag, conflicts);
             return;
         }
         Report(card, CardUploadResult::Outcome::NotUploaded,
-               reply.Succeeded() ? QStringLiteral("the server gave no version (ETag) of the card to replace")
-                                 : DescribeFailure(reply));
+               reply.stopped       ? QString::fromLatin1(kStoppedReason)
+               : reply.Succeeded() ? QStringLiteral("the server gave no version (ETag) of the card to replace")
+                                   : DescribeFailure(reply));
     });
 }
 

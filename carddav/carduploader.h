@@ -34,8 +34,9 @@ public:
                  QObject *parent = nullptr);
 
     void Start();
-    // Sends nothing more; the requests in flight are finished and reported,
-    // then Finished() follows. Cards not taken from the source stay untouched.
+    // Sends nothing more and cuts off the requests in flight (reported as
+    // not uploaded), then Finished() follows. Cards not taken from the
+    // source stay untouched.
     void Stop();
     [[nodiscard]] bool Stopped() const { return m_stopped; }
     [[nodiscard]] const UploadCounts &Counts() const { return m_counts; }
@@ -46,9 +47,10 @@ signals:
 
 private:
     void Pump();
-    void Put(const OutgoingCard &card, const QByteArray &ifMatch);
-    void OnPutReply(const OutgoingCard &card, bool replacing, const DavReply &reply);
-    void FetchETagAndReplace(const OutgoingCard &card);
+    // conflicts: the 412s this card's replacement has met so far.
+    void Put(const OutgoingCard &card, const QByteArray &ifMatch, int conflicts);
+    void OnPutReply(const OutgoingCard &card, bool replacing, int conflicts, const DavReply &reply);
+    void FetchETagAndReplace(const OutgoingCard &card, int conflicts);
     void Flush();
     void Report(const OutgoingCard &card, CardUploadResult::Outcome outcome, const QString &reason = {});
     // A failure no later card can escape (refused credentials, no address

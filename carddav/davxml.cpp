@@ -45,7 +45,8 @@ Property ReadProperty(QXmlStreamReader &reader)
         case QXmlStreamReader::EndElement:
             --depth;
             if (inHref) {
-                property.hrefs.append(href.trimmed());
+                if (++property.hrefCount <= kMaxHrefs)
+                    property.hrefs.append(href.trimmed());
                 inHref = false;
             }
             break;
@@ -114,13 +115,18 @@ bool Property::Has(const QString &elementName) const
                        [&](const Element &element) { return element.name == elementName; });
 }
 
-Multistatus ParseMultistatus(const QByteArray &body)
+Multistatus ParseMultistatus(const QByteArray &body, qsizetype maxResponses)
 {
     Multistatus result;
     QXmlStreamReader reader(body);
     if (!reader.readNextStartElement() || NameOf(reader) != Name(kDav, "multistatus"))
         return result;
     while (reader.readNextStartElement()) {
+        if (result.responses.size() >= maxResponses) {
+            result.truncated = true;
+            result.ok = true;
+            return result;
+        }
         if (NameOf(reader) == Name(kDav, "response"))
             result.responses.append(ReadResponse(reader));
         else

@@ -10,6 +10,8 @@
 // the multistatus answers we read. Element names are kept as
 // "namespace|local", so a server's choice of prefixes does not matter.
 namespace DavXml {
+// Hrefs kept of one property; a server listing more is not believed further.
+inline constexpr qsizetype kMaxHrefs = 1000;
 inline constexpr char kDav[] = "DAV:";
 inline constexpr char kCardDav[] = "urn:ietf:params:xml:ns:carddav";
 
@@ -26,7 +28,8 @@ struct Element {
 // element nested in it, in document order.
 struct Property {
     QString text;
-    QStringList hrefs;
+    QStringList hrefs; // the first kMaxHrefs of them
+    qsizetype hrefCount = 0;
     QList<Element> elements;
 
     [[nodiscard]] bool Has(const QString &elementName) const;
@@ -42,12 +45,14 @@ struct Response {
 };
 
 // The responses, or an empty list with ok false when the body is not a
-// well-formed multistatus.
+// well-formed multistatus. Past maxResponses the rest is not read and
+// truncated says so.
 struct Multistatus {
     bool ok = false;
+    bool truncated = false;
     QList<Response> responses;
 };
-[[nodiscard]] Multistatus ParseMultistatus(const QByteArray &body);
+[[nodiscard]] Multistatus ParseMultistatus(const QByteArray &body, qsizetype maxResponses = 1000000);
 
 // The precondition a 403 or 409 names in its <DAV:error> body
 // ("no-uid-conflict", "valid-address-data", ...), or empty.

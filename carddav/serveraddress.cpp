@@ -11,7 +11,7 @@ bool IsLoopbackHost(const QString &host)
     return !address.isNull() && address.isLoopback();
 }
 
-Expected<QUrl, QString> ParseServerAddress(const QString &text)
+Expected<QUrl, QString> ParseServerAddress(const QString &text, bool plainHttp)
 {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
@@ -28,7 +28,7 @@ Expected<QUrl, QString> ParseServerAddress(const QString &text)
     const QString scheme = url.scheme().toLower();
     if (scheme != QLatin1String("https") && scheme != QLatin1String("http"))
         return QStringLiteral("'%1' is not a web address (https://...).").arg(trimmed);
-    if (scheme == QLatin1String("http") && !IsLoopbackHost(url.host())) {
+    if (scheme == QLatin1String("http") && !IsLoopbackHost(url.host()) && !plainHttp) {
         return QStringLiteral("'%1' uses plain HTTP, which would send the password unprotected; "
                               "use https://.")
             .arg(trimmed);

@@ -39,8 +39,7 @@ int RunAddressBooksCommand(const QStringList &arguments)
     }
     QString text;
     for (const AddressBook &book : books.Value()) {
-        text += QString(book.Label()).replace(u'\t', u' ').replace(u'\n', u' ') + u'\t' +
-                book.url.toString(QUrl::FullyEncoded) + u'\t' +
+        text += book.Label() + u'\t' + book.url.toString(QUrl::FullyEncoded) + u'\t' +
                 (book.takesV4 ? QStringLiteral("3.0,4.0") : QStringLiteral("3.0"));
         if (!book.writable)
             text += QStringLiteral("\tread-only");

@@ -4,6 +4,7 @@
 #include "carddav/davsession.h"
 #include "carddav/serveraddress.h"
 #include "cli/commandline.h"
+#include "core/secretmemory.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -89,6 +90,13 @@ QList<OptionSpec> ServerOptions()
         {QStringLiteral("ca-file"), QStringLiteral("FILE"),
          QStringLiteral("also trust the certificate authorities in FILE (PEM), for a\n"
                         "server with a private certificate; certificates are always checked")},
+        {QStringLiteral("allow-plain-http"),
+         {},
+         QStringLiteral("take a plain http:// address on another machine: the password\n"
+                        "and the cards then cross the network unprotected")},
+        {QStringLiteral("timeout"), QStringLiteral("SECONDS"),
+         QStringLiteral("wait at most SECONDS (default 30) to connect and between two parts\n"
+                        "of an answer; a request ends after four times that")},
     };
 }
 
@@ -105,9 +113,23 @@ std::variant<std::unique_ptr<DavSession>, int> OpenSession(const CommandSpec &sy
         return UsageError(syntax, QStringLiteral("--server URL is required"));
     if (args.Value(QStringLiteral("user")).isEmpty())
         return UsageError(syntax, QStringLiteral("--user NAME is required"));
-    const Expected<QUrl, QString> server = ParseServerAddress(args.Value(QStringLiteral("server")));
+    const bool plainHttp = args.IsSet(QStringLiteral("allow-plain-http"));
+    const Expected<QUrl, QString> server = ParseServerAddress(args.Value(QStringLiteral("server")), plainHttp);
     if (!server)
         return UsageError(syntax, server.Error());
+    RequestTimeouts timeouts;
+    if (args.IsSet(QStringLiteral("timeout"))) {
+        bool isNumber = false;
+        const double seconds = args.Value(QStringLiteral("timeout")).toDouble(&isNumber);
+        if (!isNumber || seconds <= 0 || seconds > 3600)
+            return UsageError(syntax, QStringLiteral("--timeout takes a number of seconds above 0, at most 3600"));
+        timeouts = RequestTimeouts::FromIdle(int(seconds * 1000));
+    }
+    if (server.Value().scheme() == QLatin1String("http") && !IsLoopbackHost(server.Value().host())) {
+        ReportError(QStringLiteral("warning: %1 is plain http://; the password and the cards cross the network "
+                                   "unprotected")
+                        .arg(server.Value().host()));
+    }
     DavAccount account;
     account.server = server.Value();
     account.user = args.Value(QStringLiteral("user"));
@@ -120,13 +142,17 @@ std::variant<std::unique_ptr<DavSession>, int> OpenSession(const CommandSpec &sy
         cas = read.Value();
     }
     QString problem;
-    const std::optional<QString> password = ReadPassword(args, account, problem);
+    // Before the password is in memory at all.
+    KeepSecretsFromDumps();
+    std::optional<QString> password = ReadPassword(args, account, problem);
     if (!password) {
         ReportError(problem);
         return ExitStatus::kFailure;
     }
-    account.password = *password;
-    return std::make_unique<DavSession>(std::move(account), std::move(cas));
+    account.password = std::move(*password);
+    auto session = std::make_unique<DavSession>(std::move(account), std::move(cas));
+    session->SetTimeouts(timeouts);
+    return session;
 }
 
 Expected<QList<AddressBook>, QString> DiscoverAddressBooks(DavSession &session)
@@ -136,5 +162,7 @@ Expected<QList<AddressBook>, QString> DiscoverAddressBooks(DavSession &session)
     QObject::connect(&discovery, &AddressBookDiscovery::Finished, &loop, &QEventLoop::quit);
     discovery.Start();
     loop.exec();
+    for (const QString &note : discovery.Notes())
+        ReportError(note);
     return discovery.Result();
 }

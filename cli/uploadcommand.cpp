@@ -13,6 +13,7 @@
 #include "cli/stopsignals.h"
 #include "cli/terminalprogress.h"
 #include "convert/conversionlog.h"
+#include "core/printabletext.h"
 
 #include <QElapsedTimer>
 
@@ -57,7 +58,8 @@ const CommandSpec &Syntax()
             },
         PasswordHelp() + QStringLiteral("Progress goes to standard error when it is a terminal, every contact that\n"
                                         "could not be uploaded with the server's reason, and a summary line to\n"
-                                        "standard output at the end. Ctrl-C stops after the requests under way.\n"
+                                        "standard output at the end. Ctrl-C or SIGTERM stops at once: the contacts\n"
+                                        "whose requests were cut off are named as not uploaded.\n"
                                         "\n"
                                         "Exit status: 0 when every record was uploaded, found already there or\n"
                                         "skipped as blank, 1 when some contact could not be uploaded or the server\n"
@@ -71,9 +73,14 @@ const CommandSpec &Syntax()
 
 QString BookList(const QList<AddressBook> &books)
 {
+    // A server may list thousands; the message names a screenful.
+    constexpr qsizetype kNamed = 20;
     QStringList names;
-    for (const AddressBook &book : books)
-        names.append(QStringLiteral("'%1' (%2)").arg(book.Label(), book.url.path()));
+    for (const AddressBook &book : books.mid(0, kNamed))
+        names.append(QStringLiteral("'%1' (%2)").arg(book.Label(), PrintableText(book.url.path())));
+    if (books.size() > kNamed)
+        names.append(
+            QStringLiteral("and %1 more ('lumora-convert address-books' lists them)").arg(books.size() - kNamed));
     return names.isEmpty() ? QStringLiteral("none") : names.join(QStringLiteral(", "));
 }
 
@@ -84,7 +91,8 @@ Expected<AddressBook, QString> ChooseAddressBook(const QList<AddressBook> &books
         const QString wanted = args.Value(QStringLiteral("address-book"));
         if (const AddressBook *book = FindAddressBook(books, wanted))
             return *book;
-        return QStringLiteral("no single address book '%1' on the server; it has %2").arg(wanted, BookList(books));
+        return QStringLiteral("no single address book '%1' on the server; it has %2")
+            .arg(PrintableText(wanted), BookList(books));
     }
     if (books.size() == 1)
         return books.first();
@@ -114,7 +122,7 @@ public:
         m_shown.processed = result.record;
         m_progress.OnRecordDone(m_shown);
     }
-    void OnStopping() override { m_progress.Report(QStringLiteral("stopping after the requests under way")); }
+    void OnStopping() override { m_progress.Report(QStringLiteral("stopping: the requests under way are cut off")); }
 
 private:
     TerminalProgress &m_progress;
@@ -213,7 +221,7 @@ int RunUploadCommand(const QStringList &arguments)
     TerminalProgress progress(!quiet && ::isatty(STDERR_FILENO));
     ProgressSink sink(progress, log, params.recordCount);
     progress.OnRecordsFound(params.recordCount);
-    // Ctrl-C or SIGTERM: nothing more is sent, the requests under way finish.
+    // Ctrl-C or SIGTERM: nothing more is sent, the requests under way are cut off.
     const StopSignals stopSignals;
     QElapsedTimer clock;
     clock.start();

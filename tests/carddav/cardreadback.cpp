@@ -31,7 +31,8 @@ QHash<QString, QByteArray> ReadBack(DavSession &session, const QUrl &addressBook
         SendAndWait(session, DavRequest{"REPORT",
                                         addressBook,
                                         DavXml::MultigetBody(hrefs),
-                                        {{"Depth", "1"}, {"Content-Type", "application/xml; charset=utf-8"}}});
+                                        {{"Depth", "1"}, {"Content-Type", "application/xml; charset=utf-8"}},
+                                        MultigetAnswerBytes(hrefs.size())});
     QHash<QString, QByteArray> cards;
     if (reply.status != 207)
         qWarning("addressbook-multiget: %s", qPrintable(DescribeFailure(reply)));

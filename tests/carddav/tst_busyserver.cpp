@@ -10,6 +10,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 // Answers each request from a script keyed by the request path; counts the
@@ -189,12 +190,15 @@ private slots:
                  qPrintable(discovery.Result().Error()));
     }
 
-    void stopFinishesTheRequestsInFlightAndSendsNoMore()
+    void stopCutsOffTheRequestsInFlightAndSendsNoMore()
     {
         int puts = 0;
-        ScriptedServer server([&](const QByteArray &, int, const QByteArray &request) {
-            puts += request.startsWith("PUT") ? 1 : 0;
-            return Answer("201 Created");
+        // The first ten cards are stored at once; the server holds the rest.
+        ScriptedServer server([&](const QByteArray &path, int, const QByteArray &request) -> QByteArray {
+            if (!request.startsWith("PUT"))
+                return Answer("207 Multi-Status");
+            ++puts;
+            return path.mid(path.lastIndexOf("/c") + 2).chopped(4).toInt() <= 10 ? Answer("201 Created") : QByteArray();
         });
         DavSession session(DavAccount{server.Url(QStringLiteral("/")), {}, {}, {}}, {});
         std::uint32_t next = 0;
@@ -209,22 +213,29 @@ private slots:
         std::uint32_t takenAtStop = 0;
         connect(&uploader, &CardUploader::CardDone, this, [&](const CardUploadResult &result) {
             results.append(result);
-            if (results.size() == 10) {
-                takenAtStop = next;
-                uploader.Stop();
-            }
+            if (results.size() == 10)
+                QTimer::singleShot(200, this, [&]() {
+                    takenAtStop = next;
+                    uploader.Stop();
+                });
         });
         QSignalSpy finished(&uploader, &CardUploader::Finished);
         uploader.Start();
-        QVERIFY(finished.wait(30000));
+        QVERIFY(finished.wait(20000));
         QVERIFY(uploader.Stopped());
-        // Nothing taken after the stop; every card taken was sent and
-        // reported, in record order.
+        // Nothing taken after the stop; every card taken was reported, in
+        // record order; the ones the server held are not counted as uploaded.
         QCOMPARE(next, takenAtStop);
+        QCOMPARE(next, std::uint32_t(14));
         QCOMPARE(std::uint32_t(results.size()), next);
         QCOMPARE(puts, int(next));
-        for (qsizetype i = 0; i < results.size(); ++i)
+        for (qsizetype i = 0; i < results.size(); ++i) {
             QCOMPARE(results.at(i).record, std::uint32_t(i + 1));
+            QCOMPARE(results.at(i).outcome,
+                     i < 10 ? CardUploadResult::Outcome::Uploaded : CardUploadResult::Outcome::NotUploaded);
+        }
+        QVERIFY2(results.last().reason.contains(QLatin1String("stopped")), qPrintable(results.last().reason));
+        QCOMPARE(uploader.Counts(), (UploadCounts{10, 0, 4}));
     }
 };
 
