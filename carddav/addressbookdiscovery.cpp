@@ -184,28 +184,32 @@ void AddressBookDiscovery::ListHome()
             Fail(QStringLiteral("The server did not list the address books: %1").arg(DescribeFailure(reply)));
             return;
         }
-        const DavXml::Multistatus answer = DavXml::ParseMultistatus(reply.body, kMaxBooks + 1);
-        for (const DavXml::Response &response : answer.responses) {
+        // Each response becomes a book as it is read: a long listing is not held twice.
+        bool full = false;
+        (void)DavXml::ForEachResponse(reply.body, kMaxBooks + 1, [&](DavXml::Response &&response) {
+            if (full)
+                return;
             if (m_books.size() >= kMaxBooks) {
                 m_notes.append(QStringLiteral("the server listed more than %1 address books; the rest were left out")
                                    .arg(kMaxBooks));
-                break;
+                full = true;
+                return;
             }
             const auto type = response.properties.constFind(Name(kDav, "resourcetype"));
             if (type == response.properties.cend() || !type->Has(Name(kCardDav, "addressbook")))
-                continue;
+                return;
             AddressBook book;
             book.url = WithTrailingSlash(home.resolved(QUrl::fromEncoded(response.href.toUtf8())));
+            // A book listed twice (in two homes) counts once.
+            if (m_bookUrls.contains(book.url))
+                return;
             book.displayName = response.properties.value(Name(kDav, "displayname")).text;
             book.description = response.properties.value(Name(kCardDav, "addressbook-description")).text;
             book.takesV4 = TakesV4(response.properties.value(Name(kCardDav, "supported-address-data")));
             book.writable = Writable(response);
-            // A book listed twice (in two homes) counts once.
-            if (m_bookUrls.contains(book.url))
-                continue;
             m_bookUrls.insert(book.url);
             m_books.append(book);
-        }
+        });
         ListHome();
     });
 }

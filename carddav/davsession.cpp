@@ -1,49 +1,26 @@
 #include "carddav/davsession.h"
 
 #include "carddav/davxml.h"
-#include "carddav/serveraddress.h"
+#include "carddav/httpconnection.h"
 #include "core/printabletext.h"
 #include "core/secretmemory.h"
 
-#include <QAuthenticator>
 #include <QDateTime>
 #include <QFile>
 #include <QLocale>
-#include <QNetworkAccessManager>
-#include <QNetworkRequest>
 #include <QSslConfiguration>
 #include <QTimer>
 
 #include <algorithm>
 
 namespace {
-constexpr char kTriedCredentials[] = "lumoraTriedCredentials";
-// What Qt's own reading holds at most before this reads it away.
-constexpr qint64 kReadBufferBytes = 256 * 1024;
-
-bool IsRetriedTransportError(QNetworkReply::NetworkError error)
-{
-    switch (error) {
-    case QNetworkReply::ConnectionRefusedError:
-    case QNetworkReply::RemoteHostClosedError:
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError:
-    case QNetworkReply::UnknownNetworkError:
-        return true;
-    default:
-        return false;
-    }
-}
+// Connections kept open to the server at most; requests beyond wait their turn.
+constexpr int kMaxConnections = 8;
+constexpr char kStoppedText[] = "stopped before the server answered";
 
 QString Seconds(int ms)
 {
     return QString::number(double(ms) / 1000.0, 'g', 3);
-}
-
-QString Size(qint64 bytes)
-{
-    return bytes >= 1024 * 1024 ? QStringLiteral("%1 MiB").arg(bytes / (1024 * 1024))
-                                : QStringLiteral("%1 KiB").arg(bytes / 1024);
 }
 
 QString OriginOf(const QUrl &url)
@@ -52,18 +29,16 @@ QString OriginOf(const QUrl &url)
 }
 } // namespace
 
-// One request across its attempts, with what the current attempt has read.
+// One request across its attempts, with where the current attempt stands.
 struct DavSession::Exchange {
     DavRequest request;
     std::function<void(const DavReply &)> done;
     int attempt = 0;
-    QNetworkReply *reply = nullptr;
-    QByteArray body;
-    int status = 0;
+    HttpConnection *connection = nullptr;
     bool sent = false;
     bool answered = false;
     bool stopped = false;
-    QString cutOff;
+    bool sentCredentials = false;
     // No byte either way for this long ends the attempt; so does the whole
     // attempt taking longer than the total.
     QTimer quiet;
@@ -91,16 +66,13 @@ Expected<QList<QSslCertificate>, QString> DavSession::ReadCaFile(const QString &
 }
 
 DavSession::DavSession(DavAccount account, QList<QSslCertificate> extraCas, QObject *parent)
-    : QObject(parent), m_account(std::move(account)), m_network(new QNetworkAccessManager(this))
+    : QObject(parent), m_account(std::move(account))
 {
-    // Redirects are followed where they are expected (discovery), never
-    // silently for a write.
-    m_network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
     // The system's authorities plus the account's own; verification stays on.
     m_ssl = QSslConfiguration::defaultConfiguration();
+    m_ssl.setPeerVerifyMode(QSslSocket::VerifyPeer);
     if (!extraCas.isEmpty())
         m_ssl.addCaCertificates(extraCas);
-    connect(m_network, &QNetworkAccessManager::authenticationRequired, this, &DavSession::OnAuthenticationRequired);
     m_busyRetriesLeft = m_retry.busyRetriesPerSession;
     if (!m_account.password.isEmpty()) {
         KeepSecretsFromDumps();
@@ -115,9 +87,10 @@ DavSession::DavSession(DavAccount account, QList<QSslCertificate> extraCas, QObj
 
 DavSession::~DavSession()
 {
-    // The requests end before the password they may still ask for goes.
-    delete m_network;
-    m_network = nullptr;
+    // The connections end before the password they may still send goes.
+    for (HttpConnection *connection : std::as_const(m_connections))
+        delete connection;
+    m_connections.clear();
     m_underWay.clear();
     WipeSecret(m_account.password);
 }
@@ -126,17 +99,6 @@ void DavSession::SetRetryPolicy(const RetryPolicy &policy)
 {
     m_retry = policy;
     m_busyRetriesLeft = policy.busyRetriesPerSession;
-}
-
-void DavSession::OnAuthenticationRequired(QNetworkReply *reply, QAuthenticator *authenticator)
-{
-    // Credentials go once per request: a second challenge means the server
-    // refused them, and the request ends with 401.
-    if (reply->property(kTriedCredentials).toBool() || !SameOrigin(reply->url(), m_account.server))
-        return;
-    reply->setProperty(kTriedCredentials, true);
-    authenticator->setUser(m_account.user);
-    authenticator->setPassword(m_account.password);
 }
 
 void DavSession::Send(const DavRequest &request, std::function<void(const DavReply &)> done)
@@ -149,19 +111,18 @@ void DavSession::Send(const DavRequest &request, std::function<void(const DavRep
     exchange->quiet.setSingleShot(true);
     exchange->total.setSingleShot(true);
     exchange->retry.setSingleShot(true);
-    const auto cut = [raw](const QString &why) {
-        if (!raw->reply || !raw->cutOff.isEmpty())
+    connect(&exchange->quiet, &QTimer::timeout, this, [this, raw]() {
+        if (!raw->connection)
             return;
-        raw->cutOff = why;
-        raw->reply->abort();
-    };
-    connect(&exchange->quiet, &QTimer::timeout, this, [this, raw, cut]() {
-        cut(!raw->sent ? QStringLiteral("no connection to the server within %1 s").arg(Seconds(m_timeouts.connectMs))
+        raw->connection->Abort(
+            !raw->sent ? QStringLiteral("no connection to the server within %1 s").arg(Seconds(m_timeouts.connectMs))
             : !raw->answered ? QStringLiteral("the server did not answer within %1 s").arg(Seconds(m_timeouts.idleMs))
                              : QStringLiteral("the server sent nothing for %1 s").arg(Seconds(m_timeouts.idleMs)));
     });
-    connect(&exchange->total, &QTimer::timeout, this, [this, cut]() {
-        cut(QStringLiteral("the server's answer took longer than %1 s").arg(Seconds(m_timeouts.totalMs)));
+    connect(&exchange->total, &QTimer::timeout, this, [this, raw]() {
+        if (raw->connection)
+            raw->connection->Abort(
+                QStringLiteral("the server's answer took longer than %1 s").arg(Seconds(m_timeouts.totalMs)));
     });
     connect(&exchange->retry, &QTimer::timeout, this, [this, raw]() { Attempt(m_underWay.value(raw)); });
     Attempt(exchange);
@@ -170,16 +131,18 @@ void DavSession::Send(const DavRequest &request, std::function<void(const DavRep
 void DavSession::Stop()
 {
     m_stopped = true;
+    m_waiting.clear();
     const QList<std::shared_ptr<Exchange>> underWay = m_underWay.values();
     for (const std::shared_ptr<Exchange> &exchange : underWay) {
         exchange->stopped = true;
-        if (exchange->reply) {
-            exchange->reply->abort();
-        } else if (exchange->retry.isActive()) {
+        if (exchange->connection) {
+            exchange->connection->Abort(QString::fromLatin1(kStoppedText));
+        } else if (!exchange->quiet.isActive()) {
+            // Waiting to be tried again or for a connection.
             exchange->retry.stop();
             DavReply stopped;
             stopped.stopped = true;
-            stopped.transportError = QStringLiteral("stopped before the server answered");
+            stopped.transportError = QString::fromLatin1(kStoppedText);
             stopped.attempts = exchange->attempt;
             Finish(exchange, stopped);
         }
@@ -199,105 +162,113 @@ void DavSession::Attempt(const std::shared_ptr<Exchange> &exchange)
         DavReply refused;
         refused.stopped = m_stopped;
         refused.transportError =
-            m_stopped ? QStringLiteral("stopped before the server answered")
+            m_stopped ? QString::fromLatin1(kStoppedText)
                       : QStringLiteral("the server pointed to %1, not the server named (%2); nothing was sent there")
                             .arg(PrintableText(OriginOf(request.url)), OriginOf(m_account.server));
         refused.attempts = exchange->attempt;
         QTimer::singleShot(0, this, [this, exchange, refused]() { Finish(exchange, refused); });
         return;
     }
-    QNetworkRequest networkRequest(request.url);
-    if (request.url.scheme() == QLatin1String("https"))
-        networkRequest.setSslConfiguration(m_ssl);
-    networkRequest.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    networkRequest.setRawHeader("User-Agent", "lumora");
-    for (const auto &[name, value] : request.headers)
-        networkRequest.setRawHeader(name, value);
-    // A custom "HEAD" would wait for a body that never comes.
-    QNetworkReply *reply = request.method == "HEAD"
-                               ? m_network->head(networkRequest)
-                               : m_network->sendCustomRequest(networkRequest, request.method, request.body);
-    reply->setReadBufferSize(kReadBufferBytes);
-    Exchange *raw = exchange.get();
-    raw->reply = reply;
-    raw->body.clear();
-    raw->status = 0;
-    raw->sent = raw->answered = false;
-    raw->cutOff.clear();
-    raw->quiet.start(m_timeouts.connectMs);
-    raw->total.start(m_timeouts.totalMs);
-    const auto stirred = [this, raw]() { raw->quiet.start(raw->sent ? m_timeouts.idleMs : m_timeouts.connectMs); };
-    connect(reply, &QNetworkReply::requestSent, this, [raw, stirred]() {
-        raw->sent = true;
-        stirred();
-    });
-    connect(reply, &QNetworkReply::uploadProgress, this, stirred);
-    connect(reply, &QNetworkReply::metaDataChanged, this, [raw, reply, stirred]() {
-        raw->sent = raw->answered = true;
-        raw->status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        stirred();
-        const qint64 promised = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
-        if (promised > raw->request.maxAnswerBytes && raw->cutOff.isEmpty()) {
-            raw->cutOff =
-                QStringLiteral("the server's answer was larger than %1").arg(Size(raw->request.maxAnswerBytes));
-            reply->abort();
-        }
-    });
-    connect(reply, &QNetworkReply::readyRead, this, [raw, reply, stirred]() {
-        stirred();
-        const qint64 room = raw->request.maxAnswerBytes - raw->body.size();
-        raw->body += reply->read(room + 1);
-        if (raw->body.size() > raw->request.maxAnswerBytes && raw->cutOff.isEmpty()) {
-            raw->body.truncate(raw->request.maxAnswerBytes);
-            raw->cutOff =
-                QStringLiteral("the server's answer was larger than %1").arg(Size(raw->request.maxAnswerBytes));
-            reply->abort();
-        }
-    });
-    connect(reply, &QNetworkReply::finished, this, [this, raw]() { OnFinished(m_underWay.value(raw)); });
+    m_waiting.append(exchange);
+    Dispatch();
 }
 
-void DavSession::OnFinished(const std::shared_ptr<Exchange> &exchange)
+HttpConnection *DavSession::FreeConnection()
 {
-    if (!exchange || !exchange->reply)
+    for (HttpConnection *connection : std::as_const(m_connections)) {
+        if (!connection->Busy())
+            return connection;
+    }
+    if (m_connections.size() >= kMaxConnections)
+        return nullptr;
+    m_connections.append(new HttpConnection(m_account.server, m_ssl, this));
+    return m_connections.last();
+}
+
+void DavSession::Dispatch()
+{
+    while (!m_waiting.isEmpty()) {
+        HttpConnection *connection = FreeConnection();
+        if (!connection)
+            return;
+        const std::shared_ptr<Exchange> exchange = m_waiting.takeFirst();
+        if (m_underWay.contains(exchange.get()))
+            SendOn(connection, exchange);
+    }
+}
+
+void DavSession::SendOn(HttpConnection *connection, const std::shared_ptr<Exchange> &exchange)
+{
+    Exchange *raw = exchange.get();
+    raw->connection = connection;
+    raw->sent = raw->answered = false;
+    raw->quiet.start(m_timeouts.connectMs);
+    raw->total.start(m_timeouts.totalMs);
+    connect(connection, &HttpConnection::Stirred, this,
+            [this, raw]() { raw->quiet.start(raw->sent ? m_timeouts.idleMs : m_timeouts.connectMs); });
+    connect(connection, &HttpConnection::RequestSent, this, [this, raw]() {
+        raw->sent = true;
+        raw->quiet.start(m_timeouts.idleMs);
+    });
+    connect(connection, &HttpConnection::AnswerStarted, this, [raw]() { raw->sent = raw->answered = true; });
+    connect(connection, &HttpConnection::Finished, this,
+            [this, raw](const HttpAnswer &answer) { OnAnswer(m_underWay.value(raw), answer); });
+    const DavRequest &request = raw->request;
+    const QByteArray target = request.url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment);
+    HttpHeaders headers{{"User-Agent", "lumora"}};
+    headers += request.headers;
+    // Once the server has asked, the credentials go with every request to it.
+    raw->sentCredentials = !m_credentials.IsNull();
+    if (raw->sentCredentials)
+        headers.append(
+            {"Authorization", m_credentials.Header(m_account.user, m_account.password, request.method, target)});
+    connection->Send(request.method, target, headers, request.body, request.maxAnswerBytes);
+}
+
+void DavSession::OnAnswer(const std::shared_ptr<Exchange> &exchange, const HttpAnswer &answer)
+{
+    if (!exchange || !exchange->connection)
         return;
-    QNetworkReply *reply = exchange->reply;
-    exchange->reply = nullptr;
+    disconnect(exchange->connection, nullptr, this, nullptr);
+    exchange->connection = nullptr;
     exchange->quiet.stop();
     exchange->total.stop();
-    disconnect(reply, nullptr, this, nullptr);
-    reply->deleteLater();
+
+    // Asked for credentials: they go once, to this server only.
+    if (answer.status == 401 && !exchange->sentCredentials && !m_stopped && answer.cutOff.isEmpty()) {
+        for (const auto &[name, value] : answer.headers) {
+            if (name.compare("WWW-Authenticate", Qt::CaseInsensitive) != 0)
+                continue;
+            HttpCredentials credentials = HttpCredentials::FromChallenge(value);
+            if (credentials.IsNull())
+                continue;
+            m_credentials = credentials;
+            m_waiting.prepend(exchange);
+            Dispatch();
+            return;
+        }
+    }
 
     DavReply result;
     result.attempts = exchange->attempt;
-    result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (result.status == 0)
-        result.status = exchange->status;
-    result.reasonPhrase = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-    result.etag = reply->rawHeader("ETag");
-    result.location = reply->rawHeader("Location");
-    result.body = std::move(exchange->body);
-    result.cutOff = exchange->cutOff;
-    if (result.cutOff.isEmpty() && !exchange->stopped) {
-        const qint64 room = exchange->request.maxAnswerBytes - result.body.size();
-        result.body += reply->read(room + 1);
-        if (result.body.size() > exchange->request.maxAnswerBytes) {
-            result.body.truncate(exchange->request.maxAnswerBytes);
-            result.cutOff =
-                QStringLiteral("the server's answer was larger than %1").arg(Size(exchange->request.maxAnswerBytes));
-        }
-    }
+    result.status = answer.status;
+    result.reasonPhrase = QString::fromLatin1(answer.reason);
+    result.etag = answer.Header("ETag");
+    result.location = answer.Header("Location");
+    result.body = answer.body;
+    result.cutOff = answer.cutOff;
     result.stopped = exchange->stopped;
-    if (result.stopped && result.cutOff.isEmpty())
-        result.cutOff = QStringLiteral("stopped before the server answered");
     if (result.status == 0)
-        result.transportError = !result.cutOff.isEmpty() ? result.cutOff : PrintableText(reply->errorString());
+        result.transportError = answer.error;
+    else if (!answer.error.isEmpty() && result.cutOff.isEmpty())
+        result.cutOff = answer.error;
 
     const int attempt = exchange->attempt;
     const bool busy = (result.status == 429 || result.status == 503) && result.cutOff.isEmpty();
-    const bool transport = result.status == 0 && result.cutOff.isEmpty() && IsRetriedTransportError(reply->error());
+    const bool transport = result.status == 0 && answer.retriable;
     const bool retry = !m_stopped && ((busy && attempt <= m_retry.maxBusyRetries) ||
                                       (transport && attempt <= m_retry.maxTransportRetries));
+    Dispatch();
     if (!retry) {
         Finish(exchange, result);
         return;
@@ -310,7 +281,7 @@ void DavSession::OnFinished(const std::shared_ptr<Exchange> &exchange)
         }
         --m_busyRetriesLeft;
     }
-    exchange->retry.start(RetryDelayMs(busy ? reply->rawHeader("Retry-After") : QByteArray(), attempt, m_retry));
+    exchange->retry.start(RetryDelayMs(busy ? answer.Header("Retry-After") : QByteArray(), attempt, m_retry));
 }
 
 void DavSession::Finish(const std::shared_ptr<Exchange> &exchange, const DavReply &reply)

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "carddav/davaccount.h"
+#include "carddav/httpauth.h"
 #include "core/expected.h"
 
 #include <QByteArray>
 #include <QHash>
 #include <QList>
-#include <QNetworkReply>
 #include <QObject>
 #include <QPair>
 #include <QSslCertificate>
@@ -17,8 +17,8 @@
 #include <functional>
 #include <memory>
 
-class QNetworkAccessManager;
-class QAuthenticator;
+class HttpConnection;
+struct HttpAnswer;
 
 // The most of an answer's body read for a request that expects only a
 // status: a PUT's or a HEAD's answer, an error page.
@@ -90,7 +90,7 @@ struct RequestTimeouts {
 };
 
 // One account's connection to a server: kept-alive connections shared by
-// every request, the credentials given when the server asks (Basic or
+// every request, the credentials given once the server asks (Basic or
 // Digest), certificates verified against the system's and the account's CA
 // file. Requests go only to the origin (scheme, host, port) the account
 // names. Lives on the thread whose event loop runs it.
@@ -122,12 +122,17 @@ public:
 private:
     struct Exchange;
     void Attempt(const std::shared_ptr<Exchange> &exchange);
-    void OnFinished(const std::shared_ptr<Exchange> &exchange);
+    // Gives the waiting requests the connections free.
+    void Dispatch();
+    [[nodiscard]] HttpConnection *FreeConnection();
+    void SendOn(HttpConnection *connection, const std::shared_ptr<Exchange> &exchange);
+    void OnAnswer(const std::shared_ptr<Exchange> &exchange, const HttpAnswer &answer);
     void Finish(const std::shared_ptr<Exchange> &exchange, const DavReply &reply);
-    void OnAuthenticationRequired(QNetworkReply *reply, QAuthenticator *authenticator);
 
     DavAccount m_account;
-    QNetworkAccessManager *m_network;
+    QList<HttpConnection *> m_connections;
+    QList<std::shared_ptr<Exchange>> m_waiting;
+    HttpCredentials m_credentials;
     RetryPolicy m_retry;
     int m_busyRetriesLeft = 0;
     RequestTimeouts m_timeouts;

@@ -39,7 +39,8 @@ Property ReadProperty(QXmlStreamReader &reader)
             }
             inHref = element.name == Name(kDav, "href");
             href.clear();
-            property.elements.append(std::move(element));
+            if (property.elements.size() < kMaxElements)
+                property.elements.append(std::move(element));
             break;
         }
         case QXmlStreamReader::EndElement:
@@ -115,28 +116,37 @@ bool Property::Has(const QString &elementName) const
                        [&](const Element &element) { return element.name == elementName; });
 }
 
+bool ForEachResponse(const QByteArray &body, qsizetype maxResponses, const std::function<void(Response &&)> &take,
+                     bool *truncated)
+{
+    QXmlStreamReader reader(body);
+    if (!reader.readNextStartElement() || NameOf(reader) != Name(kDav, "multistatus"))
+        return false;
+    qsizetype count = 0;
+    while (reader.readNextStartElement()) {
+        if (count >= maxResponses) {
+            if (truncated)
+                *truncated = true;
+            return true;
+        }
+        if (NameOf(reader) == Name(kDav, "response")) {
+            ++count;
+            take(ReadResponse(reader));
+        } else {
+            reader.skipCurrentElement();
+        }
+    }
+    return !reader.hasError();
+}
+
 Multistatus ParseMultistatus(const QByteArray &body, qsizetype maxResponses)
 {
     Multistatus result;
-    QXmlStreamReader reader(body);
-    if (!reader.readNextStartElement() || NameOf(reader) != Name(kDav, "multistatus"))
-        return result;
-    while (reader.readNextStartElement()) {
-        if (result.responses.size() >= maxResponses) {
-            result.truncated = true;
-            result.ok = true;
-            return result;
-        }
-        if (NameOf(reader) == Name(kDav, "response"))
-            result.responses.append(ReadResponse(reader));
-        else
-            reader.skipCurrentElement();
-    }
-    if (reader.hasError()) {
+    result.ok = ForEachResponse(
+        body, maxResponses, [&](Response &&response) { result.responses.append(std::move(response)); },
+        &result.truncated);
+    if (!result.ok)
         result.responses.clear();
-        return result;
-    }
-    result.ok = true;
     return result;
 }
 

@@ -6,12 +6,16 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // XML of the WebDAV and CardDAV exchanges: the request bodies we send and
 // the multistatus answers we read. Element names are kept as
 // "namespace|local", so a server's choice of prefixes does not matter.
 namespace DavXml {
 // Hrefs kept of one property; a server listing more is not believed further.
 inline constexpr qsizetype kMaxHrefs = 1000;
+// Elements kept of one property, for the same reason.
+inline constexpr qsizetype kMaxElements = 1000;
 inline constexpr char kDav[] = "DAV:";
 inline constexpr char kCardDav[] = "urn:ietf:params:xml:ns:carddav";
 
@@ -24,8 +28,8 @@ struct Element {
     QHash<QString, QString> attributes;
 };
 
-// A property's value: its own text (trimmed), the hrefs inside it, and every
-// element nested in it, in document order.
+// A property's value: its own text (trimmed), the hrefs inside it, and the
+// elements nested in it, in document order (the first kMaxElements).
 struct Property {
     QString text;
     QStringList hrefs; // the first kMaxHrefs of them
@@ -53,6 +57,11 @@ struct Multistatus {
     QList<Response> responses;
 };
 [[nodiscard]] Multistatus ParseMultistatus(const QByteArray &body, qsizetype maxResponses = 1000000);
+// The same, handing each response over as it is read, so a long listing is
+// never held whole; false when the body is not a well-formed multistatus
+// (the responses before the fault were handed over).
+bool ForEachResponse(const QByteArray &body, qsizetype maxResponses, const std::function<void(Response &&)> &take,
+                     bool *truncated = nullptr);
 
 // The precondition a 403 or 409 names in its <DAV:error> body
 // ("no-uid-conflict", "valid-address-data", ...), or empty.

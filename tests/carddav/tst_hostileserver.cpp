@@ -167,6 +167,8 @@ public:
         const QByteArray err = ReadFile("err");
         const QString log = QStringDecoder(QStringDecoder::Utf16)(ReadFile("run.log"));
         const QList<Request> requests = Requests();
+        qInfo("%s: exit %d, peak %ld MiB, %lld requests", m_case.name, m_client.ExitStatus(), m_client.PeakKiB() / 1024,
+              qlonglong(requests.size()));
         if (m_client.ExitStatus() != m_case.exitStatus)
             m_problems.append(QStringLiteral("exit %1, not %2").arg(m_client.ExitStatus()).arg(m_case.exitStatus));
         if (m_case.errHas && !err.contains(m_case.errHas))
@@ -422,7 +424,7 @@ private slots:
              .command = "address-books",
              .extra = kShortTimeout,
              .exitStatus = 1,
-             .errHas = "The server cannot be used"},
+             .errHas = "was not read whole"},
             {.name = "silence",
              .fault = "silence",
              .command = "address-books",
