@@ -16,7 +16,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "contact/phoneregion.h"
 #include "convert/clock.h"
 #include "convert/conversionreporter.h"
 #include "convert/conversionrun.h"
@@ -28,6 +27,7 @@
 #include "pages/homepage.h"
 #include "pages/pagecontrols.h"
 #include "pages/pagetexts.h"
+#include "pages/phoneregionchoice.h"
 #include "pages/userprompts.h"
 #include "pages/wizardstate.h"
 #include "sheet/sheetscan.h"
@@ -135,6 +135,16 @@ void ExportPage::BuildControls()
     m_btnBrowseFolder->setAutoDefault(false);
     m_btnBrowseFolder->setFixedWidth(40);
 
+    auto *regionLabel = new QLabel(QStringLiteral("Phone numbers without a country code are from:"), output);
+    m_phoneRegion = new PhoneRegionChoice(output);
+    m_phoneRegion->setObjectName(Named("phoneRegion"));
+    regionLabel->setBuddy(m_phoneRegion);
+    auto *regionRow = new QHBoxLayout;
+    regionRow->setSpacing(8);
+    regionRow->addWidget(regionLabel);
+    regionRow->addWidget(m_phoneRegion);
+    regionRow->addStretch();
+
     auto *outputLayout = new QGridLayout(output);
     outputLayout->setContentsMargins(12, 10, 12, 12);
     outputLayout->setHorizontalSpacing(8);
@@ -149,6 +159,7 @@ void ExportPage::BuildControls()
     outputLayout->addWidget(folderLabel, 2, 0);
     outputLayout->addWidget(m_editFolder, 2, 1);
     outputLayout->addWidget(m_btnBrowseFolder, 2, 2);
+    outputLayout->addLayout(regionRow, 3, 0, 1, 3);
     outputLayout->setColumnStretch(1, 1);
 
     // The run's counters and progress.
@@ -405,7 +416,7 @@ std::uint32_t ExportPage::RunRecordCount() const
 
 PhoneOptions ExportPage::RunPhoneOptions() const
 {
-    return PhoneOptions{RegionFromEnvironment(), PhoneFormat::AsTyped};
+    return PhoneOptions{m_phoneRegion->region(), PhoneFormat::AsTyped};
 }
 
 void ExportPage::StartUpload()

@@ -13,6 +13,7 @@
 
 class AddressBookBox;
 class Clock;
+class PhoneRegionChoice;
 class ConversionReporter;
 struct CardUploadResult;
 
@@ -109,6 +110,7 @@ private:
     QRadioButton *m_radioV30 = nullptr;
     QRadioButton *m_radioV40 = nullptr;
     QLineEdit *m_editFolder = nullptr;
+    PhoneRegionChoice *m_phoneRegion = nullptr;
     QPushButton *m_btnBrowseFolder = nullptr;
     QLineEdit *m_editBlankCount = nullptr;
     QLineEdit *m_editProcessed = nullptr;

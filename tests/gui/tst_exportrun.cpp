@@ -24,6 +24,7 @@
 #include "pages/exportpage.h"
 #include "pages/mappingpage.h"
 #include "pages/pagetexts.h"
+#include "pages/phoneregionchoice.h"
 #include "pages/scriptedprompts.h"
 #include "pages/sourcepage.h"
 #include "pages/wizardcontroller.h"
@@ -74,6 +75,9 @@ private slots:
     void convertShouldReadAWorkbookSavedSinceTheScan();
     void contactThatCannotBeSavedShouldBeCountedAndTold();
     void datesLeftOutShouldBeSummedUpWithTheirLogLines();
+    void phoneRegionShouldStartAtTheLocalesRegion();
+    void phoneRegionChosenShouldReadTheNumbers_data();
+    void phoneRegionChosenShouldReadTheNumbers();
     void logThatCannotBeCreatedShouldRefuseConvert();
     void secondRunShouldKeepTheCountersUntilItWritesThem();
     void whileARunRunsThePageShouldWaitAndChoicesApplyFromTheNextRow();
@@ -386,6 +390,68 @@ void tst_ExportRun::datesLeftOutShouldBeSummedUpWithTheirLogLines()
                                                     "1 date could not be read and was not written"));
     QCOMPARE(told.details,
              QStringList{QStringLiteral("contact 1: birthday \"soon\" is not a date and was not written")});
+}
+
+void tst_ExportRun::phoneRegionShouldStartAtTheLocalesRegion()
+{
+    const QByteArray names[] = {"LC_ALL", "LC_TELEPHONE"};
+    const QByteArray saved[] = {qgetenv(names[0]), qgetenv(names[1])};
+    qunsetenv(names[0]);
+    qputenv(names[1], "de_CH.UTF-8");
+    const PhoneRegionChoice fromLocale;
+    qputenv(names[0], "C.UTF-8");
+    const PhoneRegionChoice none;
+    for (int i = 0; i < 2; ++i)
+        qputenv(names[i], saved[i]);
+    QCOMPARE(fromLocale.region(), QStringLiteral("CH"));
+    QCOMPARE(fromLocale.currentText(), QStringLiteral("Switzerland (CH)"));
+    QCOMPARE(none.region(), QString());
+    QVERIFY(fromLocale.count() > 200); // every region the metadata knows, and none
+}
+
+void tst_ExportRun::phoneRegionChosenShouldReadTheNumbers_data()
+{
+    QTest::addColumn<QString>("region");
+    QTest::addColumn<QByteArray>("mobile");
+    QTest::addColumn<QString>("summary");
+    QTest::addColumn<QString>("detail");
+    // A German mobile number cell that lost its +: for Germany it is also a
+    // national number and stays; for no region only the + reading is one.
+    // The two German numbers after a "/" are numbers only for Germany.
+    QTest::newRow("Germany") << "DE" << QByteArray("TEL;TYPE=cell,voice:491701234567\r\n")
+                             << "3 phone numbers were changed"
+                             << "Mobile Number \"0171 2345678 / 0172 3456789\" written as \"0171 2345678\", "
+                                "\"0172 3456789\" (2 numbers in one cell)";
+    QTest::newRow("none") << "" << QByteArray("TEL;TYPE=cell,voice:+491701234567\r\n") << "2 phone numbers were changed"
+                          << "Mobile Number \"491701234567\" written as \"+491701234567\" (lost \"+\" put back)";
+}
+
+void tst_ExportRun::phoneRegionChosenShouldReadTheNumbers()
+{
+    QFETCH(QString, region);
+    QFETCH(QByteArray, mobile);
+    QFETCH(QString, summary);
+    QFETCH(QString, detail);
+    // Name as the full name, Mobil as the mobile number.
+    Prepare(QStringLiteral(LUMORA_SOURCE_DIR "/tests/convert/fixtures/people.xlsx"), {{0, 3}, {2, 39}});
+    if (QTest::currentTestFailed())
+        return;
+    Choose({true, false, "version30"});
+    auto *choice = Control<QComboBox>("phoneRegion");
+    const int index = choice->findData(region);
+    QVERIFY(index >= 0);
+    choice->setCurrentIndex(index);
+    QCOMPARE(Control<PhoneRegionChoice>("phoneRegion")->region(), region);
+    QVERIFY(ConvertAndWait());
+
+    QFile file(QDir(m_outDir->path()).filePath(QStringLiteral("All Contacts.vcf")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray cards = file.readAll();
+    QVERIFY2(cards.contains(mobile), cards.constData());
+    QVERIFY(cards.contains("N:Lindqvist;Anna;;;\r\n"));
+    const Prompts::Message &told = prompts().Messages().constFirst();
+    QVERIFY2(told.text.contains(summary), qPrintable(told.text));
+    QVERIFY2(told.details.filter(detail).size() == 1, qPrintable(told.details.join(u'\n')));
 }
 
 void tst_ExportRun::logThatCannotBeCreatedShouldRefuseConvert()
