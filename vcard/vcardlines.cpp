@@ -89,25 +89,62 @@ constexpr std::array kTitleLines = {
     TitleLine{"ROLE", FindField(FieldGroup::Title, FieldKind::Profession).value()},
 };
 
-// The names Outlook reads, each with its twins: Android's own relation row
-// and, in 4.0, the standard RELATED.
+// The names Outlook reads, each with its twins: Android's own relation row,
+// in 3.0 Apple's labelled X-ABRELATEDNAMES and in 4.0 the standard RELATED.
 struct RelationLine {
     const char *prefix;
     const char *related40;
     const char *androidType; // ContactsContract Relation.TYPE
+    const char *appleLabel;
     Field field;
 };
 
-constexpr RelationLine Relation(FieldKind kind, const char *prefix, const char *related40, const char *androidType)
+constexpr RelationLine Relation(FieldKind kind, const char *prefix, const char *related40, const char *androidType,
+                                const char *appleLabel)
 {
-    return {prefix, related40, androidType, FindField(FieldGroup::Relation, kind).value()};
+    return {prefix, related40, androidType, appleLabel, FindField(FieldGroup::Relation, kind).value()};
 }
 
 constexpr std::array kRelationLines = {
-    Relation(FieldKind::Assistant, "X-MS-ASSISTANT", "RELATED;TYPE=x-assistant;VALUE=text", "1"),
-    Relation(FieldKind::Manager, "X-MS-MANAGER", "RELATED;TYPE=x-manager;VALUE=text", "7"),
-    Relation(FieldKind::Spouse, "X-MS-SPOUSE", "RELATED;TYPE=spouse;VALUE=text", "14"),
+    Relation(FieldKind::Assistant, "X-MS-ASSISTANT", "RELATED;TYPE=x-assistant;VALUE=text", "1", "_$!<Assistant>!$_"),
+    Relation(FieldKind::Manager, "X-MS-MANAGER", "RELATED;TYPE=x-manager;VALUE=text", "7", "_$!<Manager>!$_"),
+    Relation(FieldKind::Spouse, "X-MS-SPOUSE", "RELATED;TYPE=spouse;VALUE=text", "14", "_$!<Spouse>!$_"),
 };
+
+// A relation a custom column names by one of the kinds Apple and Android
+// have: Apple's label, Android's Relation.TYPE and RFC 6350's RELATED type
+// where it has one.
+struct RelationKind {
+    const char *word;
+    const char *appleLabel;
+    const char *androidType;
+    const char *related40; // none: 4.0 keeps the labelled line alone
+};
+
+constexpr RelationKind kRelationKinds[] = {
+    {"child", "_$!<Child>!$_", "3", "RELATED;TYPE=child;VALUE=text"},
+    {"parent", "_$!<Parent>!$_", "9", "RELATED;TYPE=parent;VALUE=text"},
+    {"mother", "_$!<Mother>!$_", "8", nullptr},
+    {"father", "_$!<Father>!$_", "5", nullptr},
+    {"brother", "_$!<Brother>!$_", "2", nullptr},
+    {"sister", "_$!<Sister>!$_", "13", nullptr},
+    {"friend", "_$!<Friend>!$_", "6", "RELATED;TYPE=friend;VALUE=text"},
+    {"partner", "_$!<Partner>!$_", "10", nullptr},
+    {"spouse", "_$!<Spouse>!$_", "14", "RELATED;TYPE=spouse;VALUE=text"},
+    {"assistant", "_$!<Assistant>!$_", "1", nullptr},
+    {"manager", "_$!<Manager>!$_", "7", nullptr},
+};
+
+const RelationKind *KnownRelationKind(const QString &label)
+{
+    for (const RelationKind &kind : kRelationKinds) {
+        if (label.trimmed().compare(QLatin1String(kind.word), Qt::CaseInsensitive) == 0)
+            return &kind;
+    }
+    return nullptr;
+}
+
+constexpr const char *kAppleAnniversary = "_$!<Anniversary>!$_";
 
 // 2.1 writes every address and label quoted-printable; 3.0 and 4.0 do not
 // allow it, and readers that honour it there join an address's lines.
@@ -307,7 +344,39 @@ void AddTelephoneLines(const ContactRecord &contact, VCardVersion version, QList
     }
 }
 
-void AddRelationLines(const ContactRecord &contact, VCardVersion version, QList<VCardLine> &lines)
+// A label as a TYPE parameter value: the characters a parameter cannot hold
+// unquoted become spaces.
+QString LabelAsType(const QString &label)
+{
+    QString type = label;
+    for (QChar &c : type) {
+        if (c == u';' || c == u':' || c == u',' || c == u'"' || c == u'\r' || c == u'\n' || c == u'=')
+            c = u' ';
+    }
+    return QStringLiteral("X-") + type.simplified();
+}
+
+// Apple's and Google's labelled form: the value and an X-ABLabel tied to it
+// by a group name. Android takes the label from the line's own TYPE=X-...,
+// so telephones and e-mails carry it there too; with X-ABLabel alone it
+// files the value as Other without a label.
+void AddLabelledPair(const QByteArray &property, const QString &typeLabel, const LabelledValue &value,
+                     ValueCharset charset, int &item, QList<VCardLine> &lines)
+{
+    const QByteArray group = "item" + QByteArray::number(++item) + '.';
+    VCardLine line = Line("", ValueKind::Text, charset);
+    line.prefix = group + property;
+    if (!typeLabel.isEmpty())
+        line.prefix += ";TYPE=" + LabelAsType(typeLabel).toUtf8();
+    line.components.append(value.value);
+    lines.append(std::move(line));
+    VCardLine label = Line("");
+    label.prefix = group + "X-ABLabel";
+    label.components.append(value.label);
+    lines.append(std::move(label));
+}
+
+void AddRelationLines(const ContactRecord &contact, VCardVersion version, int &item, QList<VCardLine> &lines)
 {
     for (const RelationLine &relation : kRelationLines) {
         const QString &value = contact.value(relation.field);
@@ -316,6 +385,9 @@ void AddRelationLines(const ContactRecord &contact, VCardVersion version, QList<
         lines.append(SingleValueLine(relation.prefix, value));
         if (version == VCardVersion::V40)
             lines.append(SingleValueLine(relation.related40, value));
+        else if (version == VCardVersion::V30)
+            AddLabelledPair("X-ABRELATEDNAMES", {}, {relation.field, QString::fromLatin1(relation.appleLabel), value},
+                            ValueCharset::Utf8, item, lines);
         lines.append(
             AndroidRow("vnd.android.cursor.item/relation", {value, QString::fromLatin1(relation.androidType)}));
     }
@@ -365,7 +437,7 @@ void AddBirthdayLine(const ContactRecord &contact, VCardVersion version, QList<V
     }
 }
 
-void AddAnniversaryLines(const ContactRecord &contact, VCardVersion version, QList<VCardLine> &lines)
+void AddAnniversaryLines(const ContactRecord &contact, VCardVersion version, int &item, QList<VCardLine> &lines)
 {
     if (!HasDate(contact, kAnniversaryFields))
         return;
@@ -385,39 +457,12 @@ void AddAnniversaryLines(const ContactRecord &contact, VCardVersion version, QLi
         // (--12-05 without the year).
         lines.append(
             AndroidRow("vnd.android.cursor.item/contact_event", {anniversary.date.isoText(), QStringLiteral("1")}));
+        // Apple's and Google's anniversary, which they read in 3.0 only.
+        if (version == VCardVersion::V30)
+            AddLabelledPair("X-ABDATE", {},
+                            {Field::Anniversary, QString::fromLatin1(kAppleAnniversary), anniversary.date.isoText()},
+                            ValueCharset::Locale, item, lines);
     }
-}
-
-// A label as a TYPE parameter value: the characters a parameter cannot hold
-// unquoted become spaces.
-QString LabelAsType(const QString &label)
-{
-    QString type = label;
-    for (QChar &c : type) {
-        if (c == u';' || c == u':' || c == u',' || c == u'"' || c == u'\r' || c == u'\n' || c == u'=')
-            c = u' ';
-    }
-    return QStringLiteral("X-") + type.simplified();
-}
-
-// Apple's and Google's labelled form: the value and an X-ABLabel tied to it
-// by a group name. Android takes the label from the line's own TYPE=X-...,
-// so telephones and e-mails carry it there too; with X-ABLabel alone it
-// files the value as Other without a label.
-void AddLabelledPair(const QByteArray &property, const QString &typeLabel, const LabelledValue &value,
-                     ValueCharset charset, int &item, QList<VCardLine> &lines)
-{
-    const QByteArray group = "item" + QByteArray::number(++item) + '.';
-    VCardLine line = Line("", ValueKind::Text, charset);
-    line.prefix = group + property;
-    if (!typeLabel.isEmpty())
-        line.prefix += ";TYPE=" + LabelAsType(typeLabel).toUtf8();
-    line.components.append(value.value);
-    lines.append(std::move(line));
-    VCardLine label = Line("");
-    label.prefix = group + "X-ABLabel";
-    label.components.append(value.label);
-    lines.append(std::move(label));
 }
 
 // The catalogue's own line for a label that names a kind of telephone
@@ -447,10 +492,9 @@ bool IsEmailKind(const QString &label)
            label.compare(QLatin1String("work"), Qt::CaseInsensitive) == 0;
 }
 
-void AddLabelledLines(const ContactRecord &contact, VCardVersion version, QList<VCardLine> &lines)
+void AddLabelledLines(const ContactRecord &contact, VCardVersion version, int &item, QList<VCardLine> &lines)
 {
     const bool v21 = version == VCardVersion::V21;
-    int item = 0;
     for (const LabelledValue &value : contact.labelled()) {
         switch (value.field) {
         case Field::CustomPhone:
@@ -486,6 +530,17 @@ void AddLabelledLines(const ContactRecord &contact, VCardVersion version, QList<
                 AddLabelledPair("URL", {}, value, ValueCharset::Utf8, item, lines);
             break;
         case Field::CustomRelation:
+            if (const RelationKind *kind = KnownRelationKind(value.label)) {
+                // Apple's own label and Android's own kind for a kind they both have.
+                AddLabelledPair("X-ABRELATEDNAMES", {},
+                                {value.field, QString::fromLatin1(kind->appleLabel), value.value}, ValueCharset::Utf8,
+                                item, lines);
+                if (version == VCardVersion::V40 && kind->related40)
+                    lines.append(SingleValueLine(kind->related40, value.value));
+                lines.append(AndroidRow("vnd.android.cursor.item/relation",
+                                        {value.value, QString::fromLatin1(kind->androidType)}));
+                break;
+            }
             AddLabelledPair("X-ABRELATEDNAMES", {}, value, ValueCharset::Utf8, item, lines);
             // Relation.TYPE_CUSTOM with its label: Android reads no X-AB line.
             lines.append(
@@ -578,11 +633,12 @@ QList<VCardLine> ComposeLines(const ContactRecord &contact, VCardVersion version
     for (const TitleLine &title : kTitleLines)
         AddTextLine(contact, title.prefix, title.field, lines);
     AddTextLine(contact, "URL;TYPE=work", Field::WebPage, lines);
-    AddRelationLines(contact, version, lines);
+    int item = 0; // the group names of Apple's labelled lines: item1, item2...
+    AddRelationLines(contact, version, item, lines);
     AddInstantMessagingLines(contact, lines);
     AddBirthdayLine(contact, version, lines);
-    AddAnniversaryLines(contact, version, lines);
-    AddLabelledLines(contact, version, lines);
+    AddAnniversaryLines(contact, version, item, lines);
+    AddLabelledLines(contact, version, item, lines);
     AddCategoriesLine(contact, lines);
     if (const QString notes = NoteText(contact); !notes.isEmpty()) {
         VCardLine note = SingleValueLine("NOTE", notes);

@@ -128,6 +128,12 @@ def expected_values(c, version):
             out.append(("BDAY", digits or c["Birthday"]))
     if c.get("Anniversary") and date_digits(c["Anniversary"]):
         out.append(("X-MS-ANNIVERSARY", date_digits(c["Anniversary"])))
+    if version == "3.0":
+        # Apple's labelled forms, which iCloud and Apple's Contacts read in 3.0
+        out.append(("X-ABRELATEDNAMES", [c[f] for f, _, _ in RELATIONS if c.get(f)]))
+        if c.get("Anniversary") and date_digits(c["Anniversary"]):
+            d = date_digits(c["Anniversary"])
+            out.append(("X-ABDATE", "%s-%s-%s" % (d[:4], d[4:6], d[6:])))
     return out
 
 

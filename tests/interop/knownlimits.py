@@ -60,7 +60,7 @@ TEXT_2_1 = ["FN", "TITLE", "ROLE", "NICKNAME", "EMAIL", "URL", "NOTE", "LABEL", 
             "X-MS-MANAGER", "X-MS-SPOUSE", "X-MS-IMADDRESS"]
 SINGLE_TEXT = TEXT_2_1 + ["BDAY"]
 STRUCTURED = ["N", "ORG", "ADR"]
-X_MS = ["X-MS-ASSISTANT", "X-MS-MANAGER", "X-MS-SPOUSE", "X-MS-IMADDRESS"]
+X_MS = ["X-MS-ASSISTANT", "X-MS-MANAGER", "X-MS-SPOUSE", "X-MS-IMADDRESS", "X-ABRELATEDNAMES"]
 NOT_TEXT_TO_ICALJS = ["URL"] + X_MS
 
 # (reader, versions, fields, when, reason)
@@ -143,6 +143,9 @@ LIMITS = [
      "comma of a 2.1 text value and reads backslash escapes that 2.1 does not have"),
     ("kcontacts", VERSIONS, ["N"], all_empty,
      "KContacts gives no N at all for an N of empty components (a full name that is no person's name)"),
+    ("kcontacts", ["3.0"], ["X-ABRELATEDNAMES", "X-ABDATE"], always,
+     "KContacts drops the grouped lines of Apple's labelled form (item1.X-ABRELATEDNAMES, "
+     "item1.X-ABDATE, item1.X-ABLabel) and keeps the X-MS-* twins beside them"),
     ("android", VERSIONS, ["TEL"], always,
      "Android keeps only the dialable characters of a number (digits, *, #, a leading +, p and w) "
      "and formats it; the kind and the digits are checked"),

@@ -139,7 +139,7 @@ def desktop_value(card, check):
         return (org + [""] * 2)[:2] if org else None
     if check in ("FN", "NICKNAME", "TITLE", "ROLE", "URL", "NOTE", "BDAY"):
         return card.get(check.lower())
-    if check.startswith("X-MS-"):
+    if check.startswith(("X-MS-", "X-AB")):
         return (card.get("x") or {}).get(check)
     if check.startswith("ADR."):
         kind = check.split(".")[1]
@@ -149,6 +149,12 @@ def desktop_value(card, check):
                 return [adr.get(key) if adr.get(key) is not None else "" for key in expectations.ADR_KEYS]
         return None
     raise KeyError(check)
+
+
+def x_values(card, name):
+    """Every value of a repeated X- property, in order."""
+    first = (card.get("x") or {}).get(name)
+    return ([first] if first is not None else []) + list(((card.get("_extra") or {}).get("repeated") or {}).get(name, []))
 
 
 def check_desktop_card(tally, reader, version, where, card, contact):
@@ -166,6 +172,10 @@ def check_desktop_card(tally, reader, version, where, card, contact):
                           [t.get("value") for t in card.get("tels") or []])
         elif check.startswith("LABEL."):
             labels.append(expected)
+        elif check == "X-ABRELATEDNAMES":
+            # Tied to their labels by group names, in any order.
+            compare_lists(tally, reader, version, where, check, sorted(expected, key=json.dumps),
+                          sorted(x_values(card, check), key=json.dumps))
         else:
             record(tally, reader, version, where, check, expected, desktop_value(card, check))
     compare_lists(tally, reader, version, where, "LABEL", labels, card.get("labels") or [])
@@ -211,7 +221,16 @@ def android_value(card, check):
 
 def check_android_card(tally, version, where, card, contact):
     reader = "android"
-    for check, expected in expectations.android_expected(contact, version):
+    expected_values = expectations.android_expected(contact, version)
+    # No relation or anniversary twice beside its twins (X-MS-*, Apple's X-AB lines, RELATED).
+    relations = sum(1 for check, _ in expected_values if check.startswith("RELATION."))
+    if len(rows_of(card, "relation")) != relations:
+        tally.failures.append("android %s %s: %d relations read, %d written" % (
+            version, where, len(rows_of(card, "relation")), relations))
+    anniversaries = [r for r in rows_of(card, "contact_event") if str(r.get("data2")) == "1"]
+    if len(anniversaries) > 1:
+        tally.failures.append("android %s %s: %d anniversaries read" % (version, where, len(anniversaries)))
+    for check, expected in expected_values:
         if check == "EMAIL":
             compare_lists(tally, reader, version, where, "EMAIL", expected,
                           [e.get("address") for e in card.get("emails") or []])

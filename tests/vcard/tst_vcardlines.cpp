@@ -353,6 +353,25 @@ void TestVCardLines::shouldWriteLabelledValues_data()
         {"item1.X-ABRELATEDNAMES:Bob", "item1.X-ABLabel:Coach"});
     Row("relation on android", "Custom Relation\tCoach\tBob", V40, "X-ANDROID",
         {"X-ANDROID-CUSTOM:vnd.android.cursor.item/relation;Bob;0;Coach;;;;;;;;;;;;"});
+    Row("a relation of a kind Apple and Android have: their own labels", "Custom Relation\t Child \tTim", V30, "",
+        {"BEGIN:VCARD", "VERSION:3.0", "N:;;;;", "FN:", "item1.X-ABRELATEDNAMES:Tim", "item1.X-ABLabel:_$!<Child>!$_",
+         "X-ANDROID-CUSTOM:vnd.android.cursor.item/relation;Tim;3;;;;;;;;;;;;;", "END:VCARD"});
+    Row("a parent in 4.0 also as RELATED", "Custom Relation\tparent\tAnn", V40, "RELATED",
+        {"RELATED;TYPE=parent;VALUE=text:Ann"});
+    Row("a mother in 4.0: no RELATED type of its own", "Custom Relation\tMother\tAnn", V40, "RELATED", {});
+    Row("spouse, manager and assistant 3.0: Apple's labels after Outlook's lines",
+        "Spouse/Partner Name\tJane\nManager's Name\tBoss\nAssistant's Name\tMary", V30, "item",
+        {"item1.X-ABRELATEDNAMES:Mary", "item1.X-ABLabel:_$!<Assistant>!$_", "item2.X-ABRELATEDNAMES:Boss",
+         "item2.X-ABLabel:_$!<Manager>!$_", "item3.X-ABRELATEDNAMES:Jane", "item3.X-ABLabel:_$!<Spouse>!$_"});
+    Row("Apple's relations are 3.0's alone", "Spouse/Partner Name\tJane", V21, "item", {});
+    Row("Apple's relations: 4.0 has RELATED", "Spouse/Partner Name\tJane", V40, "item", {});
+    Row("anniversary 3.0: Apple's labelled date, numbered after the relations",
+        "Anniversary\t6/1/2010\nSpouse/Partner Name\tJane", V30, "item",
+        {"item1.X-ABRELATEDNAMES:Jane", "item1.X-ABLabel:_$!<Spouse>!$_", "item2.X-ABDATE:2010-06-01",
+         "item2.X-ABLabel:_$!<Anniversary>!$_"});
+    Row("anniversary 4.0: ANNIVERSARY, no Apple line", "Anniversary\t6/1/2010", V40, "item", {});
+    Row("custom items follow Apple's", "Anniversary\t6/1/2010\nCustom Date\tWedding\t5/4/2019", V30, "item2",
+        {"item2.X-ABDATE:2019-05-04", "item2.X-ABLabel:Wedding"});
 }
 
 void TestVCardLines::shouldWriteCategoriesAndKeepTextInTheNote_data()
@@ -522,7 +541,8 @@ void TestVCardLines::shouldKeepEveryValueOnItsLine_data()
     const int telephones = int(kFieldsOf<FieldGroup::Phone>.size()) - 1;
     // The categories' line breaks part groups: one CATEGORIES line.
     QTest::newRow("2.1") << V21 << 48 + 3 * telephones;
-    QTest::newRow("3.0") << V30 << 48 + 3 * telephones;
+    // 3.0 adds Apple's labelled line and its label for each of the three relations.
+    QTest::newRow("3.0") << V30 << 48 + 3 * 2 + 3 * telephones;
     QTest::newRow("4.0") << V40 << 53 + 3 * telephones;
 }
 
@@ -563,13 +583,17 @@ void TestVCardLines::shouldKeepEveryValueOnItsLine()
                                   "RELATED",
                                   "NOTE",
                                   "CATEGORIES",
+                                  "X-ABRELATEDNAMES",
+                                  "X-ABLabel",
                                   "END"};
     for (const QByteArray &line : lines) {
         QVERIFY2(!line.contains('\r'), line.constData());
         QVERIFY2(!line.contains('\n'), line.constData());
         const qsizetype nameEnd = std::min(line.indexOf(';') < 0 ? line.size() : line.indexOf(';'),
                                            line.indexOf(':') < 0 ? line.size() : line.indexOf(':'));
-        QVERIFY2(names.contains(line.left(nameEnd)), line.constData());
+        // Apple's labelled lines are tied together by a group: item1.X-ABLabel.
+        static const QRegularExpression kGroup(QStringLiteral("^item[0-9]+\\."));
+        QVERIFY2(names.contains(QString::fromUtf8(line.left(nameEnd)).remove(kGroup).toUtf8()), line.constData());
     }
 }
 
