@@ -47,6 +47,10 @@ def coded_in_quoted_printable(value):
     return has("\r", "\n", "=", ";", "\\")(value) or non_ascii(value) or ends_in_blank(value)
 
 
+def all_empty(value):
+    return isinstance(value, list) and not any(value)
+
+
 def always(value):
     return True
 
