@@ -23,7 +23,6 @@
 #include "core/appinfo.h"
 #include "pages/addressbookbox.h"
 #include "pages/controlids.h"
-#include "pages/helpfile.h"
 #include "pages/homepage.h"
 #include "pages/pagecontrols.h"
 #include "pages/pagetexts.h"
@@ -465,11 +464,6 @@ void ExportPage::OnExit()
         return;
     OpenHomepageOnExit();
     emit endRequested();
-}
-
-void ExportPage::OnHelpMenu(HelpCommand)
-{
-    OpenHelpFile(this);
 }
 
 bool ExportPage::OnCancelCommand()

@@ -70,7 +70,6 @@ public slots:
     void OnExit();
 
 protected:
-    void OnHelpMenu(HelpCommand command) override;
     bool OnCancelCommand() override;
 
 private:

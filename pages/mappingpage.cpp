@@ -23,7 +23,6 @@
 #include "mapping/namematcher.h"
 #include "pages/controlids.h"
 #include "pages/cutofftipdelegate.h"
-#include "pages/helpfile.h"
 #include "pages/homepage.h"
 #include "pages/mappingmessages.h"
 #include "pages/pagecontrols.h"
@@ -376,11 +375,6 @@ void MappingPage::OnExit()
         return;
     OpenHomepageOnExit();
     emit endRequested();
-}
-
-void MappingPage::OnHelpMenu(HelpCommand)
-{
-    OpenHelpFile(this);
 }
 
 bool MappingPage::OnCancelCommand()

@@ -43,7 +43,6 @@ public slots:
     void OnLoadMapping();
 
 protected:
-    void OnHelpMenu(HelpCommand command) override;
     bool OnCancelCommand() override;
 
 private:

@@ -23,11 +23,9 @@
 
 #include "contact/fieldcatalogue.h"
 #include "core/appinfo.h"
-#include "pages/aboutbox.h"
 #include "pages/controlids.h"
 #include "pages/cutofftipdelegate.h"
 #include "pages/elidingheaderview.h"
-#include "pages/helpfile.h"
 #include "pages/homepage.h"
 #include "pages/pagecontrols.h"
 #include "pages/pagetexts.h"
@@ -454,28 +452,6 @@ void SourcePage::OnExit()
         return;
     OpenHomepageOnExit();
     accept();
-}
-
-void SourcePage::OnHelpMenu(HelpCommand command)
-{
-    switch (command) {
-    case HelpCommand::Help:
-        OpenHelpFile(this);
-        break;
-    case HelpCommand::SoftwareHomepage:
-        OpenSoftwareHomepage(this);
-        break;
-    case HelpCommand::About:
-        ShowAboutBox();
-        break;
-    }
-}
-
-void SourcePage::ShowAboutBox()
-{
-    if (!m_aboutBox)
-        m_aboutBox = new AboutBox(this);
-    m_aboutBox->exec();
 }
 
 void SourcePage::StopProgress()

@@ -9,7 +9,6 @@
 #include "pages/wizarddialog.h"
 #include "sheet/scanrun.h"
 
-class AboutBox;
 class PreviewBatch;
 class PreviewModel;
 class QCheckBox;
@@ -74,7 +73,6 @@ public slots:
     void OnUseHeaderRow();
 
 protected:
-    void OnHelpMenu(HelpCommand command) override;
     bool OnCancelCommand() override;
     // A workbook dropped on the page is chosen, unless a scan runs.
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -83,7 +81,6 @@ protected:
 private:
     void BuildControls();
     void OnInitDialog();
-    void ShowAboutBox();
     void StopProgress();
     // Another workbook, mode, column count or first-row choice: the last
     // scan no longer describes the sheet, so it goes and Next waits for
@@ -122,7 +119,6 @@ private:
     QPushButton *m_btnNext = nullptr;
     QPushButton *m_btnExit = nullptr;
     PreviewModel *m_preview = nullptr;
-    AboutBox *m_aboutBox = nullptr;
 
     // A scan for the choices shown has ended well: Next may go on with it.
     bool m_scanUsable = false;

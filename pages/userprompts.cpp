@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include "core/appinfo.h"
+#include "pages/desktopopen.h"
 #include "pages/logdetailsdialog.h"
 #include "pages/openfiledialog.h"
 #include "pages/windowplacement.h"
@@ -82,7 +83,7 @@ public:
         return QFileDialog::getExistingDirectory(owner, title, startFolder);
     }
 
-    bool OpenUrl(const QUrl &url) override { return QDesktopServices::openUrl(url); }
+    bool OpenUrl(const QUrl &url) override { return OpenOnDesktop(url); }
 };
 
 class StderrBackend final : public Prompts::Backend {

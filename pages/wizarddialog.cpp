@@ -16,7 +16,10 @@
 #include <QWindow>
 
 #include "core/appinfo.h"
+#include "pages/aboutbox.h"
 #include "pages/controlids.h"
+#include "pages/helpfile.h"
+#include "pages/homepage.h"
 #include "pages/windowplacement.h"
 
 namespace {
@@ -115,7 +118,27 @@ QPushButton *WizardDialog::MakeHelpButton(const QString &name)
     return button;
 }
 
-void WizardDialog::OnHelpMenu(HelpCommand) {}
+void WizardDialog::OnHelpMenu(HelpCommand command)
+{
+    switch (command) {
+    case HelpCommand::Help:
+        OpenHelpFile(this);
+        break;
+    case HelpCommand::SoftwareHomepage:
+        OpenSoftwareHomepage(this);
+        break;
+    case HelpCommand::About:
+        ShowAboutBox();
+        break;
+    }
+}
+
+void WizardDialog::ShowAboutBox()
+{
+    if (!m_aboutBox)
+        m_aboutBox = new AboutBox(this);
+    m_aboutBox->exec();
+}
 
 bool WizardDialog::OnCancelCommand()
 {

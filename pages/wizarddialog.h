@@ -8,6 +8,7 @@
 
 #include "pages/windowplacement.h"
 
+class AboutBox;
 class QPushButton;
 class QSvgRenderer;
 class QVBoxLayout;
@@ -51,7 +52,9 @@ protected:
     // The Help button with the help menu dropping down from it; a chosen
     // item reaches OnHelpMenu.
     QPushButton *MakeHelpButton(const QString &name);
+    // The same on every page: the guide, the product's page, the About box.
     virtual void OnHelpMenu(HelpCommand command);
+    void ShowAboutBox();
     // The close request, the dialog's cancel command. True lets it close.
     virtual bool OnCancelCommand();
 
@@ -77,6 +80,8 @@ private:
     ulong m_pressBeforeShow = 0;
     // A box's own window only.
     ShownPositionFollower *m_follower = nullptr;
+    // Made when first asked for, then shown again each time.
+    AboutBox *m_aboutBox = nullptr;
 };
 
 // A push button with its picture and tooltip.

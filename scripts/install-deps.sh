@@ -10,7 +10,7 @@ PACKAGES="
   libphonenumber-dev
   fonts-liberation2 fonts-dejavu-core fonts-wqy-microhei
   locales
-  xvfb openbox xdotool x11-utils
+  xvfb openbox xdotool x11-utils xdg-utils
   radicale xandikos openssl
   gnome-keyring dbus-daemon
 "

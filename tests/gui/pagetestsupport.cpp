@@ -21,9 +21,11 @@
 
 #include "convert/clock.h"
 #include "core/appinfo.h"
+#include "pages/aboutbox.h"
 #include "pages/exportpage.h"
 #include "pages/helpfile.h"
 #include "pages/mappingpage.h"
+#include "pages/productsettings.h"
 #include "pages/scriptedprompts.h"
 #include "pages/sourcepage.h"
 #include "pages/wizardcontroller.h"
@@ -158,9 +160,24 @@ QString HelpEntryFault(QWidget *page, const ScriptedPrompts &prompts, const QStr
     QAction *action = page->findChild<QAction *>(command);
     if (!action)
         return QStringLiteral("no help menu entry ") + command;
+    bool aboutShown = false;
+    if (command == QLatin1String("showAbout")) {
+        OnNextModal([&](QWidget *modal) {
+            aboutShown = qobject_cast<AboutBox *>(modal) && modal->parentWidget() == page;
+            modal->close();
+        });
+    }
     action->trigger();
-    if (prompts.OpenedUrls() != QList<QUrl>{QUrl::fromLocalFile(guide)})
-        return QStringLiteral("the guide was not the one thing opened");
+    const QString homepage = QString::fromUtf8(ProductSettings::kHomepageUrl);
+    QList<QUrl> expected{QUrl::fromLocalFile(guide)};
+    if (command == QLatin1String("showAbout"))
+        expected.clear();
+    else if (command == QLatin1String("showHomepage") && !homepage.isEmpty())
+        expected = {QUrl(homepage)};
+    if (prompts.OpenedUrls() != expected)
+        return QStringLiteral("opened: ") + QUrl::toStringList(prompts.OpenedUrls()).join(QLatin1Char(' '));
+    if (command == QLatin1String("showAbout") && !aboutShown)
+        return QStringLiteral("the About box of the page did not open");
     if (!prompts.Messages().isEmpty())
         return QStringLiteral("a message was shown: ") + prompts.MessageTexts().join(QStringLiteral(" | "));
     if (!page->isVisible())

@@ -111,7 +111,9 @@ bool DropUrls(QWidget *page, const QList<QUrl> &urls);
 void AddHelpMenuRows();
 
 // Chooses the entry command of the page's help menu with the guide in place;
-// empty when that opened the guide and nothing else, else what went wrong.
+// empty when it did what it does on every page (Help: the guide; Software
+// Homepage: the product's page, or the guide when none was set; About: the
+// page's About box) and nothing else, else what went wrong.
 [[nodiscard]] QString HelpEntryFault(QWidget *page, const ScriptedPrompts &prompts, const QString &command);
 
 // Whether the prompts saw just the exit question, owned by owner, with the

@@ -72,8 +72,8 @@ private slots:
     void doubleClickOnBackShouldGoBackOnePage();
     void enterAndEscapeShouldDoNothing_data();
     void enterAndEscapeShouldDoNothing();
-    void helpMenuEntriesShouldAllOpenTheGuide_data();
-    void helpMenuEntriesShouldAllOpenTheGuide();
+    void helpMenuEntriesShouldDoAsOnEveryPage_data();
+    void helpMenuEntriesShouldDoAsOnEveryPage();
 
 private:
     template <typename T>
@@ -560,12 +560,12 @@ void tst_ExportPage::enterAndEscapeShouldDoNothing()
     QVERIFY(prompts().FolderRequests().isEmpty());
 }
 
-void tst_ExportPage::helpMenuEntriesShouldAllOpenTheGuide_data()
+void tst_ExportPage::helpMenuEntriesShouldDoAsOnEveryPage_data()
 {
     AddHelpMenuRows();
 }
 
-void tst_ExportPage::helpMenuEntriesShouldAllOpenTheGuide()
+void tst_ExportPage::helpMenuEntriesShouldDoAsOnEveryPage()
 {
     QFETCH(QString, command);
     const QString fault = HelpEntryFault(m_page, prompts(), command);

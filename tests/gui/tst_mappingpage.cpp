@@ -101,8 +101,8 @@ private slots:
     void choiceListsShouldTakeTypeAhead();
     void keyboardShortcutsShouldAddAndRemove();
     void deleteKeyShouldRemoveTheCurrentRow();
-    void helpMenuEntriesShouldAllOpenTheGuide_data();
-    void helpMenuEntriesShouldAllOpenTheGuide();
+    void helpMenuEntriesShouldDoAsOnEveryPage_data();
+    void helpMenuEntriesShouldDoAsOnEveryPage();
 
 private:
     template <typename T>
@@ -611,12 +611,12 @@ void tst_MappingPage::deleteKeyShouldRemoveTheCurrentRow()
     QVERIFY(prompts().Messages().isEmpty());
 }
 
-void tst_MappingPage::helpMenuEntriesShouldAllOpenTheGuide_data()
+void tst_MappingPage::helpMenuEntriesShouldDoAsOnEveryPage_data()
 {
     AddHelpMenuRows();
 }
 
-void tst_MappingPage::helpMenuEntriesShouldAllOpenTheGuide()
+void tst_MappingPage::helpMenuEntriesShouldDoAsOnEveryPage()
 {
     QFETCH(QString, command);
     const QString fault = HelpEntryFault(m_page, prompts(), command);
