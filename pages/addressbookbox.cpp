@@ -58,6 +58,7 @@ AddressBookBox::AddressBookBox(QWidget *parent) : QWidget(parent), m_account(new
     m_btnFind->setAutoDefault(false);
     m_comboBooks = new QComboBox(this);
     m_comboBooks->setObjectName(Named("addressBooks"));
+    m_comboBooks->setAccessibleName(QStringLiteral("Address book"));
     m_comboBooks->setMinimumContentsLength(14);
     m_comboBooks->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_checkRemember = new QCheckBox(QStringLiteral("Remember in the keyring"), this);

@@ -53,8 +53,9 @@ QRadioButton *MakeVersionChoice(QWidget *parent, const QString &name, const QStr
 {
     auto *choice = new QRadioButton(text, parent);
     choice->setObjectName(name);
-    // Each is a group of its own: the page keeps the three exclusive.
-    choice->setAutoExclusive(false);
+    // One group with its siblings: one choice, arrow keys move it, and a
+    // screen reader hears radio buttons.
+    choice->setAutoExclusive(true);
     return choice;
 }
 

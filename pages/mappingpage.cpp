@@ -140,6 +140,7 @@ void MappingPage::BuildControls()
     // The mapping list.
     m_listMap = new QTableWidget(0, 2, this);
     m_listMap->setObjectName(Named("pairs"));
+    m_listMap->setAccessibleName(QStringLiteral("Mapped fields"));
     m_listMap->setHorizontalHeaderLabels({QStringLiteral("Excel Fields"), QStringLiteral("Vcard Fields")});
     m_listMap->setItemDelegate(new CutOffTipDelegate(m_listMap));
     auto *deleteKey =

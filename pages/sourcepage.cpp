@@ -89,7 +89,7 @@ void SourcePage::BuildControls()
     m_radioStandard->setObjectName(Named("standardMode"));
     m_radioAdvance = new QRadioButton(QStringLiteral("Advance Mode"), source);
     m_radioAdvance->setObjectName(Named("advanceMode"));
-    // Each is a group of its own: the handlers keep them exclusive.
+    // Each is a group of its own, so Tab visits both: the handlers keep them exclusive.
     m_radioStandard->setAutoExclusive(false);
     m_radioAdvance->setAutoExclusive(false);
 
@@ -147,6 +147,7 @@ void SourcePage::BuildControls()
     // The preview list.
     m_listPreview = new QTableView(this);
     m_listPreview->setObjectName(Named("preview"));
+    m_listPreview->setAccessibleName(QStringLiteral("Preview of the sheet"));
     m_listPreview->setHorizontalHeader(new ElidingHeaderView(Qt::Horizontal, m_listPreview));
     m_listPreview->setModel(m_preview);
     m_listPreview->setItemDelegate(new CutOffTipDelegate(m_listPreview));
@@ -167,6 +168,7 @@ void SourcePage::BuildControls()
     auto *recordsLabel = new QLabel(QStringLiteral("Number of Records Found :"), this);
     recordsLabel->setObjectName(Named("recordsLabel"));
     m_editRecordCount = MakeTextBox(this, Named("recordCount"), false);
+    m_editRecordCount->setAccessibleName(recordsLabel->text());
     m_editRecordCount->setFixedWidth(110);
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(Named("progress"));
@@ -185,6 +187,7 @@ void SourcePage::BuildControls()
     // Help, the status line, Next and Exit.
     m_btnHelp = MakeHelpButton(Named("help"));
     m_editStatus = MakeTextBox(this, Named("status"), false);
+    m_editStatus->setAccessibleName(QStringLiteral("Status"));
     m_btnNext = MakePictureButton(this, Named("next"), QStringLiteral("Next"), QStringLiteral(":/pictures/next.svg"),
                                   QStringLiteral("Next"));
     m_btnExit = MakePictureButton(this, Named("exit"), QStringLiteral("Exit"), QStringLiteral(":/pictures/exit.svg"),
