@@ -27,6 +27,7 @@ UploadOutcome RunUpload(DavSession &session, const UploadParams &params, UploadS
     WorkbookCards cards(std::move(workbook), params.firstRecordRow, params.recordCount, params.mappings, params.version,
                         params.phones, params.groups, params.groupsAs,
                         DateReadingAs{params.dateReading, params.columnNames});
+    cards.nameUnpairedColumns(params.columnNames);
     CardUploader uploader(
         session, params.addressBook, [&cards]() { return cards.Next(); }, params.settings);
     QObject::connect(&uploader, &CardUploader::CardDone,

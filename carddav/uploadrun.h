@@ -43,6 +43,8 @@ struct UploadParams {
     GroupsAs groupsAs = GroupsAs::Both;
     // How dates are read, as a conversion reads them.
     DateReadingOptions dateReading;
+    // The sheet's column names: for the dates, and to name the columns no
+    // pair uses.
     QStringList columnNames;
 };
 

@@ -28,6 +28,8 @@ std::optional<OutgoingCard> WorkbookCards::Next()
         const std::uint32_t record = m_nextRecord++;
         m_contact.reset();
         const std::uint32_t row = m_firstRecordRow + record - 1;
+        if (m_unpaired)
+            m_unpaired->countRow(*m_workbook, row);
         const std::uint32_t emptyCells = AssignRow(*m_workbook, row, m_mappings, m_contact);
         m_dates.settle(*m_workbook, row, m_contact);
         if (emptyCells == std::uint32_t(m_mappings.size())) {
@@ -51,6 +53,10 @@ std::optional<OutgoingCard> WorkbookCards::Next()
         if (!WritesCategories(m_groupsAs))
             m_contact.setValue(Field::Categories, {});
         return OutgoingCard{record, uid, ComposeUploadCard(m_contact, m_version, uid), {}};
+    }
+    if (m_unpaired) {
+        m_unpaired->tell(m_summary);
+        m_unpaired.reset();
     }
     if (m_nextGroup < m_groups.groups().size()) {
         const GroupBook::Group &group = m_groups.groups()[m_nextGroup++];

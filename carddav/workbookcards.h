@@ -6,6 +6,7 @@
 #include "contact/phonecell.h"
 #include "convert/datecolumns.h"
 #include "convert/runsummary.h"
+#include "convert/unpairedcolumns.h"
 #include "vcard/groupcards.h"
 #include "vcard/vcardversion.h"
 
@@ -42,6 +43,9 @@ public:
     [[nodiscard]] std::uint32_t Blank() const { return m_blank; }
     // What the cards so far left out or changed.
     [[nodiscard]] const RunSummary &Summary() const { return m_summary; }
+    // The sheet's column names: the summary names each column with data
+    // that no pair uses, once the last record is walked.
+    void nameUnpairedColumns(const QStringList &columns) { m_unpaired.emplace(m_mappings, columns); }
 
 private:
     std::shared_ptr<const Workbook> m_workbook;
@@ -54,6 +58,7 @@ private:
     std::uint32_t m_blank = 0;
     ContactRecord m_contact;
     RunSummary m_summary;
+    std::optional<UnpairedColumns> m_unpaired;
     QStringList m_runGroups;
     GroupsAs m_groupsAs;
     GroupBook m_groups;

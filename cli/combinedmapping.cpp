@@ -9,6 +9,8 @@ void Take(const FieldMappingList &pairs, FieldList &columns, FieldList &fields, 
 {
     for (const FieldMapping &pair : pairs) {
         columns[pair.nExcelField].bMapped = true;
+        if (pair.nLabelColumn >= 0)
+            columns[pair.nLabelColumn].bMapped = true;
         fields[pair.nVcardField].bMapped = true;
         into.append(pair);
     }

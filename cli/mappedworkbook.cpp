@@ -20,10 +20,51 @@ void ReportMappingSources(const CombinedMapping &mappings, bool matchByName, con
         return;
     QStringList pairs;
     for (const FieldMapping &pair : mappings.matched)
-        pairs.append(columns.at(pair.nExcelField) + u'=' + FieldCatalogue::NameOf(pair.nVcardField));
+        pairs.append(columns.at(pair.nExcelField) + u'=' + FieldCatalogue::NameOf(pair.nVcardField) +
+                     (pair.nLabelColumn >= 0 ? QStringLiteral(" (kind from %1)").arg(columns.at(pair.nLabelColumn))
+                                             : QString()));
     ReportError(pairs.isEmpty() ? QStringLiteral("--map auto paired no column")
                                 : QStringLiteral("--map auto paired %1: %2").arg(pairs.size()).arg(pairs.join(", ")));
 }
+// The column's position, or why it names none.
+Expected<std::int32_t, QString> ColumnOf(const QString &column, const QStringList &columns)
+{
+    const Expected<FieldMappingList, QString> resolved =
+        ResolveColumns({MappingText{column, CatalogueIndexOf(Field::CustomText)}}, columns);
+    if (!resolved)
+        return resolved.Error();
+    return resolved.Value().first().nExcelField;
+}
+
+// The pairs with the kind columns of --kind-from COLUMN=KIND.
+Expected<FieldMappingList, QString> WithKindColumns(FieldMappingList pairs, const ParsedArguments &args,
+                                                    const QStringList &columns)
+{
+    for (const QString &text : args.Values(QStringLiteral("kind-from"))) {
+        const qsizetype equals = text.lastIndexOf(u'=');
+        if (equals <= 0)
+            return QStringLiteral("--kind-from needs COLUMN=KIND, not '%1'").arg(text);
+        const Expected<std::int32_t, QString> value = ColumnOf(text.left(equals), columns);
+        if (!value)
+            return value.Error();
+        const Expected<std::int32_t, QString> kind = ColumnOf(text.mid(equals + 1), columns);
+        if (!kind)
+            return kind.Error();
+        const auto pair = std::find_if(pairs.begin(), pairs.end(),
+                                       [&](const FieldMapping &p) { return p.nExcelField == value.Value(); });
+        if (pair == pairs.end() || !TakesKindColumn(Field(pair->nVcardField)))
+            return QStringLiteral("--kind-from: column '%1' is not paired with a Custom field or an Other address part")
+                .arg(text.left(equals));
+        for (const FieldMapping &other : pairs) {
+            if (other.nExcelField == kind.Value())
+                return QStringLiteral("--kind-from: column '%1' is paired with a field itself")
+                    .arg(text.mid(equals + 1));
+        }
+        pair->nLabelColumn = kind.Value();
+    }
+    return pairs;
+}
+
 // The pairs with the labels of --label COLUMN=TEXT.
 Expected<FieldMappingList, QString> WithLabels(FieldMappingList pairs, const ParsedArguments &args,
                                                const QStringList &columns)
@@ -32,12 +73,10 @@ Expected<FieldMappingList, QString> WithLabels(FieldMappingList pairs, const Par
         const qsizetype equals = text.indexOf(u'=');
         if (equals <= 0)
             return QStringLiteral("--label needs COLUMN=TEXT, not '%1'").arg(text);
-        const Expected<QList<MappingText>, QString> parsed =
-            ParseMappingTexts({text.left(equals) + QStringLiteral("=Custom Text")});
-        const Expected<FieldMappingList, QString> column = ResolveColumns(parsed.Value(), columns);
+        const Expected<std::int32_t, QString> column = ColumnOf(text.left(equals), columns);
         if (!column)
             return column.Error();
-        const std::int32_t index = column.Value().first().nExcelField;
+        const std::int32_t index = column.Value();
         bool labelled = false;
         for (FieldMapping &pair : pairs) {
             const std::optional<Field> field = FieldAt(pair.nVcardField);
@@ -71,6 +110,12 @@ QList<OptionSpec> MappingOptions()
         {QStringLiteral("label"), QStringLiteral("COLUMN=TEXT"),
          QStringLiteral("write the values of COLUMN, paired with a Custom field, under the\n"
                         "label TEXT instead of the column's name; give once per column"),
+         true},
+        {QStringLiteral("kind-from"), QStringLiteral("COLUMN=KIND"),
+         QStringLiteral("take the kind of each value of COLUMN (Mobile, Work, Home, Main,\n"
+                        "Work Fax, Home Fax, Pager, Other, or a label of its own) from the\n"
+                        "same row's cell in the column KIND, as '--map auto' does for\n"
+                        "\"Phone 1 - Value\" beside \"Phone 1 - Type\""),
          true},
         {QStringLiteral("unmapped"), QStringLiteral("notes"),
          QStringLiteral("keep every column no pair uses in the note, as \"Header: value\"\n"
@@ -121,7 +166,10 @@ std::variant<MappedWorkbook, int> OpenMappedWorkbook(const CommandSpec &syntax, 
         ReportMappingSources(mappings, matchByName && !readsPreamble, columns);
     if (mappings.pairs.isEmpty())
         return UsageError(syntax, QStringLiteral("no column is paired with a field"));
-    const Expected<FieldMappingList, QString> labelled = WithLabels(mappings.pairs, args, columns);
+    const Expected<FieldMappingList, QString> kinds = WithKindColumns(mappings.pairs, args, columns);
+    if (!kinds)
+        return UsageError(syntax, kinds.Error());
+    const Expected<FieldMappingList, QString> labelled = WithLabels(kinds.Value(), args, columns);
     if (!labelled)
         return UsageError(syntax, labelled.Error());
     mapped.pairs = WithHeaderLabels(labelled.Value(), columns);

@@ -294,6 +294,14 @@ static_assert(
     return InfoOf(field).group == FieldGroup::Custom || InfoOf(field).group == FieldGroup::Category;
 }
 
+// A pair of it may take each row's kind from a column of its own: a custom
+// field, or a part of the untyped address (moved to home or work).
+[[nodiscard]] constexpr bool TakesKindColumn(Field field)
+{
+    return InfoOf(field).group == FieldGroup::Custom ||
+           (InfoOf(field).group == FieldGroup::Address && InfoOf(field).kind == FieldKind::Other);
+}
+
 // The field of this group, kind and part, or none.
 [[nodiscard]] constexpr std::optional<Field> FindField(FieldGroup group, FieldKind kind,
                                                        FieldPart part = FieldPart::Whole)

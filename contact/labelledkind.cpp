@@ -54,6 +54,18 @@ QString CleanLabel(const QString &label)
     return clean;
 }
 
+Field AddressFieldForLabel(Field part, const QString &label)
+{
+    const QString word = CleanLabel(label);
+    FieldKind kind = InfoOf(part).kind;
+    if (word.compare(QLatin1String("home"), Qt::CaseInsensitive) == 0)
+        kind = FieldKind::Home;
+    else if (word.compare(QLatin1String("work"), Qt::CaseInsensitive) == 0 ||
+             word.compare(QLatin1String("business"), Qt::CaseInsensitive) == 0)
+        kind = FieldKind::Work;
+    return FindField(FieldGroup::Address, kind, InfoOf(part).part).value_or(part);
+}
+
 std::optional<Field> FieldForLabel(Field customField, const QString &label, const ContactRecord &contact)
 {
     const QString word = CleanLabel(label);

@@ -18,3 +18,7 @@ class ContactRecord;
 // contact; the next field of the kind when the first is taken (Work, then
 // Business Number 2). None: the value stays under its label.
 [[nodiscard]] std::optional<Field> FieldForLabel(Field customField, const QString &label, const ContactRecord &contact);
+
+// The part of the home or work address a kind names (Home, Work, Business)
+// for a part of the untyped address; any other kind keeps the part.
+[[nodiscard]] Field AddressFieldForLabel(Field part, const QString &label);

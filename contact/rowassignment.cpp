@@ -31,6 +31,10 @@ void AddByLabel(ContactRecord &contact, Field field, const QString &label, QStri
 {
     if (text.isEmpty())
         return;
+    if (InfoOf(field).group == FieldGroup::Address) {
+        contact.setValue(AddressFieldForLabel(field, label), std::move(text));
+        return;
+    }
     if (const std::optional<Field> fixed = FieldForLabel(field, label, contact)) {
         contact.setValue(*fixed, std::move(text));
         return;
@@ -91,7 +95,7 @@ std::uint32_t AssignRow(const Workbook &sheet, std::uint32_t row, const FieldMap
         const std::optional<Field> field = FieldAt(mapping.nVcardField);
         if (!field)
             continue;
-        if (mapping.nLabelColumn >= 0) {
+        if (mapping.nLabelColumn >= 0 && TakesKindColumn(*field)) {
             AddByLabel(contact, *field, CellOf(sheet, row, mapping.nLabelColumn), std::move(text));
         } else if (TakesSeveralColumns(*field)) {
             AddToField(contact, *field, mapping.label, std::move(text));

@@ -15,6 +15,7 @@
 #include "convert/orderedwork.h"
 #include "convert/outputfolder.h"
 #include "convert/singlefileoutput.h"
+#include "convert/unpairedcolumns.h"
 #include "convert/workpool.h"
 #include "sheet/workbook.h"
 #include "vcard/ansiencoder.h"
@@ -41,7 +42,7 @@ public:
           m_folder(OutputFolder::Open(m_folderPath, m_folderReason)),
           m_contactFiles(m_folder, m_folderReason, job.outputWrite),
           m_singleFile(m_folder, m_folderReason, job.outputWrite), m_summary(job.summary),
-          m_ansi(AnsiEncoder::FromLocale())
+          m_unpaired(job.mappings, job.columnNames), m_ansi(AnsiEncoder::FromLocale())
     {
         m_counts.recordCount = job.recordCount;
     }
@@ -76,6 +77,7 @@ public:
         // Every row read is written, or skipped after a stop, before the
         // single file is finished; the writing thread is idle from here on.
         m_writer.Drain();
+        m_unpaired.tell(m_summary);
         workbook.reset();
         FinishSingleFile();
         WriteGroupCards();
@@ -125,6 +127,7 @@ private:
         const std::uint32_t row = m_job.firstRecordRow + record - 1;
         read.blank = AssignRow(workbook, row, m_job.mappings, read.contact) == std::uint32_t(m_job.mappings.size());
         m_dates->settle(workbook, row, read.contact);
+        m_unpaired.countRow(workbook, row);
         JoinGroups(read.contact, m_job.groups);
         read.groups.clear();
         if (WritesGroupCards(m_job.groupsAs))
@@ -433,8 +436,9 @@ private:
     QString m_singleFileName;
     GroupBook m_groupBook; // the writing thread's while rows are written
     QString m_groupsFailure;
-    QStringList m_notes;  // told after the counts in the completion message
-    RunSummary m_summary; // the writing thread's while rows are written
+    QStringList m_notes;        // told after the counts in the completion message
+    RunSummary m_summary;       // the writing thread's while rows are written
+    UnpairedColumns m_unpaired; // the reading thread's
     AnsiEncoder m_ansi;
     std::shared_ptr<Batch> m_batch; // the reading thread's, being filled
     std::mutex m_spareMutex;

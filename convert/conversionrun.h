@@ -52,7 +52,8 @@ struct ConversionJob {
     // not read); the run adds its own and the outcome tells it all.
     RunSummary summary;
     // How the dates that fit either order are read, and the sheet's column
-    // names that the summary names a date column by.
+    // names that the summary names a date column, and a column with data
+    // that no pair uses, by.
     DateReadingOptions dateReading;
     QStringList columnNames;
 };

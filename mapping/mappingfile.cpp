@@ -17,6 +17,7 @@ const QLatin1String kColumnKey("column");
 const QLatin1String kFieldKey("field");
 const QLatin1String kOccurrenceKey("occurrence");
 const QLatin1String kLabelKey("label");
+const QLatin1String kKindColumnKey("kindColumn");
 
 // A whole number from 1, or 0 when the value is not one.
 int PositiveInteger(const QJsonValue &value)
@@ -40,6 +41,8 @@ QByteArray MappingFileBytes(const SavedMapping &mapping)
             object.insert(kOccurrenceKey, pair.occurrence);
         if (!pair.label.isEmpty())
             object.insert(kLabelKey, pair.label);
+        if (!pair.kindColumn.isEmpty())
+            object.insert(kKindColumnKey, pair.kindColumn);
         pairs.append(object);
     }
     const QJsonObject root{{kFormatKey, kFormatName}, {kVersionKey, MappingFile::kFormatVersion}, {kPairsKey, pairs}};
@@ -83,7 +86,11 @@ Expected<SavedMapping, QString> ParseMappingFile(const QByteArray &bytes)
         const QJsonValue label = pair.value(kLabelKey);
         if (!label.isUndefined() && !label.isString())
             return Damaged(QStringLiteral("pair %1 has a label that is not text").arg(mapping.size() + 1));
-        mapping.append(SavedPair{column.toString(), field.toString(), PositiveInteger(occurrence), label.toString()});
+        const QJsonValue kindColumn = pair.value(kKindColumnKey);
+        if (!kindColumn.isUndefined() && !kindColumn.isString())
+            return Damaged(QStringLiteral("pair %1 has a kind column that is not a name").arg(mapping.size() + 1));
+        mapping.append(SavedPair{column.toString(), field.toString(), PositiveInteger(occurrence), label.toString(),
+                                 kindColumn.toString()});
     }
     return mapping;
 }

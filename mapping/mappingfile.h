@@ -10,8 +10,9 @@
 // that it fits the next sheet of the same kind.
 struct SavedPair {
     SavedPair() = default;
-    SavedPair(QString column, QString field, int occurrence = 0, QString label = {})
-        : column(std::move(column)), field(std::move(field)), occurrence(occurrence), label(std::move(label))
+    SavedPair(QString column, QString field, int occurrence = 0, QString label = {}, QString kindColumn = {})
+        : column(std::move(column)), field(std::move(field)), occurrence(occurrence), label(std::move(label)),
+          kindColumn(std::move(kindColumn))
     {
     }
 
@@ -22,6 +23,8 @@ struct SavedPair {
     int occurrence = 0;
     // A custom field's label, when it is not the column's name.
     QString label;
+    // The column whose cells say each row's kind, by name; empty: none.
+    QString kindColumn;
 
     bool operator==(const SavedPair &) const = default;
 };
@@ -36,7 +39,8 @@ inline const QString kFileFilter = QStringLiteral("Column Mappings (*.json)");
 
 // The file's bytes: {"format": ..., "version": 1, "pairs": [{"column": ..., "field": ...}]};
 // a pair whose column name the sheet repeats also has "occurrence", a custom
-// field's pair whose label was changed "label".
+// field's pair whose label was changed "label", a pair whose kind comes from a
+// column "kindColumn".
 [[nodiscard]] QByteArray MappingFileBytes(const SavedMapping &mapping);
 // The pairs of a mapping file's bytes, or why they are not a mapping.
 [[nodiscard]] Expected<SavedMapping, QString> ParseMappingFile(const QByteArray &bytes);

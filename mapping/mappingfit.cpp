@@ -95,7 +95,15 @@ MappingFit FitMapping(const SavedMapping &mapping, const FieldList &columns, con
             column = freeColumns.FindFree(pair.column, &columnSeen);
         }
         const qsizetype field = freeFields.FindFree(pair.field, &fieldSeen);
-        if (column < 0) {
+        qsizetype kindColumn = -1;
+        if (!pair.kindColumn.isEmpty()) {
+            for (qsizetype i = 0; i < columns.size() && kindColumn < 0; ++i)
+                kindColumn = columns.at(i).strName == pair.kindColumn ? i : -1;
+        }
+        if (!pair.kindColumn.isEmpty() && kindColumn < 0) {
+            fit.notFitted.append(pairText +
+                                 QStringLiteral("the sheet has no column \"%1\" for its kinds").arg(pair.kindColumn));
+        } else if (column < 0) {
             fit.notFitted.append(pairText + (columnSeen ? QStringLiteral("the column is already paired")
                                                         : QStringLiteral("the sheet has no such column")));
         } else if (field < 0) {
@@ -103,9 +111,12 @@ MappingFit FitMapping(const SavedMapping &mapping, const FieldList &columns, con
                                                        : QStringLiteral("there is no such contact field")));
         } else {
             freeColumns.Take(column);
+            if (kindColumn >= 0)
+                freeColumns.Take(kindColumn);
             if (!TakesSeveralColumns(Field(field)))
                 freeFields.Take(field);
-            fit.pairs.append(FieldMapping{std::int32_t(column), std::int32_t(field), pair.label});
+            fit.pairs.append(
+                FieldMapping{std::int32_t(column), std::int32_t(field), pair.label, std::int32_t(kindColumn)});
         }
     }
     return fit;
@@ -128,7 +139,9 @@ SavedMapping SavedMappingOf(const FieldMappingList &rows, const FieldList &colum
             }
         }
         mapping.append(
-            SavedPair{name, FieldCatalogue::NameOf(row.nVcardField), sameName > 1 ? occurrence : 0, row.label});
+            SavedPair{name, FieldCatalogue::NameOf(row.nVcardField), sameName > 1 ? occurrence : 0, row.label,
+                      row.nLabelColumn >= 0 && row.nLabelColumn < columns.size() ? columns.at(row.nLabelColumn).strName
+                                                                                 : QString()});
     }
     return mapping;
 }

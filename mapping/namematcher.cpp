@@ -9,6 +9,7 @@
 #include "contact/fieldcatalogue.h"
 #include "mapping/headerkey.h"
 #include "mapping/headernametable.h"
+#include "mapping/kindcolumns.h"
 
 namespace {
 using Table = HeaderNameTable;
@@ -35,7 +36,7 @@ class Matching {
 public:
     Matching(const FieldList &columns, const FieldList &fields, const Table &table)
         : m_columns(columns), m_table(table), m_fieldTaken(fields.size(), false), m_decided(columns.size(), false),
-          m_fieldOfColumn(columns.size(), Table::kFree)
+          m_fieldOfColumn(columns.size(), Table::kFree), m_labelColumnOf(columns.size(), -1)
     {
         QStringList rowHeaders;
         QHash<QString, int> seen;
@@ -50,6 +51,21 @@ public:
             m_fieldTaken[i] = fields.at(i).bMapped && !TakesSeveralColumns(Field(i));
         for (qsizetype i = 0; i < columns.size(); ++i)
             m_decided[i] = columns.at(i).bMapped || m_keys.at(i).isEmpty();
+    }
+
+    // A value column beside the column of its kind, as one source.
+    void PairKindColumns()
+    {
+        QList<bool> kindColumn(m_columns.size(), false); // shared by the parts of one address
+        for (const FieldMapping &pair : ::PairKindColumns(m_columns)) {
+            const bool kindFree = kindColumn.at(pair.nLabelColumn) || !m_decided.at(pair.nLabelColumn);
+            if (m_decided.at(pair.nExcelField) || !kindFree || !Pair(pair.nExcelField, pair.nVcardField))
+                continue;
+            m_decided[pair.nExcelField] = true;
+            m_decided[pair.nLabelColumn] = true;
+            kindColumn[pair.nLabelColumn] = true;
+            m_labelColumnOf[pair.nExcelField] = pair.nLabelColumn;
+        }
     }
 
     // Headers that mean one field here, on their own or by the sheet's style.
@@ -126,7 +142,8 @@ public:
         FieldMappingList pairs;
         for (qsizetype column = 0; column < m_columns.size(); ++column) {
             if (m_fieldOfColumn.at(column) != Table::kFree)
-                pairs.append(FieldMapping{std::int32_t(column), m_fieldOfColumn.at(column)});
+                pairs.append(
+                    FieldMapping{std::int32_t(column), m_fieldOfColumn.at(column), {}, m_labelColumnOf.at(column)});
         }
         return pairs;
     }
@@ -171,6 +188,7 @@ private:
     QList<bool> m_fieldTaken;
     QList<bool> m_decided;
     QList<int> m_fieldOfColumn;
+    QList<int> m_labelColumnOf; // -1: none
 };
 } // namespace
 
@@ -182,6 +200,7 @@ FieldMappingList MatchByName(const FieldList &columns, const FieldList &fields)
 FieldMappingList MatchByName(const FieldList &columns, const FieldList &fields, const HeaderNameTable &table)
 {
     Matching matching(columns, fields, table);
+    matching.PairKindColumns();
     matching.PairDirectly();
     matching.PairByContext();
     return matching.Pairs();

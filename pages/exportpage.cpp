@@ -328,6 +328,7 @@ void ExportPage::OnConvert()
     job.firstRecordRow = RunFirstRecordRow();
     job.recordCount = RunRecordCount();
     job.mappings = m_mappings;
+    job.columnNames = ColumnNames();
     // The upload goes on with what the conversion read, even if the file is saved meanwhile.
     m_runWorkbook = currentWorkbook();
     job.workbook = m_runWorkbook;
@@ -414,6 +415,14 @@ std::uint32_t ExportPage::RunRecordCount() const
     return std::uint32_t(std::max(m_state.m_nRecordCount, 0));
 }
 
+QStringList ExportPage::ColumnNames() const
+{
+    QStringList names;
+    for (const FieldEntry &column : m_state.m_excelFields)
+        names.append(column.strName);
+    return names;
+}
+
 PhoneOptions ExportPage::RunPhoneOptions() const
 {
     return PhoneOptions{m_phoneRegion->region(), PhoneFormat::AsTyped};
@@ -428,6 +437,7 @@ void ExportPage::StartUpload()
     params.firstRecordRow = RunFirstRecordRow();
     params.recordCount = RunRecordCount();
     params.mappings = m_mappings;
+    params.columnNames = ColumnNames();
     params.phones = RunPhoneOptions();
     m_addressBook->StartUpload(std::move(params), m_liveOptions.Current().version);
 }

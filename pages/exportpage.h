@@ -84,6 +84,8 @@ private:
     [[nodiscard]] std::uint32_t RunRecordCount() const;
     // How the run reads and writes telephone numbers.
     [[nodiscard]] PhoneOptions RunPhoneOptions() const;
+    // The scanned sheet's column names, which the run's summary names.
+    [[nodiscard]] QStringList ColumnNames() const;
     // The scanned workbook while its file is unchanged, else null: a run
     // then reads the file as it is now.
     [[nodiscard]] std::shared_ptr<const Workbook> currentWorkbook() const;

@@ -11,6 +11,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 #include <QShortcut>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -248,12 +249,20 @@ void MappingPage::AppendRow(const FieldMapping &pair)
     FieldEntry &field = m_state.m_vcardFields[pair.nVcardField];
     const int row = m_listMap->rowCount();
     m_listMap->insertRow(row);
-    m_listMap->setItem(row, 0, MakeCell(column.strName, pair.nExcelField));
+    // A value and the column of its kind are one source, shown as one row.
+    const bool kindColumn = pair.nLabelColumn >= 0 && pair.nLabelColumn < m_state.m_excelFields.size();
+    const QString source =
+        kindColumn
+            ? QStringLiteral("%1 (kind from %2)").arg(column.strName, m_state.m_excelFields[pair.nLabelColumn].strName)
+            : column.strName;
+    m_listMap->setItem(row, 0, MakeCell(source, pair.nExcelField));
     QTableWidgetItem *fieldCell = MakeCell(field.strName, pair.nVcardField);
     fieldCell->setData(kLabelRole, pair.label);
     fieldCell->setData(kLabelColumnRole, pair.nLabelColumn);
     m_listMap->setItem(row, 1, fieldCell);
     column.bMapped = true;
+    if (kindColumn)
+        m_state.m_excelFields[pair.nLabelColumn].bMapped = true;
     // A field that takes several columns stays in the choices.
     field.bMapped = !TakesSeveralColumns(Field(pair.nVcardField));
 }
@@ -280,7 +289,13 @@ void MappingPage::OnMatchByName()
         AddRows(pairs);
     const auto stillFree = std::count_if(m_state.m_excelFields.cbegin(), m_state.m_excelFields.cend(),
                                          [](const FieldEntry &column) { return !column.bMapped; });
-    Prompts::ShowMessage(this, MatchByNameMessage(int(pairs.size()), int(stillFree)));
+    // A value and the column of its kind are two columns matched.
+    QSet<int> kindColumns;
+    for (const FieldMapping &pair : pairs) {
+        if (pair.nLabelColumn >= 0)
+            kindColumns.insert(pair.nLabelColumn);
+    }
+    Prompts::ShowMessage(this, MatchByNameMessage(int(pairs.size() + kindColumns.size()), int(stillFree)));
 }
 
 void MappingPage::OnSaveMapping()
@@ -327,10 +342,19 @@ int MappingPage::RemoveSelectedRows()
     std::sort(rows.begin(), rows.end(), std::greater<>());
     for (const int row : rows) {
         const FieldMapping pair{m_listMap->item(row, 0)->data(Qt::UserRole).toInt(),
-                                m_listMap->item(row, 1)->data(Qt::UserRole).toInt()};
+                                m_listMap->item(row, 1)->data(Qt::UserRole).toInt(),
+                                {},
+                                m_listMap->item(row, 1)->data(kLabelColumnRole).toInt()};
         m_state.m_excelFields[pair.nExcelField].bMapped = false;
         m_state.m_vcardFields[pair.nVcardField].bMapped = false;
         m_listMap->removeRow(row);
+        // The parts of one address share their kind column.
+        const FieldMappingList left = Mappings();
+        const bool kindStillUsed = std::any_of(left.cbegin(), left.cend(), [&](const FieldMapping &other) {
+            return other.nLabelColumn == pair.nLabelColumn;
+        });
+        if (pair.nLabelColumn >= 0 && pair.nLabelColumn < m_state.m_excelFields.size() && !kindStillUsed)
+            m_state.m_excelFields[pair.nLabelColumn].bMapped = false;
     }
     m_listMap->clearSelection();
     FitColumnsToContent(m_listMap, kListColumnWidth, kListColumnLimit);

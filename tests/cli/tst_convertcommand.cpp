@@ -410,7 +410,10 @@ void TestConvertCommand::shouldReportContactsNotSaved()
     QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QCOMPARE(run.exitCode, 1);
     const QStringList errors = QString::fromUtf8(run.err).split(u'\n', Qt::SkipEmptyParts);
-    QCOMPARE(errors.size(), 6); // records 1, 3, 5, 7, 10, 13 have a name
+    // Records 1, 3, 5, 7, 10, 13 have a name; the summary names the columns left out.
+    QCOMPARE(errors.filter(QStringLiteral("could not be saved")).size(), 6);
+    QCOMPARE(errors.size(), 6 + 3);
+    QVERIFY(errors.contains(QStringLiteral("  8 columns with data were not mapped")));
     QCOMPARE(errors.first(), QStringLiteral("lumora-convert: contact 1 could not be saved: Cannot open \"") +
                                  m_dir->path() + QStringLiteral("/AnnLee.vcf\": Permission denied"));
     QVERIFY(run.out.startsWith("13 records: 0 saved, 7 blank, 6 not saved, "));

@@ -87,11 +87,15 @@ void TestMapOptions::shouldPairAsExplicitPairsWould_data()
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QStringList>("same"); // the explicit --map pairs that write the same bytes
 
-    // The phone's kind lives in another column, and an English "Name" beside
-    // a given name may be the surname or the whole name: auto leaves both free.
+    // The phone's kind lives in another column: auto pairs the two as one
+    // source. An English "Name" beside a given name may be the surname or the
+    // whole name: auto leaves it free.
     QTest::newRow("auto") << QStringList{"--map", "auto"}
-                          << QStringList{"--map", "Given Name=FirstName", "--map", "E-mail 1 - Value=Email Address",
-                                         "--map", "Notes=Notes"};
+                          << QStringList{"--map",       "Given Name=FirstName",
+                                         "--map",       "Phone 1 - Value=Custom Phone",
+                                         "--kind-from", "Phone 1 - Value=Phone 1 - Type",
+                                         "--map",       "E-mail 1 - Value=Email Address",
+                                         "--map",       "Notes=Notes"};
     // Given pairs win.
     QTest::newRow("auto with given pairs")
         << QStringList{"--map", "Given Name=Full Name", "--map", "auto", "--map", "Phone 1 - Value=Mobile Number"}
@@ -131,7 +135,10 @@ void TestMapOptions::shouldSayWhatWasPairedUnlessQuiet()
     QCOMPARE(
         lines,
         (QStringList{"lumora-convert: warning: --map-file: \"Fax\" to \"Business Fax\": the sheet has no such column",
-                     "lumora-convert: --map auto paired 2: E-mail 1 - Value=Email Address, Notes=Notes"}));
+                     "lumora-convert: --map auto paired 2: E-mail 1 - Value=Email Address, Notes=Notes",
+                     // The file pairs the phone with one field: its kinds go nowhere.
+                     "lumora-convert: not written or changed:", "  1 column with data was not mapped",
+                     "  not mapped: \"Phone 1 - Type\""}));
 
     Convert({"--map", "auto", "--map-file", m_mapFile, "--quiet"}, &run);
     QCOMPARE(run.exitCode, 0);

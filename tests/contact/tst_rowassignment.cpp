@@ -51,6 +51,7 @@ private slots:
     void shouldSpreadAddressesOverTheSlotsAndLabelTheRest();
     void shouldKeepEachCustomColumnUnderItsHeader();
     void shouldFileEachValueWhereItsLabelSays();
+    void shouldMoveAnAddressWhereItsKindSays();
     void shouldGatherGroupsFromColumnsAndTheRun();
     void shouldKeepUnpairedColumnsAsNoteLines();
 };
@@ -148,6 +149,21 @@ void TestRowAssignment::shouldFileEachValueWhereItsLabelSays()
     QCOMPARE(contact.value(Field::Email1), QStringLiteral("o@x.org"));
     QCOMPARE(contact.labelled(),
              (Values{{Field::CustomPhone, "WhatsApp", "4"}, {Field::CustomEmail, "Home", "k@x.org"}}));
+}
+
+void TestRowAssignment::shouldMoveAnAddressWhereItsKindSays()
+{
+    const Sheet sheet = SheetOf({"Address 1 - Type", "Address 1 - Street", "Address 1 - City", "Address 2 - Type",
+                                 "Address 2 - Street", "Note"},
+                                {"* Work", "1 Main St", "Springfield", "Holiday", "2 Beach Rd", "n"});
+    const ContactRecord contact = Assigned(sheet, {Pair(1, Field::OtherStreet, 0), Pair(2, Field::OtherCity, 0),
+                                                   Pair(4, Field::OtherStreet, 3), Pair(5, Field::Notes, 0)});
+    QCOMPARE(contact.value(Field::BusinessStreet), QStringLiteral("1 Main St"));
+    QCOMPARE(contact.value(Field::BusinessCity), QStringLiteral("Springfield"));
+    // A kind of no address of the catalogue leaves it the untyped one.
+    QCOMPARE(contact.value(Field::OtherStreet), QStringLiteral("2 Beach Rd"));
+    // A field that takes no kind ignores the column.
+    QCOMPARE(contact.value(Field::Notes), QStringLiteral("n"));
 }
 
 void TestRowAssignment::shouldGatherGroupsFromColumnsAndTheRun()

@@ -33,6 +33,16 @@
 
 namespace {
 const QString kCompleted = QStringLiteral("Conversion process completed for the selected excel file.");
+// What the summary adds when a case leaves columns of its sheet that hold
+// data unpaired: contacts.xlsx paired by its first two or three columns.
+const QString kThreeLeftOut = QStringLiteral("\nNot written or changed:\n3 columns with data were not mapped\n"
+                                             "not mapped: \"Mobile Phone\", \"Company\", \"City\"");
+const QString kFourLeftOut = QStringLiteral("\nNot written or changed:\n4 columns with data were not mapped\n"
+                                            "not mapped: \"E-mail Address\", \"Mobile Phone\", \"Company\", \"City\"");
+const QString kMailLeftOut =
+    QStringLiteral("\nNot written or changed:\n1 column with data was not mapped\nnot mapped: \"Mail\"");
+const QString kCompanyLeftOut =
+    QStringLiteral("\nNot written or changed:\n1 column with data was not mapped\nnot mapped: \"Company\"");
 
 struct Choices {
     bool singleFile = false;
@@ -170,7 +180,7 @@ void tst_ExportRun::runShouldConvertEveryRecord()
     Choose({singleFile, false, version.constData()});
     QVERIFY(ConvertAndWait());
 
-    QCOMPARE(prompts().MessageTexts(), QStringList{kCompleted});
+    QCOMPARE(prompts().MessageTexts(), QStringList{kCompleted + kThreeLeftOut});
     QCOMPARE(prompts().Messages().constFirst().owner, m_page.data());
     QCOMPARE(Control<QLineEdit>("processedCount")->text(), QStringLiteral("12/12"));
     QVERIFY(Control<QLineEdit>("blankCount")->text().isEmpty());
@@ -280,7 +290,7 @@ void tst_ExportRun::convertShouldTakeTheScannedWorkbookAndProcessFileReadItAgain
     QVERIFY(opens.IsWatching());
 
     QVERIFY(ConvertAndWait());
-    QCOMPARE(prompts().MessageTexts(), QStringList{kCompleted});
+    QCOMPARE(prompts().MessageTexts(), QStringList{kCompleted + kFourLeftOut});
     QCOMPARE(FilesIn(m_outDir->path()).size(), 12);
     QCOMPARE(opens.Opens(), 0);
 
@@ -342,7 +352,7 @@ void tst_ExportRun::convertShouldReadAWorkbookSavedSinceTheScan()
     QVERIFY(opens.IsWatching());
 
     QVERIFY(ConvertAndWait());
-    QCOMPARE(prompts().MessageTexts(), QStringList{kCompleted});
+    QCOMPARE(prompts().MessageTexts(), QStringList{kCompleted + kFourLeftOut});
     QCOMPARE(opens.Opens(), 1);
     const QStringList files = FilesIn(m_outDir->path());
     QVERIFY2(files.contains(QStringLiteral("EveLovelace.vcf")), qPrintable(files.join(u' ')));
@@ -359,7 +369,7 @@ void tst_ExportRun::contactThatCannotBeSavedShouldBeCountedAndTold()
     QVERIFY(output.mkdir(QStringLiteral("AdaLovelace.vcf")) && output.mkdir(QStringLiteral("AdaLovelace1.vcf")));
     QVERIFY(ConvertAndWait());
 
-    QCOMPARE(prompts().MessageTexts(), QStringList{ConversionMessages::Completed(1)});
+    QCOMPARE(prompts().MessageTexts(), QStringList{ConversionMessages::Completed(1) + kFourLeftOut});
     QVERIFY(prompts().MessageTexts().constFirst().contains(QStringLiteral("1 contact could not be saved")));
     QCOMPARE(Control<QLineEdit>("processedCount")->text(), QStringLiteral("12/12"));
     QCOMPARE(FilesIn(m_outDir->path()).size(), 11);
@@ -487,7 +497,7 @@ void tst_ExportRun::secondRunShouldKeepTheCountersUntilItWritesThem()
     runClock().Advance(5);
     Click("singleFile");
     QVERIFY(ConvertAndWait());
-    QCOMPARE(prompts().MessageTexts(), (QStringList{kCompleted, kCompleted}));
+    QCOMPARE(prompts().MessageTexts(), (QStringList{kCompleted + kMailLeftOut, kCompleted + kMailLeftOut}));
     QCOMPARE(Control<QLineEdit>("blankCount")->text(), QStringLiteral("4"));
     QCOMPARE(Control<QLineEdit>("processedCount")->text(), QStringLiteral("6/6"));
     QVERIFY(FilesIn(m_outDir->path()).contains(QStringLiteral("All Contacts.vcf")));
@@ -527,7 +537,7 @@ void tst_ExportRun::whileARunRunsThePageShouldWaitAndChoicesApplyFromTheNextRow(
     Click("version40");
     release->release();
     QVERIFY(QTest::qWaitFor([&] { return prompts().Messages().size() == 5; }, 20000));
-    QCOMPARE(prompts().MessageTexts().constLast(), kCompleted);
+    QCOMPARE(prompts().MessageTexts().constLast(), kCompleted + kFourLeftOut);
     const auto versionOf = [&](const QString &name) {
         QFile card(QDir(m_outDir->path()).filePath(name));
         return card.open(QIODevice::ReadOnly) ? card.readAll().split('\r').value(1).trimmed() : QByteArray();
@@ -547,7 +557,7 @@ void tst_ExportRun::pageAndCommandLineShouldWriteTheSameFiles()
         return;
     Choose({false, true, "version30"});
     QVERIFY(ConvertAndWait());
-    QCOMPARE(prompts().MessageTexts(), QStringList{kCompleted});
+    QCOMPARE(prompts().MessageTexts(), QStringList{kCompleted + kCompanyLeftOut});
 
     QTemporaryDir cliOut;
     QProcess cli;

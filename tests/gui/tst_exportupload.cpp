@@ -33,6 +33,9 @@
 
 namespace {
 const QString kCompleted = QStringLiteral("Conversion process completed for the selected excel file.");
+// What the summary adds: the cases pair the first three columns of contacts.xlsx.
+const QString kThreeLeftOut = QStringLiteral("\nNot written or changed:\n3 columns with data were not mapped\n"
+                                             "not mapped: \"Mobile Phone\", \"Company\", \"City\"");
 const QString kChooseABook = QStringLiteral(
     "Please press \"Find Address Books\" and choose an address book, or untick \"Also send to an address book\".");
 
@@ -236,8 +239,9 @@ void tst_ExportUpload::contactsGoToTheChosenAddressBookOnce()
 
     QVERIFY(ConvertAndWait());
     QCOMPARE(prompts().MessageTexts(),
-             QStringList{kCompleted + QStringLiteral("\n\nAddress book \"Work\": 12 uploaded, 0 already in the "
-                                                     "address book.")});
+             QStringList{kCompleted + kThreeLeftOut +
+                         QStringLiteral("\n\nAddress book \"Work\": 12 uploaded, 0 already in the "
+                                        "address book.")});
     QCOMPARE(Control<QLabel>("addressBookStatus")->text(), QStringLiteral("12 uploaded, 0 already there"));
     QVERIFY(QTest::qWaitFor([&] { return StatusShownWhole(); }, 2000)); // once laid out
     QVERIFY(Control<QProgressBar>("uploadProgress")->isHidden());
@@ -272,8 +276,9 @@ void tst_ExportUpload::contactsGoToTheChosenAddressBookOnce()
     prompts().Clear();
     QVERIFY(ConvertAndWait());
     QCOMPARE(prompts().MessageTexts(),
-             QStringList{kCompleted + QStringLiteral("\n\nAddress book \"Work\": 0 uploaded, 12 already in the "
-                                                     "address book.")});
+             QStringList{kCompleted + kThreeLeftOut +
+                         QStringLiteral("\n\nAddress book \"Work\": 0 uploaded, 12 already in the "
+                                        "address book.")});
     QVERIFY(LogText(logFolder()).contains(QStringLiteral("contact 7 already in the address book\r\n")));
     QCOMPARE(QDir(BookFolder(QStringLiteral("work"))).entryList({QStringLiteral("*.vcf")}), stored);
     QCOMPARE(opens.Opens(), 0);
@@ -300,7 +305,7 @@ void tst_ExportUpload::convertWaitsForAnAddressBookAndAWrongPasswordIsTold()
     prompts().Clear();
     QTest::mouseClick(Control<QCheckBox>("sendToAddressBook"), Qt::LeftButton);
     QVERIFY(ConvertAndWait());
-    QCOMPARE(prompts().MessageTexts(), QStringList{kCompleted});
+    QCOMPARE(prompts().MessageTexts(), QStringList{kCompleted + kThreeLeftOut});
     QCOMPARE(QDir(m_outDir->path()).entryList(QDir::Files).size(), 12);
     QVERIFY(!LogText(logFolder()).contains(QLatin1String("uploaded")));
 }
@@ -337,8 +342,9 @@ void tst_ExportUpload::aServerGoneIsToldForFindAndForUpload()
     const QStringList messages = prompts().MessageTexts();
     QCOMPARE(messages.size(), 1);
     const QString prefix =
-        kCompleted + QStringLiteral("\n\nAddress book \"Contacts\": 0 uploaded, 0 already in the address book, 12 "
-                                    "could not be uploaded: ");
+        kCompleted + kThreeLeftOut +
+        QStringLiteral("\n\nAddress book \"Contacts\": 0 uploaded, 0 already in the address book, 12 "
+                       "could not be uploaded: ");
     QVERIFY2(messages.constFirst().startsWith(prefix), qPrintable(messages.constFirst()));
     const QString reason = messages.constFirst().mid(prefix.size()).chopped(1);
     QVERIFY2(reason.contains(QLatin1String("refused"), Qt::CaseInsensitive), qPrintable(reason));
@@ -443,8 +449,9 @@ void tst_ExportUpload::theAccountStaysAsItIsWhileTheRunRuns()
     release->release();
     QVERIFY(QTest::qWaitFor([&] { return !prompts().Messages().isEmpty(); }, 60000));
     QCOMPARE(prompts().MessageTexts(),
-             QStringList{kCompleted + QStringLiteral("\n\nAddress book \"Contacts\": 12 uploaded, 0 already in the "
-                                                     "address book.")});
+             QStringList{kCompleted + kThreeLeftOut +
+                         QStringLiteral("\n\nAddress book \"Contacts\": 12 uploaded, 0 already in the "
+                                        "address book.")});
     // Afterwards the box is as it was: the account and its books usable.
     for (const char *name : {"sendToAddressBook", "server", "findAddressBooks", "addressBooks"})
         QVERIFY2(m_page->findChild<QWidget *>(QLatin1String(name))->isEnabled(), name);
@@ -470,6 +477,7 @@ void tst_ExportUpload::theContactsSentAreTheRecordsConvertedBelowANote()
         return;
     QVERIFY(SignInAndChoose(QStringLiteral("Contacts")));
     QVERIFY(ConvertAndWait());
+    // Every column with data is paired.
     QCOMPARE(prompts().MessageTexts(),
              QStringList{kCompleted + QStringLiteral("\n\nAddress book \"Contacts\": 3 uploaded, 0 already in the "
                                                      "address book.")});

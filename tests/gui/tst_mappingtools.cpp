@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "contact/fieldtable.h"
 #include "guitestmain.h"
 #include "mapping/mappingfile.h"
 #include "pages/exportpage.h"
@@ -21,10 +22,15 @@
 namespace {
 // The columns of address_book_export.csv: an address book's export style.
 const QString kExport = QStringLiteral("address_book_export.csv");
-const QStringList kMatchedRows{"Name>Full Name", "Given Name>FirstName", "Family Name>Last Name",
-                               "E-mail 1 - Value>Email Address", "Notes>Notes"};
+// The phone's value and the column of its kind are one row.
+const QStringList kMatchedRows{"Name>Full Name",
+                               "Given Name>FirstName",
+                               "Family Name>Last Name",
+                               "Phone 1 - Value (kind from Phone 1 - Type)>Custom Phone",
+                               "E-mail 1 - Value>Email Address",
+                               "Notes>Notes"};
 const QString kMatchedMessage =
-    QStringLiteral("Matched 5 columns by name. The other 3 columns are for you to pair with Add.");
+    QStringLiteral("Matched 7 columns by name. The other column is for you to pair with Add.");
 
 QStringList RowTexts(const QTableWidget *list)
 {
@@ -112,22 +118,27 @@ QString tst_MappingTools::InvariantsBroken() const
     const FieldMappingList pairs = m_page->Mappings();
     QList<int> columns;
     QList<int> fields;
+    QList<int> kindColumns; // a value's kind column may serve the parts of one address
     for (const FieldMapping &pair : pairs) {
-        if (columns.contains(pair.nExcelField) || fields.contains(pair.nVcardField))
+        if (columns.contains(pair.nExcelField) || kindColumns.contains(pair.nExcelField) ||
+            columns.contains(pair.nLabelColumn) ||
+            (fields.contains(pair.nVcardField) && !TakesSeveralColumns(Field(pair.nVcardField))))
             return QStringLiteral("an entry is used by two rows");
         columns.append(pair.nExcelField);
+        if (pair.nLabelColumn >= 0)
+            kindColumns.append(pair.nLabelColumn);
         fields.append(pair.nVcardField);
     }
     QStringList freeColumns;
     for (int i = 0; i < state().m_excelFields.size(); ++i) {
-        if (state().m_excelFields[i].bMapped != columns.contains(i))
+        if (state().m_excelFields[i].bMapped != (columns.contains(i) || kindColumns.contains(i)))
             return QStringLiteral("column mark %1 is wrong").arg(i);
         if (!state().m_excelFields[i].bMapped)
             freeColumns.append(state().m_excelFields[i].strName);
     }
     QStringList freeFields;
     for (int i = 0; i < state().m_vcardFields.size(); ++i) {
-        if (state().m_vcardFields[i].bMapped != fields.contains(i))
+        if (state().m_vcardFields[i].bMapped != (fields.contains(i) && !TakesSeveralColumns(Field(i))))
             return QStringLiteral("field mark %1 is wrong").arg(i);
         if (!state().m_vcardFields[i].bMapped)
             freeFields.append(state().m_vcardFields[i].strName);
@@ -171,8 +182,7 @@ void tst_MappingTools::matchByNameShouldPairFreeColumnsAsAddWould()
     QCOMPARE(Rows(), kMatchedRows);
     QCOMPARE(InvariantsBroken(), QString());
     QCOMPARE(prompts().MessageTexts(), QStringList{kMatchedMessage});
-    QCOMPARE(ChoiceTexts(Control<QComboBox>("columns")),
-             (QStringList{"Phone 1 - Type", "Phone 1 - Value", "Custom Label"}));
+    QCOMPARE(ChoiceTexts(Control<QComboBox>("columns")), (QStringList{"Custom Label"}));
 
     // The rows are ordinary rows: Remove gives the entries back.
     Control<QTableWidget>("pairs")->selectRow(0);
@@ -193,11 +203,12 @@ void tst_MappingTools::matchByNameShouldLeaveTheUsersRowsAndFieldsAlone()
     prompts().Clear();
 
     Click("matchByName");
-    QCOMPARE(Rows(), (QStringList{"Given Name>Full Name", "Family Name>Last Name", "E-mail 1 - Value>Email Address",
-                                  "Notes>Notes"}));
+    QCOMPARE(Rows(), (QStringList{"Given Name>Full Name", "Family Name>Last Name",
+                                  "Phone 1 - Value (kind from Phone 1 - Type)>Custom Phone",
+                                  "E-mail 1 - Value>Email Address", "Notes>Notes"}));
     QCOMPARE(InvariantsBroken(), QString());
     QCOMPARE(prompts().MessageTexts(),
-             QStringList{"Matched 3 columns by name. The other 4 columns are for you to pair with Add."});
+             QStringList{"Matched 5 columns by name. The other 2 columns are for you to pair with Add."});
 }
 
 void tst_MappingTools::matchByNameWithNothingLeftShouldChangeNothing()
@@ -205,13 +216,14 @@ void tst_MappingTools::matchByNameWithNothingLeftShouldChangeNothing()
     Click("matchByName");
     prompts().Clear();
     auto *columns = Control<QComboBox>("columns");
-    columns->setCurrentIndex(1);
+    columns->setCurrentIndex(0); // the one column left
+    QCOMPARE(columns->currentText(), QStringLiteral("Custom Label"));
     Click("matchByName");
     QCOMPARE(Rows(), kMatchedRows);
     QCOMPARE(prompts().MessageTexts(),
              QStringList{"No column name matches a free contact field. Pair the columns yourself with Add."});
     // Nothing was added, so a choice the user made stays.
-    QCOMPARE(columns->currentIndex(), 1);
+    QCOMPARE(columns->currentIndex(), 0);
 }
 
 void tst_MappingTools::savedMappingShouldLoadOnAFreshPage()
@@ -225,7 +237,9 @@ void tst_MappingTools::savedMappingShouldLoadOnAFreshPage()
     QVERIFY(prompts().MessageTexts().isEmpty());
     const Expected<SavedMapping, QString> saved = ReadMappingFile(path);
     QVERIFY(saved.HasValue());
-    QCOMPARE(saved.Value().size(), 5);
+    QCOMPARE(saved.Value().size(), 6);
+    QCOMPARE(saved.Value().at(3),
+             (SavedPair{"Phone 1 - Value", "Custom Phone", 0, QString(), QStringLiteral("Phone 1 - Type")}));
     QCOMPARE(saved.Value().constFirst(), (SavedPair{"Name", "Full Name"}));
 
     // Back, then Next: a fresh page without rows.
@@ -243,7 +257,7 @@ void tst_MappingTools::savedMappingShouldLoadOnAFreshPage()
     QCOMPARE(prompts().FileFilters(), QStringList{MappingFile::kFileFilter});
     QCOMPARE(Rows(), kMatchedRows);
     QCOMPARE(InvariantsBroken(), QString());
-    QCOMPARE(prompts().MessageTexts(), QStringList{"Loaded all 5 pairs of the mapping."});
+    QCOMPARE(prompts().MessageTexts(), QStringList{"Loaded all 6 pairs of the mapping."});
 }
 
 void tst_MappingTools::loadShouldSayWhatDidNotFit()

@@ -36,6 +36,9 @@ void TestMappingFile::shouldReadBackWhatWasWritten()
         {QString(), QStringLiteral("Notes")},
         {QString::fromUtf8("電話 😀"), QStringLiteral("Spouse/Partner Name")},
         {QStringLiteral("Phone"), QStringLiteral("Home Number"), 2},
+        {QStringLiteral("WhatsApp"), QStringLiteral("Custom Phone"), 0, QString::fromUtf8("Whats\"App\" 📱")},
+        {QStringLiteral("Phone 1 - Value"), QStringLiteral("Custom Phone"), 0, QString(),
+         QStringLiteral("Phone 1 - Type")},
     };
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("contacts.json"));
@@ -59,6 +62,22 @@ void TestMappingFile::shouldSaveRowsByNameAndFitThemOnTheNextSheet()
     const FieldList twoPhones = ColumnsOf({"Phone", "Name", "Phone"});
     QCOMPARE(SavedMappingOf({{2, 34}, {0, 39}}, twoPhones),
              (SavedMapping{{"Phone", "Home Number", 2}, {"Phone", "Mobile Number", 1}}));
+    // Two columns share a custom field, one under a label of its own; a
+    // kind column is saved by its name and found again by it.
+    const FieldList custom = ColumnsOf({"Kind", "Value", "Hobby", "Pet"});
+    const int customText = CatalogueIndexOf(Field::CustomText);
+    const int customPhone = CatalogueIndexOf(Field::CustomPhone);
+    const FieldMappingList customRows{{1, customPhone, {}, 0}, {2, customText}, {3, customText, "Animal"}};
+    const SavedMapping customSaved = SavedMappingOf(customRows, custom);
+    QCOMPARE(customSaved, (SavedMapping{{"Value", "Custom Phone", 0, {}, "Kind"},
+                                        {"Hobby", "Custom Text"},
+                                        {"Pet", "Custom Text", 0, "Animal"}}));
+    const MappingFit customFit = FitMapping(customSaved, ColumnsOf({"Pet", "Hobby", "Value", "Kind"}), Catalogue());
+    QCOMPARE(customFit.pairs, (FieldMappingList{{2, customPhone, {}, 3}, {1, customText}, {0, customText, "Animal"}}));
+    QVERIFY(customFit.notFitted.isEmpty());
+    const MappingFit noKind = FitMapping(customSaved, ColumnsOf({"Value"}), Catalogue());
+    QCOMPARE(noKind.notFitted.value(0),
+             QStringLiteral("\"Value\" to \"Custom Phone\": the sheet has no column \"Kind\" for its kinds"));
 
     // The next export orders its columns differently and spells one apart;
     // a field name written another way still finds its field.

@@ -11,7 +11,8 @@ QStringList PairTexts(const FieldMappingList &pairs, const FieldList &columns)
 {
     QStringList texts;
     for (const FieldMapping &pair : pairs)
-        texts.append(columns.at(pair.nExcelField).strName + u'=' + FieldCatalogue::NameOf(pair.nVcardField));
+        texts.append(columns.at(pair.nExcelField).strName + u'=' + FieldCatalogue::NameOf(pair.nVcardField) +
+                     (pair.nLabelColumn >= 0 ? u'/' + columns.at(pair.nLabelColumn).strName : QString()));
     return texts;
 }
 
@@ -74,8 +75,9 @@ void TestNameMatcher::shouldPairHeaderRowsOfEachStyle_data()
                  "Manager's Name=Manager's Name,Notes=Notes,Office Location=Office Address,"
                  "Profession=Profession,Spouse=Spouse/Partner Name,Web Page=WebPage Address");
 
-    // Phones and addresses take their kind from a type column beside them:
-    // no single field fits, so they stay free.
+    // Phones, e-mails, addresses, web pages, relations and events take their
+    // kind from a type column beside them: each value with its kind column is
+    // one source (the field after "/" is the kind's), whose rows' kinds decide.
     QTest::newRow("google-style")
         << Split("Name,Given Name,Additional Name,Family Name,Yomi Name,Given Name Yomi,Additional Name Yomi,"
                  "Family Name Yomi,Name Prefix,Name Suffix,Initials,Nickname,Short Name,Maiden Name,Birthday,"
@@ -90,11 +92,18 @@ void TestNameMatcher::shouldPairHeaderRowsOfEachStyle_data()
                  "Organization 1 - Job Description,Relation 1 - Type,Relation 1 - Value,Website 1 - Type,"
                  "Website 1 - Value,Event 1 - Type,Event 1 - Value")
         << Split("Name=Full Name,Given Name=FirstName,Additional Name=Middle Name,Family Name=Last Name,"
-                 "Name Prefix=Prefix,Name Suffix=Suffix,Nickname=Nick Name,Birthday=Birthday,"
-                 "Occupation=Profession,Notes=Notes,Group Membership=Categories,E-mail 1 - Value=Email Address,"
-                 "E-mail 2 - Value=Email Address2,IM 1 - Value=IMAddress,Organization 1 - Name=Company,"
+                 "Name Prefix=Prefix,Name Suffix=Suffix,Nickname=Nick Name,Birthday=Birthday,Occupation=Profession,"
+                 "Notes=Notes,Group Membership=Categories,E-mail 1 - Value=Custom Email/E-mail 1 - Type,"
+                 "E-mail 2 - Value=Custom Email/E-mail 2 - Type,IM 1 - Value=IMAddress,"
+                 "Phone 1 - Value=Custom Phone/Phone 1 - Type,Phone 2 - Value=Custom Phone/Phone 2 - Type,"
+                 "Address 1 - Formatted=Other Address/Address 1 - Type,"
+                 "Address 1 - Street=Other Street/Address 1 - Type,Address 1 - City=Other City/Address 1 - Type,"
+                 "Address 1 - Region=Other State/Address 1 - Type,"
+                 "Address 1 - Postal Code=Other Postal Code/Address 1 - Type,"
+                 "Address 1 - Country=Other Country/Address 1 - Type,Organization 1 - Name=Company,"
                  "Organization 1 - Title=Job Title,Organization 1 - Department=Department,"
-                 "Website 1 - Value=WebPage Address");
+                 "Relation 1 - Value=Custom Relation/Relation 1 - Type,"
+                 "Website 1 - Value=Custom Web Page/Website 1 - Type,Event 1 - Value=Custom Date/Event 1 - Type");
 
     QTest::newRow("google-style, newer")
         << Split("First Name,Middle Name,Last Name,Phonetic First Name,Phonetic Middle Name,Phonetic Last Name,"
@@ -106,8 +115,11 @@ void TestNameMatcher::shouldPairHeaderRowsOfEachStyle_data()
         << Split("First Name=FirstName,Middle Name=Middle Name,Last Name=Last Name,Name Prefix=Prefix,"
                  "Name Suffix=Suffix,Nickname=Nick Name,Organization Name=Company,Organization Title=Job Title,"
                  "Organization Department=Department,Birthday=Birthday,Notes=Notes,Labels=Categories,"
-                 "E-mail 1 - Value=Email Address,E-mail 2 - Value=Email Address2,E-mail 3 - Value=Email Address3,"
-                 "Website 1 - Value=WebPage Address");
+                 "E-mail 1 - Value=Custom Email/E-mail 1 - Label,E-mail 2 - Value=Custom Email/E-mail 2 - Label,"
+                 "E-mail 3 - Value=Custom Email/E-mail 3 - Label,Phone 1 - Value=Custom Phone/Phone 1 - Label,"
+                 "Address 1 - Formatted=Other Address/Address 1 - Label,"
+                 "Address 1 - Street=Other Street/Address 1 - Label,Address 1 - City=Other City/Address 1 - Label,"
+                 "Website 1 - Value=Custom Web Page/Website 1 - Label,Event 1 - Value=Custom Date/Event 1 - Label");
 
     // The header row of the corpus's tb_export.csv. Its "Home Address" is the
     // first street line ("Home Address 2" is the second), not a whole address.
