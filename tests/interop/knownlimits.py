@@ -55,6 +55,10 @@ def always(value):
     return True
 
 
+def all_empty(value):
+    return isinstance(value, list) and not any(value)
+
+
 def not_a_date(value):
     return not date_digits(value)
 

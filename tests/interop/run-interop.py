@@ -407,7 +407,8 @@ def check_people(convert, work, readers, read_for):
                         got = [android_dials(v) for t, v in phones if t == str(android_kind) and android_dials(v)]
                         want = [dialled(v) for v in want if dialled(v)]
                     else:
-                        got = [v for t, v in phones if has_kind([x.lower() for x in t])]
+                        # sabre gives "home,fax" as one type
+                        got = [v for t, v in phones if has_kind([k.lower() for x in t for k in x.split(",")])]
                     if got != want:
                         failures.append("%s %s: expected %s, read %s" % (where, kind, want, got))
     return checked, failures
