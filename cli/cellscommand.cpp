@@ -55,7 +55,7 @@ private:
         const std::size_t start = m_buffer.size();
         for (const QChar c : text) {
             const char16_t unit = c.unicode();
-            if (unit >= 0x80 || unit == u'\\' || unit == u'\t' || unit == u'\n' || unit == u'\r') {
+            if (unit >= 0x7F || unit < 0x20 || unit == u'\\') {
                 // Anything else takes the general way.
                 m_buffer.resize(start);
                 const QByteArray bytes = EscapeCellText(text).toUtf8();

@@ -17,7 +17,8 @@ const CommandSpec &Syntax()
         QStringLiteral("WORKBOOK [--advance COLUMNS [--names]] [--header-row N] [--encoding NAME] [--json]"),
         QStringLiteral("Scans the first sheet as the wizard does and prints its columns, one a\n"
                        "line (number from 1, a tab, the name; backslash, tab and line breaks in\n"
-                       "a name written as \\\\, \\t, \\n, \\r), then \"records\", a tab and the record\n"
+                       "a name written as \\\\, \\t, \\n, \\r, other control characters as \\xHH or\n"
+                       "\\uHHHH, past 200 characters cut with ...), then \"records\", a tab and the record\n"
                        "count: the rows up to the first run of five blank rows. When rows before\n"
                        "the table look like a preamble (a title, a note, blank lines), a note on\n"
                        "standard error names the row the column names seem to be on."),
@@ -36,11 +37,21 @@ const CommandSpec &Syntax()
     return syntax;
 }
 
+// A column name on one line of a terminal: escaped, and cut where a name
+// stops being one.
+QString HeaderShown(const QString &name)
+{
+    constexpr qsizetype kMaxShown = 200;
+    if (name.size() <= kMaxShown)
+        return EscapeCellText(name);
+    return EscapeCellText(name.left(name.at(kMaxShown - 1).isHighSurrogate() ? kMaxShown + 1 : kMaxShown)) + u'…';
+}
+
 QString PlainText(const ScannedWorkbook &scanned)
 {
     QString text;
     for (qsizetype i = 0; i < scanned.scan.columns.size(); ++i)
-        text += QString::number(i + 1) + u'\t' + EscapeCellText(scanned.scan.columns[i]) + u'\n';
+        text += QString::number(i + 1) + u'\t' + HeaderShown(scanned.scan.columns[i]) + u'\n';
     return text + QStringLiteral("records\t%1\n").arg(scanned.scan.recordCount);
 }
 

@@ -1,5 +1,7 @@
 #include "sheet/celltextescape.h"
 
+#include "core/printabletext.h"
+
 QString EscapeCellText(const QString &text)
 {
     QString out;
@@ -9,17 +11,12 @@ QString EscapeCellText(const QString &text)
         case u'\\':
             out += QStringLiteral("\\\\");
             break;
-        case u'\t':
-            out += QStringLiteral("\\t");
-            break;
-        case u'\n':
-            out += QStringLiteral("\\n");
-            break;
-        case u'\r':
-            out += QStringLiteral("\\r");
-            break;
         default:
-            out += c;
+            // Tab, newline, return and every other control as PrintableText shows them.
+            if (const QString escaped = ControlEscape(c); !escaped.isNull())
+                out += escaped;
+            else
+                out += c;
         }
     }
     return out;
@@ -45,6 +42,21 @@ QString UnescapeCellText(const QString &text)
         case u'r':
             out += u'\r';
             break;
+        case u'x':
+        case u'u': {
+            // \xHH and \uHHHH, as ControlEscape writes them.
+            const qsizetype digits = next == u'x' ? 2 : 4;
+            bool ok = false;
+            const uint code = text.mid(i + 1, digits).toUInt(&ok, 16);
+            if (ok && i + digits < text.size()) {
+                out += QChar(char16_t(code));
+                i += digits;
+            } else {
+                out += u'\\';
+                out += next;
+            }
+            break;
+        }
         default:
             out += next;
         }

@@ -2,7 +2,8 @@
 
 #include <QString>
 
-// One cell's text on one line: backslash, tab, newline and carriage return
-// written as \\ \t \n \r, and back.
+// One cell's text on one line, safe on a terminal: backslash, tab, newline
+// and carriage return written as \\ \t \n \r, every other control as \xHH
+// or \uHHHH (as PrintableText shows them), and back.
 [[nodiscard]] QString EscapeCellText(const QString &text);
 [[nodiscard]] QString UnescapeCellText(const QString &text);

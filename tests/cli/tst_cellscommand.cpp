@@ -1,6 +1,9 @@
 // The cells command as a user runs it: output, exit status, messages.
+#include "sheet/celltextescape.h"
+
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -38,6 +41,7 @@ private Q_SLOTS:
     void readsTextInTheGivenEncoding_data();
     void readsTextInTheGivenEncoding();
     void helpListsTheCommand();
+    void controlCharactersReachNoTerminal();
     void failedOutputIsAFailure();
 };
 
@@ -140,6 +144,45 @@ void TestCellsCommand::wrongArgumentsAreUsageErrors()
     QCOMPARE(run.exitCode, 2);
     QVERIFY(run.out.isEmpty());
     QVERIFY(!run.err.isEmpty());
+}
+
+// ESC, BEL and the eight-bit CSI in a header and a cell: scan and cells
+// print them as escapes a terminal does not act on, and cells still gives
+// back the very text.
+void TestCellsCommand::controlCharactersReachNoTerminal()
+{
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("controls.csv"));
+    QFile file(csv);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    const QString header = QStringLiteral("Na\x1b]0;owned\x07me");
+    const QString cell = QStringLiteral("Ann\u009b2J \u202Eevil");
+    file.write((header + QStringLiteral(",Other\n") + cell + QStringLiteral(",x\n")).toUtf8());
+    file.close();
+    const QString longName = QString(300, u'n');
+    const Run scan = RunConvert({QStringLiteral("scan"), csv});
+    QCOMPARE(scan.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(scan.out).section(u'\n', 0, 0), QStringLiteral("1\tNa\\x1B]0;owned\\x07me"));
+    const Run cells = RunConvert({QStringLiteral("cells"), csv});
+    QCOMPARE(cells.exitCode, 0);
+    const QStringList lines = QString::fromUtf8(cells.out).split(u'\n');
+    QCOMPARE(lines.value(2), QStringLiteral("2\t1\tAnn\\u009B2J \\u202Eevil"));
+    QCOMPARE(UnescapeCellText(lines.value(2).section(u'\t', 2)), cell);
+    for (const QByteArray &out : {scan.out, cells.out}) {
+        for (const QChar c : QString::fromUtf8(out))
+            QVERIFY2(c == u'\n' || c == u'\t' ||
+                         (c.unicode() >= 0x20 && c.unicode() != 0x7F && (c.unicode() < 0x80 || c.unicode() > 0x9F) &&
+                          c != QChar(0x202E)),
+                     qPrintable(QString::number(c.unicode(), 16)));
+    }
+
+    // A name past a screenful is cut, and says so.
+    QFile wide(dir.filePath(QStringLiteral("wide.csv")));
+    QVERIFY(wide.open(QIODevice::WriteOnly));
+    wide.write((longName + QStringLiteral(",b\n1,2\n")).toUtf8());
+    wide.close();
+    const Run wideScan = RunConvert({QStringLiteral("scan"), wide.fileName()});
+    QCOMPARE(QString::fromUtf8(wideScan.out).section(u'\n', 0, 0), QStringLiteral("1\t") + longName.left(200) + u'…');
 }
 
 void TestCellsCommand::helpListsTheCommand()
