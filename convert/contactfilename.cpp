@@ -60,6 +60,10 @@ QString ContactBaseName(const ContactRecord &contact, std::uint32_t record)
         if (IsForbiddenInFileName(c.unicode()))
             c = u'_';
     }
+    // A leading dot would hide the file (".Bob.vcf"), and "." or ".." name
+    // folders.
+    for (qsizetype i = 0; i < base.size() && base[i] == u'.'; ++i)
+        base[i] = u'_';
     return base;
 }
 

@@ -4,6 +4,7 @@
 #include "convert/outputfolder.h"
 
 #include <cerrno>
+#include <utility>
 
 namespace {
 const QString kExtension = QStringLiteral(".vcf");
@@ -17,6 +18,26 @@ int WriteAndClose(UniqueFd &file, const QByteArray &entry, const RawWrite &rawWr
     const int error = WriteAll(file.Get(), entry.constData(), std::size_t(entry.size()), rawWrite);
     const int closed = file.Close();
     return error != 0 ? error : closed;
+}
+
+// Enough of a card to reach its UID line past a photo.
+constexpr qsizetype kUidSearchBytes = 4 * 1024 * 1024;
+
+// Whether the card carries the UID, in the encodings cards are written in
+// (UTF-8 or a code page, where the UID is ASCII, or UTF-16 either way).
+bool CarriesUid(const QByteArray &card, const QString &uid)
+{
+    if (uid.isEmpty())
+        return false;
+    const QByteArray line = "UID:" + uid.toLatin1();
+    if (card.contains(line))
+        return true;
+    const QString wide = QString::fromLatin1(line);
+    QByteArray little(reinterpret_cast<const char *>(wide.utf16()), wide.size() * 2);
+    QByteArray big = little;
+    for (qsizetype i = 0; i + 1 < big.size(); i += 2)
+        std::swap(big[i], big[i + 1]);
+    return card.contains(little) || card.contains(big);
 }
 
 bool NoUnnamedFiles(int error)
@@ -33,7 +54,8 @@ ContactFileWriter::ContactFileWriter(std::shared_ptr<const OutputFolder> folder,
 
 ContactFileWriter::~ContactFileWriter() = default;
 
-OutputResult ContactFileWriter::Write(const QString &baseName, std::uint32_t record, const QByteArray &entry)
+OutputResult ContactFileWriter::Write(const QString &baseName, std::uint32_t record, const QByteArray &entry,
+                                      const QString &uid)
 {
     const QString number = QString::number(record);
     // Cut once for the longer form, so both forms share one base.
@@ -61,7 +83,10 @@ OutputResult ContactFileWriter::Write(const QString &baseName, std::uint32_t rec
         const FolderEntry found = m_folder->Inspect(numbered);
         if (found.kind == FolderEntry::Kind::SymbolicLink || found.kind == FolderEntry::Kind::Other)
             return m_folder->Refused(numbered, found);
-        if (m_folder->IsEarlierRunsFile(found) && (result = ReplaceEarlier(numbered, found, entry)))
+        // Only a file an earlier run wrote for this very contact: the user's
+        // own file, or another person's card, keeps its name.
+        if (m_folder->IsEarlierRunsFile(found) && CarriesUid(m_folder->ReadStart(numbered, kUidSearchBytes), uid) &&
+            (result = ReplaceEarlier(numbered, found, entry)))
             return *result;
     }
     for (int copy = 2; copy <= kMaxCopies; ++copy) {

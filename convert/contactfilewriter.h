@@ -16,9 +16,11 @@ struct FolderEntry;
 
 // Writes each contact of a per-contact run into a file of its own. The
 // name starts from the contact's base name; a name that exists gets the
-// record number added, and that one may replace an earlier run's file; a
-// file this run wrote, or one another run wrote since this one began, is
-// never replaced: " (2)", " (3)"... follow until a name is free.
+// record number added, and that one may replace an earlier run's file
+// written for the same contact (it carries the contact's UID); a file this
+// run wrote, one another run wrote since this one began, and any file
+// without that UID (the user's own, another person's card) is never
+// replaced: " (2)", " (3)"... follow until a name is free.
 // A new file appears under its name only once it is complete where the file
 // system allows, and a failed one is removed; nothing is ever created or
 // written through a symbolic link. Keeps only its own state, so it may run
@@ -32,8 +34,10 @@ public:
     ContactFileWriter &operator=(const ContactFileWriter &) = delete;
 
     // The entry under a name made from baseName (ContactBaseName) and the
-    // record number.
-    [[nodiscard]] OutputResult Write(const QString &baseName, std::uint32_t record, const QByteArray &entry);
+    // record number; uid is the one the entry carries (none: no earlier
+    // file is replaced).
+    [[nodiscard]] OutputResult Write(const QString &baseName, std::uint32_t record, const QByteArray &entry,
+                                     const QString &uid = {});
     // Creates each file under its name and writes it there, as on a file
     // system without files that have no name yet (the writer falls back to
     // this by itself; tests choose it to cover that way too).

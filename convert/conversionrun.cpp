@@ -223,7 +223,7 @@ private:
             if (skipped)
                 Done(read, std::nullopt);
             else
-                Done(read, m_contactFiles.Write(read.baseName, read.record, read.entry));
+                Done(read, m_contactFiles.Write(read.baseName, read.record, read.entry, read.uid));
         }
         WritePending();
     }

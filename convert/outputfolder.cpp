@@ -109,6 +109,27 @@ int OutputFolder::CreateExclusive(const QString &name) const
     });
 }
 
+QByteArray OutputFolder::ReadStart(const QString &name, qsizetype maxBytes) const
+{
+    const QByteArray native = NativePath(name);
+    UniqueFd file(Retry(
+        [&] { return ::openat(m_fd.Get(), native.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK); }));
+    if (!file.IsValid())
+        return {};
+    QByteArray bytes(maxBytes, Qt::Uninitialized);
+    qsizetype filled = 0;
+    while (filled < maxBytes) {
+        const ssize_t got = ::read(file.Get(), bytes.data() + filled, std::size_t(maxBytes - filled));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        filled += got;
+    }
+    bytes.truncate(filled);
+    return bytes;
+}
+
 int OutputFolder::CreateUnnamed() const
 {
     return Retry([&] { return ::openat(m_fd.Get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666); });

@@ -55,6 +55,9 @@ public:
     // A new file under name, or -1 with errno (EEXIST when anything,
     // a dangling link included, has the name).
     [[nodiscard]] int CreateExclusive(const QString &name) const;
+    // The first maxBytes of the regular file under name (never through a
+    // link), or empty.
+    [[nodiscard]] QByteArray ReadStart(const QString &name, qsizetype maxBytes) const;
     // A file with no name yet, or -1 with errno; Link gives it one.
     [[nodiscard]] int CreateUnnamed() const;
     // Gives an unnamed file the name unless something has it: 0, or errno.

@@ -56,6 +56,13 @@ void TestContactFileName::shouldChooseBaseName_data()
         "c\x1F",
         "", "", "", "a_b_c_");
     row("dots and non-ASCII kept", "Zoë Ünal.jr", "", "", "", "Zoë Ünal.jr");
+    // A leading dot would hide the file.
+    row("leading dot", ".hidden", "", "", "", "_hidden");
+    row("two dots", "..", "", "", "", "__");
+    row("three dots", "...", "", "", "", "___");
+    row("dot before a name", ".Bob Smith", "", "", "", "_Bob Smith");
+    row("dot from the parts", "", ".Bob", "", "Smith", "_BobSmith");
+    row("inner dots kept", "", "", "", "A.B.", "A.B.");
 }
 
 void TestContactFileName::shouldChooseBaseName()

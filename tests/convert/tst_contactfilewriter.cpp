@@ -24,6 +24,8 @@ private slots:
     void shouldAddRecordNumberWhenNameExists();
     void shouldReplaceEarlierRunsFileUnderNumberedName_data() { BothWays(); }
     void shouldReplaceEarlierRunsFileUnderNumberedName();
+    void shouldKeepEarlierFilesOfOtherContacts_data();
+    void shouldKeepEarlierFilesOfOtherContacts();
     void shouldNeverReplaceFileOfSameRun_data() { BothWays(); }
     void shouldNeverReplaceFileOfSameRun();
     void shouldKeepFilesOfRunWritingAtSameTime_data() { BothWays(); }
@@ -94,15 +96,48 @@ void TestContactFileWriter::shouldAddRecordNumberWhenNameExists()
 
 void TestContactFileWriter::shouldReplaceEarlierRunsFileUnderNumberedName()
 {
+    const QString uid = QStringLiteral("94e92ba9-a51e-57d7-9656-9900262e0a65");
     QVERIFY(WriteEarlierFile(Out(QStringLiteral("Ann Lee.vcf")), "earlier base"));
-    QVERIFY(WriteEarlierFile(Out(QStringLiteral("Ann Lee5.vcf")), "earlier numbered"));
-    const OutputResult result = Writer()->Write(QStringLiteral("Ann Lee"), 5, Entry(5));
+    QVERIFY(WriteEarlierFile(Out(QStringLiteral("Ann Lee5.vcf")), "BEGIN:VCARD\r\nUID:" + uid.toLatin1() + "\r\n"));
+    const OutputResult result = Writer()->Write(QStringLiteral("Ann Lee"), 5, Entry(5), uid);
     QVERIFY2(result.Written(), qPrintable(result.message));
     QCOMPARE(result.fileName, QStringLiteral("Ann Lee5.vcf"));
     QCOMPARE(ReadBytes(Out(QStringLiteral("Ann Lee5.vcf"))), Entry(5));
     QCOMPARE(ReadBytes(Out(QStringLiteral("Ann Lee.vcf"))), QByteArray("earlier base"));
     // No temporary file is left beside them.
     QCOMPARE(AllNames(m_dir->path()), (QStringList{"Ann Lee.vcf", "Ann Lee5.vcf"}));
+}
+
+// The program's own earlier file is known by the UID it carries; the
+// user's file, another person's card (another UID or none, in UTF-8 or
+// UTF-16) keep their names and the contact takes the next free one.
+void TestContactFileWriter::shouldKeepEarlierFilesOfOtherContacts_data()
+{
+    QTest::addColumn<QByteArray>("earlier");
+    QTest::addColumn<bool>("replaced");
+    const QByteArray uid = "94e92ba9-a51e-57d7-9656-9900262e0a65";
+    const QString card = QStringLiteral("BEGIN:VCARD\r\nUID:") + QLatin1String(uid) + QStringLiteral("\r\n");
+    QTest::newRow("the user's own file") << QByteArray("my notes on Bob") << false;
+    QTest::newRow("a card without UID") << QByteArray("BEGIN:VCARD\r\nFN:Bob Other\r\nEND:VCARD\r\n") << false;
+    QTest::newRow("another contact's card")
+        << QByteArray("BEGIN:VCARD\r\nUID:0000aaaa-a51e-57d7-9656-9900262e0a65\r\n") << false;
+    QTest::newRow("this contact's card") << card.toUtf8() << true;
+    QTest::newRow("this contact's card in UTF-16")
+        << QByteArray(reinterpret_cast<const char *>(card.utf16()), card.size() * 2) << true;
+}
+
+void TestContactFileWriter::shouldKeepEarlierFilesOfOtherContacts()
+{
+    QFETCH(QByteArray, earlier);
+    QFETCH(bool, replaced);
+    QVERIFY(WriteEarlierFile(Out(QStringLiteral("Bob.vcf")), "not a card"));
+    QVERIFY(WriteEarlierFile(Out(QStringLiteral("Bob2.vcf")), earlier));
+    const OutputResult result =
+        Writer()->Write(QStringLiteral("Bob"), 2, Entry(2), QStringLiteral("94e92ba9-a51e-57d7-9656-9900262e0a65"));
+    QVERIFY2(result.Written(), qPrintable(result.message));
+    QCOMPARE(result.fileName, replaced ? QStringLiteral("Bob2.vcf") : QStringLiteral("Bob2 (2).vcf"));
+    QCOMPARE(ReadBytes(Out(QStringLiteral("Bob.vcf"))), QByteArray("not a card"));
+    QCOMPARE(ReadBytes(Out(QStringLiteral("Bob2.vcf"))), replaced ? Entry(2) : earlier);
 }
 
 void TestContactFileWriter::shouldNeverReplaceFileOfSameRun()

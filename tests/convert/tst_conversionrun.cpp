@@ -206,12 +206,15 @@ void TestConversionRun::shouldNumberNamesLeftByEarlierRun()
     QVERIFY(names.contains(QStringLiteral("Bob.vcf")));
     QVERIFY(!names.contains(QStringLiteral("Bob7.vcf")));
     QVERIFY(names.contains(QString(249, u'x') + QStringLiteral("11.vcf")));
-    // A numbered name from the earlier run is replaced, as before.
-    QVERIFY(ReadBytes(Out(QStringLiteral("AnnLee3.vcf"))).startsWith("BEGIN:VCARD"));
-    // Record 13 finds AnnLee.vcf and AnnLee13.vcf from the earlier run: replaced.
+    // A numbered name the program did not write for that contact (another
+    // text put there since) is left alone; record 3 takes the next free name.
+    QCOMPARE(ReadBytes(Out(QStringLiteral("AnnLee3.vcf"))), QByteArray("earlier run"));
+    QVERIFY(ReadBytes(Out(QStringLiteral("AnnLee3 (2).vcf"))).startsWith("BEGIN:VCARD"));
+    // Record 13 finds AnnLee.vcf and AnnLee13.vcf from the earlier run, the
+    // latter with its own UID: replaced.
     QVERIFY(!names.contains(QStringLiteral("AnnLee13 (2).vcf")));
-    // Ten files were left; nine names were new (Bob's again among them).
-    QCOMPARE(names.size(), 10 + 9);
+    // Ten files were left; ten names were new (Bob's again among them).
+    QCOMPARE(names.size(), 10 + 10);
 }
 
 void TestConversionRun::shouldStartSingleFileOncePerRun()
