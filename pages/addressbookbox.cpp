@@ -2,6 +2,7 @@
 
 #include "carddav/uploadcard.h"
 #include "pages/controlids.h"
+#include "pages/rememberedchoices.h"
 #include "pages/userprompts.h"
 
 #include <QCheckBox>
@@ -53,6 +54,10 @@ AddressBookBox::AddressBookBox(QWidget *parent) : QWidget(parent), m_account(new
     m_editUser = MakeEdit(this, Named("user"), QString());
     m_editPassword = MakeEdit(this, Named("password"), QString());
     m_editPassword->setEchoMode(QLineEdit::Password);
+    // The last upload's server and user; the password comes from the keyring only.
+    m_editServer->setText(Recalled(Choice::AccountServer).toString());
+    m_editUser->setText(Recalled(Choice::AccountUser).toString());
+    m_remembered = {m_editServer->text(), m_editUser->text()};
     m_btnFind = new QPushButton(QStringLiteral("Find Address Books"), this);
     m_btnFind->setObjectName(Named("findAddressBooks"));
     m_btnFind->setAutoDefault(false);
@@ -186,6 +191,8 @@ void AddressBookBox::OnFind()
         return;
     QString problem;
     DavAccount account = AddressBookAccount::sessionAccount(TypedAccount(), problem);
+    Remember(Choice::AccountServer, m_editServer->text().trimmed());
+    Remember(Choice::AccountUser, m_editUser->text());
     if (!problem.isEmpty()) {
         ShowProblem(problem);
         return;
@@ -255,8 +262,10 @@ void AddressBookBox::RecallAccount()
 
 void AddressBookBox::onRecalled(const std::optional<RememberedAccount> &account)
 {
-    // What the user typed meanwhile wins.
-    if (!account || !m_editServer->text().isEmpty())
+    // What the user typed meanwhile wins; the keyring's account wins over
+    // the server and user merely remembered from the last upload.
+    const std::pair<QString, QString> shown{m_editServer->text(), m_editUser->text()};
+    if (!account || (!shown.first.isEmpty() && shown != m_remembered))
         return;
     m_editServer->setText(account->server);
     m_editUser->setText(account->user);
@@ -270,6 +279,8 @@ void AddressBookBox::StartUpload(UploadParams params, VCardVersion chosen)
     const AddressBook &book = m_books.at(m_comboBooks->currentIndex());
     QString problem;
     DavAccount account = AddressBookAccount::sessionAccount(TypedAccount(), problem);
+    Remember(Choice::AccountServer, m_editServer->text().trimmed());
+    Remember(Choice::AccountUser, m_editUser->text());
     params.addressBook = book.url;
     params.version = UploadVersion(chosen, book.takesV4);
     m_uploadingTo = book.Label();

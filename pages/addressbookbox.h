@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <utility>
 
 class QCheckBox;
 class QComboBox;
@@ -86,4 +87,6 @@ private:
     QString m_commonReason;
     bool m_mixedReasons = false;
     bool m_recalled = false;
+    // The server and user the box opened with, remembered from the last upload.
+    std::pair<QString, QString> m_remembered;
 };

@@ -27,6 +27,7 @@
 #include "pages/pagecontrols.h"
 #include "pages/pagetexts.h"
 #include "pages/phoneregionchoice.h"
+#include "pages/rememberedchoices.h"
 #include "pages/userprompts.h"
 #include "pages/wizardstate.h"
 #include "sheet/sheetscan.h"
@@ -229,6 +230,7 @@ void ExportPage::BuildControls()
     for (QCheckBox *check : {m_checkSaveBlank, m_checkSingleFile})
         connect(check, &QCheckBox::toggled, this, &ExportPage::UpdateLiveOptions);
     connect(m_editFolder, &QLineEdit::textChanged, this, &ExportPage::UpdateLiveOptions);
+    connect(m_checkSingleFile, &QCheckBox::clicked, this, &ExportPage::RememberChoices);
     connect(m_btnBrowseFolder, &QPushButton::clicked, this, &ExportPage::OnBrowseFolder);
     connect(m_btnHome, &QPushButton::clicked, this, &ExportPage::OnHome);
     connect(m_btnBack, &QPushButton::clicked, this, &ExportPage::OnBack);
@@ -241,7 +243,15 @@ void ExportPage::BuildControls()
 
 void ExportPage::OnInitDialog()
 {
-    SelectVersion(m_radioV21);
+    // The last run's choices; the defaults on the first.
+    const QString version = Recalled(Choice::Version).toString();
+    SelectVersion(version == QLatin1String("3.0")   ? m_radioV30
+                  : version == QLatin1String("4.0") ? m_radioV40
+                                                    : m_radioV21);
+    m_checkSingleFile->setChecked(Recalled(Choice::SingleFile, false).toBool());
+    const QString folder = Recalled(Choice::OutputFolder).toString();
+    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+        m_editFolder->setText(folder);
     m_progress->hide();
     setWindowTitle(AppInfo::kAppTitle);
     UpdateLiveOptions();
@@ -255,19 +265,33 @@ void ExportPage::SelectVersion(QRadioButton *chosen)
     UpdateLiveOptions();
 }
 
+void ExportPage::RememberChoices()
+{
+    const VCardVersion version = m_liveOptions.Current().version;
+    Remember(Choice::Version, version == VCardVersion::V30   ? QStringLiteral("3.0")
+                              : version == VCardVersion::V40 ? QStringLiteral("4.0")
+                                                             : QStringLiteral("2.1"));
+    Remember(Choice::SingleFile, m_checkSingleFile->isChecked());
+    if (!m_editFolder->text().isEmpty())
+        Remember(Choice::OutputFolder, m_editFolder->text());
+}
+
 void ExportPage::OnVersion21()
 {
     SelectVersion(m_radioV21);
+    RememberChoices();
 }
 
 void ExportPage::OnVersion30()
 {
     SelectVersion(m_radioV30);
+    RememberChoices();
 }
 
 void ExportPage::OnVersion40()
 {
     SelectVersion(m_radioV40);
+    RememberChoices();
 }
 
 void ExportPage::UpdateLiveOptions()
@@ -290,8 +314,10 @@ void ExportPage::OnBrowseFolder()
         QDir().mkpath(desktop);
     // Owned by the page, so it opens over the wizard like every other chooser.
     const QString folder = Prompts::ChooseFolder(this, QStringLiteral("Select output Folder"), desktop);
-    if (!folder.isEmpty())
+    if (!folder.isEmpty()) {
         m_editFolder->setText(folder);
+        RememberChoices();
+    }
 }
 
 bool ExportPage::RefuseWhileBusy()

@@ -78,6 +78,8 @@ private:
     void SelectVersion(QRadioButton *chosen);
     // Mirrors the controls into m_liveOptions; runs after every change of them.
     void UpdateLiveOptions();
+    // The version, one file or many, and the folder, for the next page and run.
+    void RememberChoices();
     [[nodiscard]] bool RefuseWhileBusy();
     // The records a Convert walks, and the upload after it.
     [[nodiscard]] std::uint32_t RunFirstRecordRow() const;

@@ -27,6 +27,7 @@ void ScriptedPrompts::Clear()
     m_saveFileFilters.clear();
     m_messages.clear();
     m_fileFilters.clear();
+    m_fileStartFolders.clear();
     m_openedUrls.clear();
     m_folderRequests.clear();
     m_folderOwners.clear();
@@ -42,9 +43,10 @@ Prompts::Answer ScriptedPrompts::ShowMessage(const Prompts::Message &message)
     return m_answers.isEmpty() ? Prompts::Answer::No : m_answers.takeFirst();
 }
 
-QString ScriptedPrompts::ChooseOpenFile(QWidget *, const QString &filter)
+QString ScriptedPrompts::ChooseOpenFile(QWidget *, const QString &filter, const QString &startFolder)
 {
     m_fileFilters.append(filter);
+    m_fileStartFolders.append(startFolder);
     return m_files.isEmpty() ? QString() : m_files.takeFirst();
 }
 

@@ -32,6 +32,8 @@ public:
     [[nodiscard]] const QList<Prompts::Message> &Messages() const { return m_messages; }
     [[nodiscard]] QStringList MessageTexts() const;
     [[nodiscard]] const QStringList &FileFilters() const { return m_fileFilters; }
+    // The folder each open-file chooser was to start in (empty: the default).
+    [[nodiscard]] const QStringList &FileStartFolders() const { return m_fileStartFolders; }
     [[nodiscard]] const QStringList &SaveFileFilters() const { return m_saveFileFilters; }
     [[nodiscard]] const QList<QUrl> &OpenedUrls() const { return m_openedUrls; }
     // Title and start folder of every folder chooser shown, and its owner.
@@ -44,7 +46,7 @@ public:
     std::function<void(const Prompts::Message &)> onMessage;
 
     Prompts::Answer ShowMessage(const Prompts::Message &message) override;
-    QString ChooseOpenFile(QWidget *owner, const QString &filter) override;
+    QString ChooseOpenFile(QWidget *owner, const QString &filter, const QString &startFolder) override;
     QString ChooseSaveFile(QWidget *owner, const QString &filter, const QString &suffix) override;
     QString ChooseFolder(QWidget *owner, const QString &title, const QString &startFolder) override;
     bool OpenUrl(const QUrl &url) override;
@@ -57,6 +59,7 @@ private:
     QStringList m_saveFileFilters;
     QList<Prompts::Message> m_messages;
     QStringList m_fileFilters;
+    QStringList m_fileStartFolders;
     QList<QUrl> m_openedUrls;
     bool m_browserAvailable = true;
     QList<QPair<QString, QString>> m_folderRequests;

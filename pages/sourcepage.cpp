@@ -30,6 +30,7 @@
 #include "pages/pagecontrols.h"
 #include "pages/pagetexts.h"
 #include "pages/previewmodel.h"
+#include "pages/rememberedchoices.h"
 #include "pages/scanreporter.h"
 #include "pages/userprompts.h"
 #include "pages/wizardstate.h"
@@ -274,7 +275,7 @@ void SourcePage::OnBrowse()
         return;
     }
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const QString path = Prompts::ChooseOpenFile(this, kWorkbookFilters);
+    const QString path = Prompts::ChooseOpenFile(this, kWorkbookFilters, Recalled(Choice::SourceFolder).toString());
     if (!path.isEmpty()) {
         ChooseWorkbook(path);
     } else {
@@ -294,6 +295,7 @@ void SourcePage::ChooseWorkbook(const QString &path)
     }
     m_editPath->setText(path);
     m_state.m_strExcelPath = path;
+    Remember(Choice::SourceFolder, QFileInfo(path).absolutePath());
     m_btnProcessFile->setEnabled(true);
 }
 

@@ -4,6 +4,7 @@
 
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShowEvent>
@@ -58,9 +59,11 @@ public:
         return chosen == QMessageBox::Yes ? Prompts::Answer::Yes : Prompts::Answer::No;
     }
 
-    QString ChooseOpenFile(QWidget *owner, const QString &filter) override
+    QString ChooseOpenFile(QWidget *owner, const QString &filter, const QString &startFolder) override
     {
         OpenFileDialog dialog(owner, filter);
+        if (!startFolder.isEmpty() && QFileInfo(startFolder).isDir())
+            dialog.setDirectory(startFolder);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return {};
         return dialog.selectedFiles().constFirst();
@@ -95,7 +98,7 @@ public:
             std::fprintf(stderr, "  %s\n", line.toLocal8Bit().constData());
         return message.buttons == Prompts::Buttons::YesNo ? Prompts::Answer::Yes : Prompts::Answer::Ok;
     }
-    QString ChooseOpenFile(QWidget *, const QString &) override { return {}; }
+    QString ChooseOpenFile(QWidget *, const QString &, const QString &) override { return {}; }
     QString ChooseSaveFile(QWidget *, const QString &, const QString &) override { return {}; }
     QString ChooseFolder(QWidget *, const QString &, const QString &) override { return {}; }
     bool OpenUrl(const QUrl &url) override
@@ -129,9 +132,9 @@ Prompts::Answer Prompts::ShowMessage(QWidget *owner, const QString &text, const 
     return CurrentBackend().ShowMessage(Message{owner, text, Icon::Information, Buttons::Ok, details});
 }
 
-QString Prompts::ChooseOpenFile(QWidget *owner, const QString &filter)
+QString Prompts::ChooseOpenFile(QWidget *owner, const QString &filter, const QString &startFolder)
 {
-    return CurrentBackend().ChooseOpenFile(owner, filter);
+    return CurrentBackend().ChooseOpenFile(owner, filter, startFolder);
 }
 
 QString Prompts::ChooseSaveFile(QWidget *owner, const QString &filter, const QString &suffix)

@@ -36,7 +36,7 @@ public:
     virtual Answer ShowMessage(const Message &message) = 0;
     // The chosen file's full path, or empty when the user cancelled. The
     // filter holds Qt name filters joined by ";;", the first one selected.
-    virtual QString ChooseOpenFile(QWidget *owner, const QString &filter) = 0;
+    virtual QString ChooseOpenFile(QWidget *owner, const QString &filter, const QString &startFolder) = 0;
     // The file to write, or empty when the user cancelled; the suffix is
     // added when the user typed a name without one.
     virtual QString ChooseSaveFile(QWidget *owner, const QString &filter, const QString &suffix) = 0;
@@ -50,7 +50,7 @@ public:
 Answer ShowMessage(QWidget *owner, const QString &text, Icon icon = Icon::Information, Buttons buttons = Buttons::Ok);
 // An OK message with the log lines behind it under "Details…".
 Answer ShowMessage(QWidget *owner, const QString &text, const QStringList &details);
-QString ChooseOpenFile(QWidget *owner, const QString &filter);
+QString ChooseOpenFile(QWidget *owner, const QString &filter, const QString &startFolder = {});
 QString ChooseSaveFile(QWidget *owner, const QString &filter, const QString &suffix);
 QString ChooseFolder(QWidget *owner, const QString &title, const QString &startFolder);
 // False when no program could be started to open it (no browser).

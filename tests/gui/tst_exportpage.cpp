@@ -346,10 +346,14 @@ void tst_ExportPage::backAndNextShouldGiveAFreshPageOverTheRowsAsTheyAreNow()
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(m_page->m_mappings, (FieldMappingList{{0, 0}, {2, 8}, {5, 22}}));
-    QCOMPARE(CheckedVersions(), QStringLiteral("version21"));
+    // The version and the folder are remembered choices; Save Blank is not.
+    QCOMPARE(CheckedVersions(), QStringLiteral("version40"));
     QVERIFY(!Control<QCheckBox>("saveBlank")->isChecked());
-    QVERIFY(Control<QLineEdit>("outputFolder")->text().isEmpty());
-    QCOMPARE(m_page->Options().Current(), ConversionOptions{});
+    QCOMPARE(Control<QLineEdit>("outputFolder")->text(), output.path());
+    ConversionOptions remembered;
+    remembered.outputFolder = output.path();
+    remembered.version = VCardVersion::V40;
+    QCOMPARE(m_page->Options().Current(), remembered);
 }
 
 void tst_ExportPage::busyPageShouldRefuseToGo_data()

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSemaphore>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -252,6 +253,14 @@ void tst_ExportUpload::contactsGoToTheChosenAddressBookOnce()
     QVERIFY(log.contains(QStringLiteral("contact 12 uploaded\r\n")));
     QVERIFY(log.contains(QStringLiteral("Address book \"Work\": 12 uploaded, 0 already in the address book.\r\n")));
     QVERIFY(!log.contains(m_server->Password()) && !log.contains(m_server->User()));
+    // The server and the user are remembered for the next run; never the password.
+    QSettings settings;
+    settings.sync();
+    QFile settingsFile(settings.fileName());
+    QVERIFY(settingsFile.open(QIODevice::ReadOnly));
+    const QByteArray remembered = settingsFile.readAll();
+    QVERIFY2(remembered.contains(m_server->User().toUtf8()), remembered.constData());
+    QVERIFY(!remembered.contains(m_server->Password().toUtf8()));
 
     // The server holds the contacts the files hold, and only in the book chosen.
     const QStringList stored = QDir(BookFolder(QStringLiteral("work"))).entryList({QStringLiteral("*.vcf")});

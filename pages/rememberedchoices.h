@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QVariant>
+
+// The choices the wizard remembers from one run to the next, in the
+// program's settings (QSettings: under the XDG config folder). A changed
+// choice is simply remembered; a new page shows the last one, or its own
+// default on the first run. Never a password: that stays in the keyring.
+enum class Choice {
+    SourceFolder,  // the folder of the last workbook chosen
+    OutputFolder,  // where the vCards went
+    Version,       // "2.1", "3.0" or "4.0"
+    SingleFile,    // one file for all contacts, or one per contact
+    AccountServer, // the address book's server of the last upload
+    AccountUser,   // and its user name
+};
+
+// The remembered value, or fallback when nothing is remembered yet.
+[[nodiscard]] QVariant Recalled(Choice choice, const QVariant &fallback = {});
+void Remember(Choice choice, const QVariant &value);
