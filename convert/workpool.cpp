@@ -31,9 +31,10 @@ void WorkPool::Submit(Work work)
 unsigned WorkPool::ComposingThreads()
 {
     // Reading telephone numbers makes composing the dearest part of a run;
-    // past eight threads the one reading thread sets the pace.
+    // past four threads they mostly wait for each other's memory (the
+    // phone library's regular expressions allocate on every match).
     const unsigned processors = std::thread::hardware_concurrency();
-    return std::clamp(processors > 2 ? processors - 2 : 1u, 1u, 8u);
+    return std::clamp(processors > 2 ? processors - 2 : 1u, 1u, 4u);
 }
 
 void WorkPool::Serve()

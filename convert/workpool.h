@@ -24,7 +24,7 @@ public:
     void Submit(Work work);
 
     // As many threads as composing is worth on this machine: the processors
-    // beyond the reading and the writing thread, eight at most.
+    // beyond the reading and the writing thread, four at most.
     [[nodiscard]] static unsigned ComposingThreads();
 
 private:
