@@ -115,6 +115,7 @@ LogOpenResult ConversionLog::OpenFile(const QString &path)
     // A file left empty by a failed start gets its mark too.
     static const char kByteOrderMark[] = {'\xFF', '\xFE'};
     const int error = start == 0 ? WriteAll(m_fd, kByteOrderMark, sizeof kByteOrderMark) : 0;
+    m_end = start == 0 ? off_t(sizeof kByteOrderMark) : start;
     if (error != 0 || !Write(ConversionLogText::OpeningLine())) {
         const int writeError = error != 0 ? error : m_writeError;
         // Nothing of a failed start stays behind: a file made here goes,
@@ -133,7 +134,9 @@ bool ConversionLog::Write(const QString &text)
 {
     if (m_fd < 0 || m_writeError != 0)
         return false;
-    const off_t start = ::lseek(m_fd, 0, SEEK_CUR);
+    // Only this object writes the file, so where it ends is known without
+    // asking the system for every line.
+    const off_t start = m_end;
     int error;
     if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
         error = WriteAll(m_fd, text.utf16(), std::size_t(text.size()) * 2, m_rawWrite);
@@ -142,14 +145,14 @@ bool ConversionLog::Write(const QString &text)
         qToLittleEndian<char16_t>(text.utf16(), text.size(), bytes.data());
         error = WriteAll(m_fd, bytes.constData(), std::size_t(bytes.size()), m_rawWrite);
     }
-    if (error == 0)
+    if (error == 0) {
+        m_end += off_t(text.size()) * 2;
         return true;
+    }
     // The log ends with its last whole text, and stays so: a later line
     // that fits would hide the gap.
-    if (start >= 0) {
-        TruncateTo(m_fd, start);
-        ::lseek(m_fd, start, SEEK_SET);
-    }
+    TruncateTo(m_fd, start);
+    ::lseek(m_fd, start, SEEK_SET);
     m_writeError = error;
     return false;
 }

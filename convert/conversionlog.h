@@ -60,6 +60,7 @@ public:
 private:
     const Clock &m_clock;
     int m_fd = -1;
+    off_t m_end = 0; // where the last whole text ends
     int m_writeError = 0;
     QString m_path;
     RawWrite m_rawWrite;

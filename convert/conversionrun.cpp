@@ -226,6 +226,12 @@ private:
                 Done(read, m_contactFiles.Write(read.baseName, read.record, read.entry, read.uid));
         }
         WritePending();
+        // The rows' lines go into the log in one write, after their files
+        // are whole: an abrupt end may lose the last of them, but never
+        // has the log tell of a contact not saved.
+        if (!m_rowLines.isEmpty())
+            Log(m_rowLines);
+        m_rowLines.resize(0);
     }
 
     // The waiting single-file entries, written; a stop asked for while
@@ -258,7 +264,7 @@ private:
         m_counts.processed = record;
         if (read.blank) {
             ++m_counts.blank;
-            Log(QStringLiteral("contact ") + QString::number(record) + QStringLiteral(" is Blank\r\n"));
+            RowLog(QStringLiteral("contact ") + QString::number(record) + QStringLiteral(" is Blank\r\n"));
         }
         if (!result) {
             m_sink.OnRecordDone(m_counts);
@@ -267,25 +273,25 @@ private:
         if (result->Written()) {
             ++m_counts.saved;
             m_groupBook.add(read.groups, read.uid);
-            Log(QStringLiteral("contact ") + QString::number(record) + QStringLiteral(" saved\r\n"));
+            RowLog(QStringLiteral("contact ") + QString::number(record) + QStringLiteral(" saved\r\n"));
             m_summary.add(SummaryKinds::kPhonesChanged, read.phones.changed);
             m_summary.add(SummaryKinds::kPhonesNotRead, read.phones.unreadable);
             for (const QString &change : read.phones.lines) {
                 const QString line =
                     QStringLiteral("contact ") + QString::number(record) + QStringLiteral(": ") + change;
-                Log(line + kCrLf);
+                RowLog(line + kCrLf);
                 m_summary.detail(line);
             }
             for (const QString &note : read.notes) {
                 const QString line = QStringLiteral("contact ") + QString::number(record) + QStringLiteral(": ") + note;
-                Log(line + kCrLf);
+                RowLog(line + kCrLf);
                 m_summary.add(note.endsWith(kWrittenAsText) ? SummaryKinds::kDatesAsText : SummaryKinds::kDatesNotRead);
                 m_summary.detail(line);
             }
         } else {
             ++m_counts.notSaved;
-            Log(QStringLiteral("contact ") + QString::number(record) + QStringLiteral(" could not be saved: ") +
-                result->message + kCrLf);
+            RowLog(QStringLiteral("contact ") + QString::number(record) + QStringLiteral(" could not be saved: ") +
+                   result->message + kCrLf);
             m_sink.OnContactNotSaved(record, result->message);
         }
         m_sink.OnRecordDone(m_counts);
@@ -418,6 +424,12 @@ private:
         if (m_log)
             m_log->Write(text);
     }
+    // A line about a row, logged with the other rows of its batch.
+    void RowLog(const QString &text)
+    {
+        if (m_log)
+            m_rowLines += text;
+    }
 
     [[nodiscard]] qint64 Elapsed() const { return m_started.secsTo(m_clock.Now()); }
 
@@ -445,6 +457,7 @@ private:
     std::vector<std::shared_ptr<Batch>> m_spare; // written, to be filled again
     std::vector<const ReadRecord *> m_pending;   // the writing thread's
     std::vector<const QByteArray *> m_pendingEntries;
+    QString m_rowLines;                 // the writing thread's: the log lines of its batch
     std::optional<DateColumns> m_dates; // once the workbook is open
     ConversionCounts m_counts;          // the writing thread's while rows are written
     QDateTime m_started;
