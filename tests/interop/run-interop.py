@@ -34,6 +34,7 @@ sys.dont_write_bytecode = True  # nothing written into the source tree
 import expectations  # noqa: E402
 import hostilesheet  # noqa: E402
 import knownlimits  # noqa: E402
+import readerset  # noqa: E402
 
 VERSIONS = ["2.1", "3.0", "4.0"]
 VALUE_READERS = ["vobject", "kcontacts", "eds", "icaljs", "ezvcard", "sabre", "textvcard"]
@@ -428,12 +429,11 @@ def main():
         "read_vcf", os.path.join(HERE, "readers", "read-vcf")).load_module()
     missing = [r for r in READERS if r not in reader_module.available()]
     android = args.android
-    if not android or not os.access(android, os.X_OK):
-        missing.append("android (%s)" % (android or "no android-vcf given"))
+    with_android = readerset.android_state(android, "interop", missing)
     if missing:
         print("interop: readers not installed: %s (run scripts/install-interop-deps.sh)" % ", ".join(missing))
         return 2
-    readers = list(READERS) + ["android"]
+    readers = list(READERS) + (["android"] if with_android else [])
 
     shutil.rmtree(args.work, ignore_errors=True)
     os.makedirs(args.work)

@@ -20,9 +20,17 @@ if [ -z "$SRC" ]; then
   if ! git --git-dir="$SRC" cat-file -e "$COMMIT^{commit}" 2>/dev/null; then
     echo "== cloning Android's vCard importer into $SRC"
     rm -rf "$SRC"
-    git clone --quiet --bare https://github.com/GrapheneOS/platform_frameworks_opt_vcard.git "$SRC"
+    if ! git clone --quiet --bare https://github.com/GrapheneOS/platform_frameworks_opt_vcard.git "$SRC"; then
+      # Offline machines still run every other reader; the interop run names what it lacks.
+      rm -rf "$SRC"
+      echo "its sources could not be cloned from github.com; give ANDROID_VCARD_GIT a git directory of GrapheneOS/platform_frameworks_opt_vcard" \
+        >"$PREFIX/android-unavailable"
+      echo "== Android's importer not built: $(cat "$PREFIX/android-unavailable")"
+      exit 0
+    fi
   fi
 fi
+rm -f "$PREFIX/android-unavailable"
 echo "== building Android's vCard importer into $DEST"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
