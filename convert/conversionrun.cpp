@@ -65,7 +65,8 @@ public:
         Log(QStringLiteral("Total Contacts Found:\t") + QString::number(m_job.recordCount) + kCrLf);
         m_dates.emplace(*workbook, m_job.firstRecordRow, m_job.recordCount, m_job.mappings, m_job.columnNames,
                         m_job.dateReading, m_started.date().year());
-        m_dates->addNotes(m_summary);
+        for (const QString &note : m_dates->addNotes(m_summary))
+            Log(note + kCrLf);
         m_sink.OnRecordsFound(m_job.recordCount);
         bool stopped = false;
         for (std::uint32_t record = 1; record <= m_job.recordCount && !stopped; ++record) {

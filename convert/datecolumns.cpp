@@ -88,8 +88,9 @@ void DateColumns::settle(const Workbook &workbook, std::uint32_t row, ContactRec
     }
 }
 
-void DateColumns::addNotes(RunSummary &summary) const
+QStringList DateColumns::addNotes(RunSummary &summary) const
 {
+    QStringList notes;
     for (const Column &column : m_columns) {
         if (!column.undecided || column.ambiguous == 0)
             continue;
@@ -99,11 +100,13 @@ void DateColumns::addNotes(RunSummary &summary) const
         const QString advice = (m_adviseCommandLine ? QStringLiteral("give --date-order %1").arg(DateOrderName(other))
                                                     : QStringLiteral("choose \"%1\" as the date order").arg(choice)) +
                                QStringLiteral(" if they are ") + OrderWords(other);
-        summary.note(QStringLiteral("date order:") + column.name,
-                     QStringLiteral("%1: %2 %3 read as %4; %5")
+        notes.append(QStringLiteral("%1: %2 %3 read as %4; %5")
                          .arg(column.name)
                          .arg(column.ambiguous)
                          .arg(column.ambiguous == 1 ? QStringLiteral("date") : QStringLiteral("dates"))
                          .arg(OrderWords(column.order), advice));
+        summary.note(QStringLiteral("date order:") + column.name, notes.last());
+        summary.detail(notes.last());
     }
+    return notes;
 }

@@ -30,8 +30,9 @@ public:
     void settle(const Workbook &workbook, std::uint32_t row, ContactRecord &contact) const;
 
     // Names each column whose dates fit either order and that nothing
-    // decided, once.
-    void addNotes(RunSummary &summary) const;
+    // decided, once, in the summary and among its log lines; returns the
+    // notes, for the log.
+    QStringList addNotes(RunSummary &summary) const;
 
 private:
     struct Column {

@@ -61,6 +61,7 @@ inline constexpr ControlId kControlIds[] = {
     {Dialog::Export, "version40", 1013},
     {Dialog::Export, "outputFolder", 1008},
     {Dialog::Export, "phoneRegion", 1025},
+    {Dialog::Export, "dateOrder", 1017},
     {Dialog::Export, "browseFolder", 1006},
     {Dialog::Export, "blankCount", 1009},
     {Dialog::Export, "processedCount", 1010},

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -145,6 +146,23 @@ void ExportPage::BuildControls()
     regionRow->addWidget(regionLabel);
     regionRow->addWidget(m_phoneRegion);
     regionRow->addStretch();
+    // Dates such as 04/06/1964, whose first two numbers could each be the
+    // month: read as each column's own values decide, else as chosen here.
+    auto *dateOrderLabel = new QLabel(QStringLiteral("Date order:"), output);
+    m_comboDateOrder = new QComboBox(output);
+    m_comboDateOrder->setObjectName(Named("dateOrder"));
+    m_comboDateOrder->addItem(QStringLiteral("As each column's dates show, else the system's"), -1);
+    m_comboDateOrder->addItem(QStringLiteral("Day first"), int(DateOrder::DayFirst));
+    m_comboDateOrder->addItem(QStringLiteral("Month first"), int(DateOrder::MonthFirst));
+    m_comboDateOrder->addItem(QStringLiteral("Year first"), int(DateOrder::YearFirst));
+    m_comboDateOrder->setToolTip(QStringLiteral("How to read dates such as 04/06/1964: 4 June when day first, "
+                                                "6 April when month first"));
+    dateOrderLabel->setBuddy(m_comboDateOrder);
+    auto *dateOrderRow = new QHBoxLayout;
+    dateOrderRow->setSpacing(8);
+    dateOrderRow->addWidget(dateOrderLabel);
+    dateOrderRow->addWidget(m_comboDateOrder);
+    dateOrderRow->addStretch();
 
     auto *outputLayout = new QGridLayout(output);
     outputLayout->setContentsMargins(12, 10, 12, 12);
@@ -161,6 +179,7 @@ void ExportPage::BuildControls()
     outputLayout->addWidget(m_editFolder, 2, 1);
     outputLayout->addWidget(m_btnBrowseFolder, 2, 2);
     outputLayout->addLayout(regionRow, 3, 0, 1, 3);
+    outputLayout->addLayout(dateOrderRow, 4, 0, 1, 3);
     outputLayout->setColumnStretch(1, 1);
 
     // The run's counters and progress.
@@ -360,6 +379,7 @@ void ExportPage::OnConvert()
     job.workbook = m_runWorkbook;
     job.clock = &RunClock();
     job.phones = RunPhoneOptions();
+    job.dateReading = RunDateReading();
     // Set here, not by the worker, so that a second press before the worker
     // has started is refused too.
     m_state.m_bBusy = true;
@@ -441,6 +461,14 @@ std::uint32_t ExportPage::RunRecordCount() const
     return std::uint32_t(std::max(m_state.m_nRecordCount, 0));
 }
 
+DateReadingOptions ExportPage::RunDateReading() const
+{
+    DateReadingOptions reading;
+    if (const int chosen = m_comboDateOrder->currentData().toInt(); chosen >= 0)
+        reading.chosen = DateOrder(chosen);
+    return reading;
+}
+
 QStringList ExportPage::ColumnNames() const
 {
     QStringList names;
@@ -465,6 +493,7 @@ void ExportPage::StartUpload()
     params.mappings = m_mappings;
     params.columnNames = ColumnNames();
     params.phones = RunPhoneOptions();
+    params.dateReading = RunDateReading();
     m_addressBook->StartUpload(std::move(params), m_liveOptions.Current().version);
 }
 

@@ -7,6 +7,7 @@
 #include "convert/conversionlog.h"
 #include "convert/conversionoptions.h"
 #include "convert/conversionsink.h"
+#include "convert/dateorderoption.h"
 #include "core/jobrunner.h"
 #include "pages/conversionhold.h"
 #include "pages/wizarddialog.h"
@@ -18,6 +19,7 @@ class ConversionReporter;
 struct CardUploadResult;
 
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class QProgressBar;
 class QRadioButton;
@@ -88,6 +90,8 @@ private:
     [[nodiscard]] PhoneOptions RunPhoneOptions() const;
     // The scanned sheet's column names, which the run's summary names.
     [[nodiscard]] QStringList ColumnNames() const;
+    // The date order chosen.
+    [[nodiscard]] DateReadingOptions RunDateReading() const;
     // The scanned workbook while its file is unchanged, else null: a run
     // then reads the file as it is now.
     [[nodiscard]] std::shared_ptr<const Workbook> currentWorkbook() const;
@@ -108,6 +112,7 @@ private:
     // What the run under way converts and then uploads; null when it reads the file itself.
     std::shared_ptr<const Workbook> m_runWorkbook;
     QCheckBox *m_checkSaveBlank = nullptr;
+    QComboBox *m_comboDateOrder = nullptr;
     QCheckBox *m_checkSingleFile = nullptr;
     QRadioButton *m_radioV21 = nullptr;
     QRadioButton *m_radioV30 = nullptr;

@@ -88,6 +88,7 @@ private slots:
     void phoneRegionShouldStartAtTheLocalesRegion();
     void phoneRegionChosenShouldReadTheNumbers_data();
     void phoneRegionChosenShouldReadTheNumbers();
+    void theDateOrderChosenShouldReadDatesThatFitEitherOrder();
     void logThatCannotBeCreatedShouldRefuseConvert();
     void secondRunShouldKeepTheCountersUntilItWritesThem();
     void whileARunRunsThePageShouldWaitAndChoicesApplyFromTheNextRow();
@@ -462,6 +463,41 @@ void tst_ExportRun::phoneRegionChosenShouldReadTheNumbers()
     const Prompts::Message &told = prompts().Messages().constFirst();
     QVERIFY2(told.text.contains(summary), qPrintable(told.text));
     QVERIFY2(told.details.filter(detail).size() == 1, qPrintable(told.details.join(u'\n')));
+}
+
+namespace {
+QByteArray ReadFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+} // namespace
+
+void tst_ExportRun::theDateOrderChosenShouldReadDatesThatFitEitherOrder()
+{
+    // Nothing in the column decides; the tests run in the C locale, month-first.
+    const QString sheet = QStringLiteral(LUMORA_SOURCE_DIR "/tests/convert/fixtures/dates/undecidable.xlsx");
+    Prepare(sheet, {{0, 3}, {1, 57}});
+    if (QTest::currentTestFailed())
+        return;
+    Choose({true, false, "version30"});
+    auto *order = Control<QComboBox>("dateOrder");
+    QCOMPARE(order->currentIndex(), 0);
+    QVERIFY(ConvertAndWait());
+    QCOMPARE(
+        prompts().MessageTexts(),
+        QStringList{kCompleted + QStringLiteral("\nNot written or changed:\nBirthday: 3 dates read as month-first; "
+                                                "choose \"Day first\" as the date order if they are day-first")});
+    const QString single = m_outDir->filePath(QStringLiteral("All Contacts.vcf"));
+    QVERIFY(ReadFile(single).contains("FN:Noah Wilson\r\nBDAY:19640406\r\n"));
+
+    prompts().Clear();
+    order->setCurrentIndex(order->findText(QStringLiteral("Day first")));
+    QVERIFY(ConvertAndWait());
+    // Chosen: read so, and nothing to tell.
+    QCOMPARE(prompts().MessageTexts(), QStringList{kCompleted});
+    QVERIFY(ReadFile(single).contains("FN:Noah Wilson\r\nBDAY:19640604\r\n"));
+    QVERIFY(ReadFile(single).contains("FN:Zoe Hall\r\nBDAY:19900303\r\n"));
 }
 
 void tst_ExportRun::logThatCannotBeCreatedShouldRefuseConvert()
