@@ -89,7 +89,7 @@ int main(int argc, char **argv)
                 return;
             }
             cells = characters = 0;
-            opened.Value()->FirstSheet().ForEachCell([&](std::uint32_t, std::uint32_t, const CellValue &value) {
+            opened.Value()->Sheet().ForEachCell([&](std::uint32_t, std::uint32_t, const CellValue &value) {
                 const QString text = VariantToText(value);
                 characters += text.size();
                 cells += text.isEmpty() ? 0 : 1;

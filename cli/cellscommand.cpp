@@ -76,9 +76,11 @@ private:
 int RunCellsCommand(QStringList arguments)
 {
     WorkbookOpenOptions options;
-    if (const QString error = TakeEncodingOption(arguments, options); !error.isEmpty()) {
-        ReportError(error);
-        return ExitStatus::kUsage;
+    for (const auto take : {TakeEncodingOption, TakeSheetOption}) {
+        if (const QString error = take(arguments, options); !error.isEmpty()) {
+            ReportError(error);
+            return ExitStatus::kUsage;
+        }
     }
     if (arguments.size() != 1) {
         ReportError(QStringLiteral("cells takes exactly one workbook; try 'lumora-convert --help'"));
@@ -88,11 +90,11 @@ int RunCellsCommand(QStringList arguments)
     const auto opened = Workbook::Open(path, options);
     if (!opened) {
         ReportError(QStringLiteral("%1: %2").arg(path, opened.Error().message));
-        return ExitStatus::kFailure;
+        return opened.Error().code == SheetError::Code::NoSuchSheet ? ExitStatus::kUsage : ExitStatus::kFailure;
     }
 
     CellLines lines(stdout);
-    opened.Value()->FirstSheet().ForEachCell([&](std::uint32_t row, std::uint32_t col, const CellValue &value) {
+    opened.Value()->Sheet().ForEachCell([&](std::uint32_t row, std::uint32_t col, const CellValue &value) {
         if (!lines.Written())
             return;
         const QString text = VariantToText(value);

@@ -32,12 +32,13 @@ const CommandSpec &Syntax()
         QStringLiteral("convert"),
         QStringLiteral(
             "WORKBOOK --output DIR --map COLUMN=FIELD [--map ...] [--map auto] [--map-file FILE]\n"
-            "       [--advance COLUMNS [--names]] [--header-row N] [--encoding NAME] [--vcard 2.1|3.0|4.0]\n"
+            "       [--advance COLUMNS [--names]] [--header-row N] [--sheet NAME|N] [--all-rows] [--all-columns]\n"
+            "       [--encoding NAME] [--vcard 2.1|3.0|4.0]\n"
             "       [--phone-region CC] [--phone-format FORM] [--date-order DMY|MDY|YMD] [--label COLUMN=TEXT]\n"
             "       [--unmapped notes] [--group NAME] [--groups-as FORM] [--single-file] [--save-blank] [--log FILE]\n"
             "       [--quiet]"),
-        QStringLiteral("Converts every record of the first sheet into vCard files, as the wizard\n"
-                       "does with the same choices: the same files, names and bytes."),
+        QStringLiteral("Converts every record of a sheet (the first by default) into vCard files,\n"
+                       "as the wizard does with the same choices: the same files, names and bytes."),
         QList<OptionSpec>{
             {QStringLiteral("output"), QStringLiteral("DIR"),
              QStringLiteral("the folder the vCard files go to; it must exist")},
@@ -180,6 +181,8 @@ int RunConvertCommand(const QStringList &arguments)
     job.workbook = scanned->workbook;
     job.stopRequested = &stopSignals.Requested();
     job.phones = *phones;
+    job.openOptions = mapped.openOptions;
+    job.summary = LeftOutSummary(mapped.scanned);
     const LiveConversionOptions options(ConversionOptions{QDir(output).absolutePath(),
                                                           args.IsSet(QStringLiteral("single-file")),
                                                           args.IsSet(QStringLiteral("save-blank")), *version});

@@ -11,7 +11,8 @@
 // byte-order mark), by any name Qt's string converters know.
 [[nodiscard]] OptionSpec EncodingOption();
 
-// The open options the parsed arguments ask for, or nullopt after reporting
+// The open options the parsed arguments ask for (the encoding, and the
+// sheet of "--sheet" where the command has it), or nullopt after reporting
 // an unknown encoding name as a usage error.
 [[nodiscard]] std::optional<WorkbookOpenOptions> OpenOptionsFrom(const CommandSpec &syntax,
                                                                  const ParsedArguments &arguments);
@@ -20,3 +21,5 @@
 // and puts the name into the open options. Returns the usage error for a
 // missing, repeated or unknown name, else an empty text.
 [[nodiscard]] QString TakeEncodingOption(QStringList &arguments, WorkbookOpenOptions &options);
+// The same for "--sheet NAME|N".
+[[nodiscard]] QString TakeSheetOption(QStringList &arguments, WorkbookOpenOptions &options);

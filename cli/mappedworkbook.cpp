@@ -7,6 +7,7 @@
 #include "contact/fieldcatalogue.h"
 #include "contact/rowassignment.h"
 #include "mapping/mappingfile.h"
+#include "mapping/sheetsuggestion.h"
 
 #include <QFileInfo>
 
@@ -148,10 +149,12 @@ std::variant<MappedWorkbook, int> OpenMappedWorkbook(const CommandSpec &syntax, 
     const std::optional<WorkbookOpenOptions> openOptions = OpenOptionsFrom(syntax, args);
     if (!openOptions)
         return ExitStatus::kUsage;
-    std::optional<ScannedWorkbook> scanned = OpenAndScan(args.Positionals().first(), layout, *openOptions);
-    if (!scanned)
-        return ExitStatus::kUnreadable;
-    mapped.scanned = std::move(*scanned);
+    const ScanParams params{args.Positionals().first(), *openOptions, layout};
+    auto scanned = OpenAndScan(params);
+    if (const int *status = std::get_if<int>(&scanned))
+        return *status;
+    mapped.scanned = std::move(std::get<ScannedWorkbook>(scanned));
+    mapped.openOptions = *openOptions;
     const QStringList &columns = mapped.scanned.scan.columns;
     const Expected<FieldMappingList, QString> given = ResolveColumns(mappingTexts.Value(), columns);
     if (!given)
@@ -164,8 +167,16 @@ std::variant<MappedWorkbook, int> OpenMappedWorkbook(const CommandSpec &syntax, 
         CombineMappings(given.Value(), savedMapping, matchByName && !readsPreamble, columns);
     if (!quiet)
         ReportMappingSources(mappings, matchByName && !readsPreamble, columns);
-    if (mappings.pairs.isEmpty())
+    if (mappings.pairs.isEmpty()) {
+        // A cover page before the contacts: say where they seem to be.
+        if (const QString sheet = matchByName ? SuggestedSheet(params, mapped.scanned) : QString(); !sheet.isEmpty())
+            return UsageError(syntax, SuggestedSheetNote(sheet));
         return UsageError(syntax, QStringLiteral("no column is paired with a field"));
+    }
+    if (!quiet) {
+        for (const QString &note : LeftOutNotes(mapped.scanned))
+            ReportError(QStringLiteral("note: %1").arg(note));
+    }
     const Expected<FieldMappingList, QString> kinds = WithKindColumns(mappings.pairs, args, columns);
     if (!kinds)
         return UsageError(syntax, kinds.Error());

@@ -16,6 +16,8 @@
 struct MappedWorkbook {
     QString workbookPath; // absolute
     ScannedWorkbook scanned;
+    // How it was opened (the sheet, the encoding), for reading it again.
+    WorkbookOpenOptions openOptions;
     FieldMappingList pairs;
 };
 

@@ -4,31 +4,41 @@
 #include "cli/commandline.h"
 #include "cli/encodingoption.h"
 #include "cli/sheetoptions.h"
+#include "mapping/sheetsuggestion.h"
 #include "sheet/celltextescape.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 
 namespace {
 const CommandSpec &Syntax()
 {
     static const CommandSpec syntax{
         QStringLiteral("scan"),
-        QStringLiteral("WORKBOOK [--advance COLUMNS [--names]] [--header-row N] [--encoding NAME] [--json]"),
-        QStringLiteral("Scans the first sheet as the wizard does and prints its columns, one a\n"
-                       "line (number from 1, a tab, the name; backslash, tab and line breaks in\n"
-                       "a name written as \\\\, \\t, \\n, \\r, other control characters as \\xHH or\n"
-                       "\\uHHHH, past 200 characters cut with ...), then \"records\", a tab and the record\n"
-                       "count: the rows up to the first run of five blank rows. When rows before\n"
-                       "the table look like a preamble (a title, a note, blank lines), a note on\n"
-                       "standard error names the row the column names seem to be on."),
-        SheetLayoutOptions() + QList<OptionSpec>{EncodingOption(),
-                                                 {QStringLiteral("json"),
-                                                  {},
-                                                  QStringLiteral("print {\"columns\": [...], \"records\": N, "
-                                                                 "\"headerRow\": H, \"firstRecordRow\": R,\n"
-                                                                 "\"suggestedHeaderRow\": S}; S is null when no\n"
-                                                                 "preamble was found")}},
+        QStringLiteral("WORKBOOK [--advance COLUMNS [--names]] [--header-row N] [--sheet NAME|N]\n"
+                       "       [--all-rows] [--all-columns] [--encoding NAME] [--json]"),
+        QStringLiteral("Scans a sheet (the first by default) as the wizard does and prints its\n"
+                       "columns, one a line (number from 1, a tab, the name; backslash, tab and\n"
+                       "line breaks in a name written as \\\\, \\t, \\n, \\r, other control characters\n"
+                       "as \\xHH or \\uHHHH, past 200 characters cut with ...), then \"records\", a\n"
+                       "tab and the record count: the rows up to the first run of five blank rows.\n"
+                       "Notes on standard error name the row the column names seem to be on\n"
+                       "when rows before the table look like a preamble (a title, a note, blank\n"
+                       "lines), the workbook's other sheets and the one the contacts seem to be\n"
+                       "on, and the rows and columns with text that were not read."),
+        SheetLayoutOptions() +
+            QList<OptionSpec>{EncodingOption(),
+                              {QStringLiteral("json"),
+                               {},
+                               QStringLiteral("print {\"columns\": [...], \"records\": N, "
+                                              "\"headerRow\": H, \"firstRecordRow\": R,\n"
+                                              "\"suggestedHeaderRow\": S, \"sheets\": [{\"name\": ...,\n"
+                                              "\"hidden\": B}, ...], \"sheet\": NAME, "
+                                              "\"suggestedSheet\": NAME,\n"
+                                              "\"rowsNotRead\": N, \"columnsNotRead\": N}; S is null "
+                                              "when no\npreamble was found, suggestedSheet when no "
+                                              "other sheet is\nsuggested")}},
         QStringLiteral("Exit status: 0 on success, 2 on wrong arguments, 3 when the workbook\n"
                        "cannot be read.\n"),
         1,
@@ -55,19 +65,36 @@ QString PlainText(const ScannedWorkbook &scanned)
     return text + QStringLiteral("records\t%1\n").arg(scanned.scan.recordCount);
 }
 
-QString JsonText(const ScannedWorkbook &scanned)
+QString CompactJson(const QJsonArray &array)
 {
-    const QJsonArray columns = QJsonArray::fromStringList(scanned.scan.columns);
-    const QString list = QString::fromUtf8(QJsonDocument(columns).toJson(QJsonDocument::Compact));
+    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+}
+
+// A JSON string: the text inside a one-string array.
+QString JsonString(const QString &text)
+{
+    const QString array = CompactJson(QJsonArray{text});
+    return array.mid(1, array.size() - 2);
+}
+
+QString JsonText(const ScannedWorkbook &scanned, const QString &suggestedSheet)
+{
     const QString suggested =
         scanned.suggestedHeaderRow > 0 ? QString::number(scanned.suggestedHeaderRow) : QStringLiteral("null");
+    QJsonArray sheets;
+    for (const SheetEntry &sheet : scanned.workbook->sheets())
+        sheets.append(QJsonObject{{QStringLiteral("name"), sheet.name}, {QStringLiteral("hidden"), sheet.hidden}});
     return QStringLiteral("{\"columns\": %1, \"records\": %2, \"headerRow\": %3, \"firstRecordRow\": %4, "
-                          "\"suggestedHeaderRow\": %5}\n")
-        .arg(list)
+                          "\"suggestedHeaderRow\": %5, \"sheets\": %6, \"sheet\": %7, \"suggestedSheet\": %8, "
+                          "\"rowsNotRead\": %9, \"columnsNotRead\": %10}\n")
+        .arg(CompactJson(QJsonArray::fromStringList(scanned.scan.columns)))
         .arg(scanned.scan.recordCount)
         .arg(scanned.headerRow)
         .arg(scanned.firstRecordRow)
-        .arg(suggested);
+        .arg(suggested, CompactJson(sheets), JsonString(scanned.workbook->SheetName()),
+             suggestedSheet.isEmpty() ? QStringLiteral("null") : JsonString(suggestedSheet))
+        .arg(scanned.scan.rowsNotRead.count)
+        .arg(scanned.scan.columnsNotRead.count);
 }
 } // namespace
 
@@ -83,13 +110,24 @@ int RunScanCommand(const QStringList &arguments)
     const std::optional<WorkbookOpenOptions> openOptions = OpenOptionsFrom(Syntax(), args);
     if (!openOptions)
         return ExitStatus::kUsage;
-    const std::optional<ScannedWorkbook> scanned = OpenAndScan(args.Positionals().first(), *layout, *openOptions);
-    if (!scanned)
-        return ExitStatus::kUnreadable;
+    const ScanParams params{args.Positionals().first(), *openOptions, *layout};
+    const auto opened = OpenAndScan(params);
+    if (const int *status = std::get_if<int>(&opened))
+        return *status;
+    const ScannedWorkbook *scanned = &std::get<ScannedWorkbook>(opened);
+    const QString suggestedSheet = SuggestedSheet(params, *scanned);
     const bool json = args.IsSet(QStringLiteral("json"));
-    if (!json && scanned->ReadsPreamble())
-        ReportError(QStringLiteral("note: %1").arg(PreambleNote(*scanned)));
-    const QString text = json ? JsonText(*scanned) : PlainText(*scanned);
+    if (!json) {
+        if (scanned->ReadsPreamble())
+            ReportError(QStringLiteral("note: %1").arg(PreambleNote(*scanned)));
+        if (const QString sheets = OtherSheetsNote(*scanned); !sheets.isEmpty())
+            ReportError(QStringLiteral("note: %1").arg(sheets));
+        if (!suggestedSheet.isEmpty())
+            ReportError(QStringLiteral("note: %1").arg(SuggestedSheetNote(suggestedSheet)));
+        for (const QString &note : LeftOutNotes(*scanned))
+            ReportError(QStringLiteral("note: %1").arg(note));
+    }
+    const QString text = json ? JsonText(*scanned, suggestedSheet) : PlainText(*scanned);
     if (!WriteText(stdout, text) || std::fflush(stdout) != 0) {
         ReportError(QStringLiteral("cannot write the scan to standard output"));
         return ExitStatus::kFailure;

@@ -2,6 +2,8 @@
 
 #include "cli/commandline.h"
 
+#include <QRegularExpression>
+
 QList<OptionSpec> SheetLayoutOptions()
 {
     return {
@@ -18,7 +20,24 @@ QList<OptionSpec> SheetLayoutOptions()
          QStringLiteral("the column names are on row N (1 by default), the records start\n"
                         "on the row below; the rows above are passed over, as a title or\n"
                         "a note before the table ('scan' reports the row it suggests)")},
+        SheetChoiceOption(),
+        {QStringLiteral("all-rows"),
+         {},
+         QStringLiteral("read the records down to the sheet's last row with text instead\n"
+                        "of stopping at five blank rows; the blank rows between are blank\n"
+                        "records")},
+        {QStringLiteral("all-columns"),
+         {},
+         QStringLiteral("read the columns on to the sheet's last column with text instead\n"
+                        "of stopping at the first empty name; an empty name is \"col N\"")},
     };
+}
+
+OptionSpec SheetChoiceOption()
+{
+    return {QStringLiteral("sheet"), QStringLiteral("NAME|N"),
+            QStringLiteral("read the sheet of that name, or the Nth sheet from 1 ('scan'\n"
+                           "lists them); the first sheet by default")};
 }
 
 namespace {
@@ -51,6 +70,8 @@ std::optional<SheetScanParams> SheetLayoutFrom(const CommandSpec &syntax, const 
     if (!headerRow)
         return std::nullopt;
     layout.headerRow = *headerRow;
+    layout.allRows = arguments.IsSet(QStringLiteral("all-rows"));
+    layout.allColumns = arguments.IsSet(QStringLiteral("all-columns"));
     if (!arguments.IsSet(QStringLiteral("advance"))) {
         if (arguments.IsSet(QStringLiteral("names"))) {
             UsageError(syntax, QStringLiteral("--names needs --advance"));
@@ -73,16 +94,99 @@ std::optional<SheetScanParams> SheetLayoutFrom(const CommandSpec &syntax, const 
     return layout;
 }
 
-std::optional<ScannedWorkbook> OpenAndScan(const QString &path, const SheetScanParams &layout,
-                                           const WorkbookOpenOptions &openOptions)
+std::variant<ScannedWorkbook, int> OpenAndScan(const ScanParams &params)
 {
     NoScanPreview noPreview;
-    auto scanned = RunScan(ScanParams{path, openOptions, layout}, noPreview);
+    auto scanned = RunScan(params, noPreview);
     if (!scanned) {
-        ReportError(QStringLiteral("%1: %2").arg(path, scanned.Error().message));
-        return std::nullopt;
+        ReportError(QStringLiteral("%1: %2").arg(params.path, scanned.Error().message));
+        // A sheet that is not there is a wrong argument.
+        return scanned.Error().code == SheetError::Code::NoSuchSheet ? ExitStatus::kUsage : ExitStatus::kUnreadable;
     }
     return std::move(scanned).Value();
+}
+
+QString SheetOptionText(const QString &sheetName)
+{
+    static const QRegularExpression kPlain(QStringLiteral("^[A-Za-z0-9_.,:@%+=-]+$"));
+    if (kPlain.match(sheetName).hasMatch())
+        return sheetName;
+    return u'\'' + QString(sheetName).replace(u'\'', QStringLiteral("'\\''")) + u'\'';
+}
+
+QString SuggestedSheetNote(const QString &sheetName)
+{
+    return QStringLiteral("the contacts seem to be on the sheet \"%1\"; give --sheet %2")
+        .arg(sheetName, SheetOptionText(sheetName));
+}
+
+QStringList LeftOutNotes(const ScannedWorkbook &scanned)
+{
+    QStringList notes;
+    // Names read above a preamble's end are not the table's: that note
+    // comes first, and these would only lead astray.
+    if (scanned.ReadsPreamble())
+        return notes;
+    const SheetScanResult &scan = scanned.scan;
+    if (scan.rowsNotRead.count > 0)
+        notes.append(QStringLiteral("%1 %2 with text below a gap of %3 empty rows (rows %4 to %5) %6 not read; give "
+                                    "--all-rows to read them")
+                         .arg(scan.rowsNotRead.count)
+                         .arg(scan.rowsNotRead.count == 1 ? QStringLiteral("row") : QStringLiteral("rows"))
+                         .arg(scan.gapRows)
+                         .arg(scan.rowsNotRead.first)
+                         .arg(scan.rowsNotRead.last)
+                         .arg(scan.rowsNotRead.count == 1 ? QStringLiteral("was") : QStringLiteral("were")));
+    // In Advance Mode the columns end at the count given, not at a name.
+    const QString where = scanned.advanceMode
+                              ? QStringLiteral("right of the %1 asked for").arg(scan.columns.size())
+                              : QStringLiteral("from the empty name in column %1 on").arg(scan.columns.size() + 1);
+    if (scan.columnsNotRead.count > 0)
+        notes.append(
+            QStringLiteral("%1 %2 with text %3 (columns %4 to %5) %6 not read; give --all-columns to read them")
+                .arg(scan.columnsNotRead.count)
+                .arg(scan.columnsNotRead.count == 1 ? QStringLiteral("column") : QStringLiteral("columns"))
+                .arg(where)
+                .arg(scan.columnsNotRead.first)
+                .arg(scan.columnsNotRead.last)
+                .arg(scan.columnsNotRead.count == 1 ? QStringLiteral("was") : QStringLiteral("were")));
+    return notes;
+}
+
+QString OtherSheetsNote(const ScannedWorkbook &scanned)
+{
+    const Workbook &workbook = *scanned.workbook;
+    if (workbook.sheets().size() < 2)
+        return {};
+    return QStringLiteral("the workbook has %1 sheets: %2; this is sheet %3; give --sheet NAME|N to read another")
+        .arg(workbook.sheets().size())
+        .arg(DescribeSheets(workbook.sheets()))
+        .arg(workbook.sheetIndex() + 1);
+}
+
+RunSummary LeftOutSummary(const ScannedWorkbook &scanned)
+{
+    RunSummary summary;
+    if (scanned.scan.rowsNotRead.count > 0)
+        summary.add(SummaryKinds::kRowsNotRead, scanned.scan.rowsNotRead.count);
+    if (scanned.scan.columnsNotRead.count > 0)
+        summary.add(SummaryKinds::kColumnsNotRead, scanned.scan.columnsNotRead.count);
+    for (const QString &note : LeftOutNotes(scanned))
+        summary.detail(note);
+    const SheetList &sheets = scanned.workbook->sheets();
+    if (sheets.size() > 1) {
+        QStringList others;
+        for (qsizetype i = 0; i < sheets.size(); ++i) {
+            if (i != scanned.workbook->sheetIndex())
+                others.append(u'"' + sheets[i].name + u'"');
+        }
+        summary.note(QStringLiteral("sheets"),
+                     QStringLiteral("%1 other %2 not read: %3")
+                         .arg(others.size())
+                         .arg(others.size() == 1 ? QStringLiteral("sheet was") : QStringLiteral("sheets were"))
+                         .arg(others.join(QStringLiteral(", "))));
+    }
+    return summary;
 }
 
 QString PreambleNote(const ScannedWorkbook &scanned)

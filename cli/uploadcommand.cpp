@@ -26,11 +26,12 @@ const CommandSpec &Syntax()
         QStringLiteral("upload"),
         QStringLiteral("WORKBOOK --server URL --user NAME [--address-book HREF|NAME] [--update]\n"
                        "       [--password-file FILE] [--ca-file FILE] --map COLUMN=FIELD [--map ...] [--map auto]\n"
-                       "       [--map-file FILE] [--advance COLUMNS [--names]] [--header-row N] [--encoding NAME]\n"
+                       "       [--map-file FILE] [--advance COLUMNS [--names]] [--header-row N] [--sheet NAME|N]\n"
+                       "       [--all-rows] [--all-columns] [--encoding NAME]\n"
                        "       [--label COLUMN=TEXT] [--unmapped notes] [--group NAME] [--groups-as FORM]\n"
                        "       [--vcard 3.0|4.0] [--phone-region CC] [--phone-format FORM] [--date-order DMY|MDY|YMD]\n"
                        "       [--log FILE] [--quiet]"),
-        QStringLiteral("Sends every record of the first sheet as a card to an address book on a\n"
+        QStringLiteral("Sends every record of a sheet (the first by default) as a card to an address book on a\n"
                        "CardDAV server, mapped as 'convert' maps it. A card already in the address\n"
                        "book (the same UID) is left alone unless --update is given."),
         ServerOptions() +
@@ -217,6 +218,8 @@ int RunUploadCommand(const QStringList &arguments)
     params.groupsAs = groups->form;
     params.dateReading = *dateReading;
     params.columnNames = mapped.scanned.scan.columns;
+    params.openOptions = mapped.openOptions;
+    params.summary = LeftOutSummary(mapped.scanned);
 
     TerminalProgress progress(!quiet && ::isatty(STDERR_FILENO));
     ProgressSink sink(progress, log, params.recordCount);

@@ -178,9 +178,7 @@ bool CellStore::RowHasText(std::uint32_t row, std::uint32_t lastColumn) const
     if (m_rows)
         return row <= kMaxRows && m_rows->RowHasText(row, std::min(lastColumn, kMaxColumns));
     for (auto it = Find(row, 1); it != m_cells.end() && it->row == row && it->col <= lastColumn; ++it) {
-        // Numbers, dates and booleans always show some text.
-        const bool pooled = it->kind == CellValue::Kind::Text || it->kind == CellValue::Kind::Error;
-        if (!pooled || !StringIsEmpty(it->stringIndex))
+        if (HasText(*it))
             return true;
     }
     return false;

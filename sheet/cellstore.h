@@ -100,6 +100,26 @@ public:
             visit(std::uint32_t(it->col), ValueOf(*it));
     }
 
+    // Visits the columns from firstColumn on of one row whose cell has a
+    // text that is not empty, in column order.
+    template <typename Visitor>
+    void ForEachColumnWithTextInRow(std::uint32_t row, std::uint32_t firstColumn, Visitor &&visit) const
+    {
+        if (m_rows) {
+            if (row > kMaxRows)
+                return;
+            m_rows->ForEachFieldInRow(row, kMaxColumns, [&](std::uint32_t col, const QString &text) {
+                if (col >= firstColumn && !text.isEmpty())
+                    visit(col);
+            });
+            return;
+        }
+        for (auto it = Find(row, firstColumn); it != m_cells.end() && it->row == row; ++it) {
+            if (HasText(*it))
+                visit(std::uint32_t(it->col));
+        }
+    }
+
     // Whether a cell of the row in columns 1 to lastColumn has a text that
     // is not empty, found without making the texts.
     [[nodiscard]] bool RowHasText(std::uint32_t row, std::uint32_t lastColumn) const;
@@ -125,6 +145,12 @@ private:
     void SortAndDeduplicate();
     void IndexRows();
     [[nodiscard]] CellValue ValueOf(const Entry &entry) const;
+    // Numbers, dates and booleans always show some text.
+    [[nodiscard]] bool HasText(const Entry &entry) const
+    {
+        const bool pooled = entry.kind == CellValue::Kind::Text || entry.kind == CellValue::Kind::Error;
+        return !pooled || !StringIsEmpty(entry.stringIndex);
+    }
     // The first cell at or after the position, in row, then column order.
     [[nodiscard]] std::vector<Entry>::const_iterator Find(std::uint32_t row, std::uint32_t col) const;
 

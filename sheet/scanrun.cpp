@@ -15,6 +15,7 @@ Expected<ScannedWorkbook, SheetError> RunScan(const ScanParams &params, SheetSca
     scanned.scan = ScanSheet(*scanned.workbook, params.layout, sink, stop);
     scanned.stopped = stop && stop->load(std::memory_order_relaxed);
     scanned.headerRow = params.layout.headerRow;
+    scanned.advanceMode = params.layout.advanceMode;
     scanned.firstRecordRow = FirstRecordRow(params.layout);
     if (!scanned.stopped)
         scanned.suggestedHeaderRow = HeaderRowAfterPreamble(*scanned.workbook);

@@ -24,6 +24,8 @@ struct ScannedWorkbook {
     std::uint32_t firstRecordRow = 2;
     // Row of the column names found below a preamble, or 0.
     std::uint32_t suggestedHeaderRow = 0;
+    // Read in Advance Mode: the user gave the number of columns.
+    bool advanceMode = false;
     // Asked to stop before the records were all counted.
     bool stopped = false;
 

@@ -15,6 +15,8 @@ QString SheetErrorCodeName(SheetError::Code code)
         return QStringLiteral("unsupported");
     case SheetError::Code::TooLarge:
         return QStringLiteral("too-large");
+    case SheetError::Code::NoSuchSheet:
+        return QStringLiteral("no-such-sheet");
     }
     return QStringLiteral("corrupt");
 }

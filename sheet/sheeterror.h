@@ -12,6 +12,7 @@ struct SheetError {
         Encrypted,    // password-protected
         Unsupported,  // a workbook, but a format we do not read (.xlsb, BIFF2-4, ...)
         TooLarge,     // over the size, cell or decompression limits
+        NoSuchSheet,  // the sheet asked for is not in the workbook
     };
 
     Code code = Code::Corrupt;

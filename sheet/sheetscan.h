@@ -24,6 +24,13 @@ struct SheetScanParams {
     // Row of the column names, from 1; the rows above it are passed over. It
     // is 1 unless the user chose the row found after a preamble.
     std::uint32_t headerRow = 1;
+    // The records end at the sheet's last row with text in the columns, not
+    // at the first run of five blank rows; the blank rows between are blank
+    // records.
+    bool allRows = false;
+    // The columns go on to the sheet's last column with text: an empty name
+    // cell (and in Advance Mode a column past the count) is "col N".
+    bool allColumns = false;
 };
 
 // The first sheet row that holds a record: the row after the names, or row 1
@@ -72,6 +79,14 @@ public:
     [[nodiscard]] bool WantsCellTexts() const override { return false; }
 };
 
+// Rows or columns with text that a scan left out: how many, the first and
+// the last of them (from 1; 0 when there are none).
+struct LinesNotRead {
+    std::int32_t count = 0;
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+};
+
 struct SheetScanResult {
     QStringList columns;
     // Rows from the first record row up to the last one before the first run
@@ -79,6 +94,15 @@ struct SheetScanResult {
     std::int32_t recordCount = 0;
     // Rows handed to OnRow: recordCount + 5, or 0 without columns.
     std::int32_t rowsRead = 0;
+    // The rows below the records' end with text in the columns read; none
+    // after a stopped scan.
+    LinesNotRead rowsNotRead;
+    // Blank rows between the last record with text (or the names) and the
+    // first row not read.
+    std::uint32_t gapRows = 0;
+    // The columns right of those read that have text from the row of the
+    // names on (from row 1 without names); none after a stopped scan.
+    LinesNotRead columnsNotRead;
 };
 
 // Finds the columns and the records of the workbook's first sheet; stop

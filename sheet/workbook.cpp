@@ -8,6 +8,8 @@
 
 #include "core/regularfile.h"
 
+#include <QFileInfo>
+
 #include <cstring>
 
 namespace {
@@ -36,7 +38,18 @@ OpenResult FromReader(Expected<SheetContents, SheetError> read)
     if (!read)
         return read.Error();
     SheetContents sheet = std::move(read).Value(); // readers hand it over finished
-    return std::make_unique<Workbook>(std::move(sheet.cells), std::move(sheet.name));
+    return std::make_unique<Workbook>(std::move(sheet.cells), std::move(sheet.name), std::move(sheet.sheets),
+                                      sheet.index);
+}
+
+// A delimited text file is one sheet, named as the file.
+std::optional<SheetError> CheckDelimitedSheetChoice(const QString &fileName, const QString &sheetChoice)
+{
+    const Expected<qsizetype, SheetError> chosen =
+        ChooseSheet({SheetEntry{QFileInfo(fileName).completeBaseName(), false}}, sheetChoice);
+    if (!chosen)
+        return chosen.Error();
+    return std::nullopt;
 }
 
 // Which reader the leading bytes call for, whatever the file's name.
@@ -63,14 +76,17 @@ OpenResult Workbook::OpenBytes(const char *data, std::size_t size, const QString
         return SheetError::Make(SheetError::Code::NotAWorkbook, QStringLiteral("The file is empty."));
     switch (ContainerOf(data, size)) {
     case Container::Zip:
-        return FromReader(ReadZipPackageFirstSheet(data, size));
+        return FromReader(ReadZipPackageSheet(data, size, options.sheet));
     case Container::Biff:
-        return FromReader(ReadXlsFirstSheet(data, size));
+        return FromReader(ReadXlsWorkbookSheet(data, size, options.sheet));
     case Container::None:
         break;
     }
-    if (IsDelimitedTextName(fileName))
+    if (IsDelimitedTextName(fileName)) {
+        if (auto refused = CheckDelimitedSheetChoice(fileName, options.sheet))
+            return *refused;
         return FromReader(ReadDelimitedText(data, size, fileName, options.textEncoding));
+    }
     if (IsFlatOpenDocument(data, size))
         return SheetError::Make(SheetError::Code::Unsupported,
                                 QStringLiteral("The file is a flat OpenDocument file (.fods), which is not supported; "
@@ -110,6 +126,8 @@ OpenResult Workbook::Open(const QString &path, const WorkbookOpenOptions &option
     if (delimited) {
         if (auto refused = CheckDelimitedTextSize(std::size_t(bytes.size())))
             return *refused;
+        if (auto refused = CheckDelimitedSheetChoice(path, options.sheet))
+            return *refused;
     }
     // Delimited text keeps the file's bytes as its cells: they are handed
     // over, not copied.
@@ -125,7 +143,17 @@ bool Workbook::IsUnchangedOnDisk(const QString &path) const
     return m_readFrom && StampOf(path) == m_readFrom;
 }
 
+Workbook::Workbook(CellStore sheet, QString sheetName, SheetList sheets, qsizetype sheetIndex)
+    : m_sheet(std::move(sheet)), m_sheetName(std::move(sheetName)), m_sheets(std::move(sheets)),
+      m_sheetIndex(sheetIndex)
+{
+    if (m_sheets.isEmpty()) {
+        m_sheets.append(SheetEntry{m_sheetName, false});
+        m_sheetIndex = 0;
+    }
+}
+
 QString Workbook::CellText(std::uint32_t row, std::uint32_t col) const
 {
-    return VariantToText(m_firstSheet.Cell(row, col));
+    return VariantToText(m_sheet.Cell(row, col));
 }

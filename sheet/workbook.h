@@ -4,6 +4,7 @@
 #include "core/regularfile.h"
 #include "sheet/cellstore.h"
 #include "sheet/sheeterror.h"
+#include "sheet/sheetlist.h"
 #include "sheet/varianttotext.h"
 
 #include <QString>
@@ -17,10 +18,14 @@ struct WorkbookOpenOptions {
     // name Qt's string converters know; empty: UTF-8 if valid, else
     // Windows-1252.
     QString textEncoding;
+    // The sheet to read: its name or its number from 1 (ChooseSheet); empty
+    // for the first in the workbook's tab order, hidden or not. A delimited
+    // text file is one sheet named as the file.
+    QString sheet;
 };
 
-// An open workbook: its first sheet (first in the workbook's tab order,
-// hidden or not) read into memory. Closing is destroying.
+// An open workbook: the list of its sheets and one of them read into
+// memory. Closing is destroying.
 class Workbook {
 public:
     // The format is chosen by content (zip package: .xlsx or .ods by its
@@ -34,8 +39,13 @@ public:
                                                                      const QString &fileName = {},
                                                                      const WorkbookOpenOptions &options = {});
 
-    [[nodiscard]] const CellStore &FirstSheet() const { return m_firstSheet; }
-    [[nodiscard]] const QString &FirstSheetName() const { return m_firstSheetName; }
+    // The sheet read.
+    [[nodiscard]] const CellStore &Sheet() const { return m_sheet; }
+    [[nodiscard]] const QString &SheetName() const { return m_sheetName; }
+    // Every sheet of the workbook, in tab order, and the place of the one
+    // read among them.
+    [[nodiscard]] const SheetList &sheets() const { return m_sheets; }
+    [[nodiscard]] qsizetype sheetIndex() const { return m_sheetIndex; }
 
     // Text of one cell (rows and columns from 1), by VariantToText.
     [[nodiscard]] QString CellText(std::uint32_t row, std::uint32_t col) const;
@@ -44,7 +54,7 @@ public:
     template <typename Visitor>
     void ForEachCellTextInRow(std::uint32_t row, std::uint32_t lastColumn, Visitor &&visit) const
     {
-        m_firstSheet.ForEachCellInRow(row, lastColumn, [&](std::uint32_t col, const CellValue &value) {
+        m_sheet.ForEachCellInRow(row, lastColumn, [&](std::uint32_t col, const CellValue &value) {
             QString text = VariantToText(value);
             if (!text.isEmpty())
                 visit(col, std::move(text));
@@ -55,7 +65,7 @@ public:
     // is not empty; cheaper than making the texts.
     [[nodiscard]] bool RowHasText(std::uint32_t row, std::uint32_t lastColumn) const
     {
-        return m_firstSheet.RowHasText(row, lastColumn);
+        return m_sheet.RowHasText(row, lastColumn);
     }
 
     // Whether the file at path is still the one this workbook was read from
@@ -63,13 +73,12 @@ public:
     // again would give the same cells.
     [[nodiscard]] bool IsUnchangedOnDisk(const QString &path) const;
 
-    Workbook(CellStore sheet, QString sheetName)
-        : m_firstSheet(std::move(sheet)), m_firstSheetName(std::move(sheetName))
-    {
-    }
+    Workbook(CellStore sheet, QString sheetName, SheetList sheets = {}, qsizetype sheetIndex = 0);
 
 private:
-    CellStore m_firstSheet;
-    QString m_firstSheetName;
+    CellStore m_sheet;
+    QString m_sheetName;
+    SheetList m_sheets;
+    qsizetype m_sheetIndex = 0;
     std::optional<FileStamp> m_readFrom;
 };

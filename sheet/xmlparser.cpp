@@ -33,6 +33,7 @@ constexpr KnownNamespace kKnownNamespaces[] = {
     {"urn:oasis:names:tc:opendocument:xmlns:office:1.0", XmlNamespace::OdfOffice},
     {"urn:oasis:names:tc:opendocument:xmlns:table:1.0", XmlNamespace::OdfTable},
     {"urn:oasis:names:tc:opendocument:xmlns:text:1.0", XmlNamespace::OdfText},
+    {"urn:oasis:names:tc:opendocument:xmlns:style:1.0", XmlNamespace::OdfStyle},
     {"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0", XmlNamespace::OdfManifest},
     {"urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0", XmlNamespace::OdfCalcExtension},
 };

@@ -24,6 +24,7 @@ enum class XmlNamespace : unsigned char {
     OdfOffice,
     OdfTable,
     OdfText,
+    OdfStyle,
     OdfManifest,
     OdfCalcExtension,
     Other,

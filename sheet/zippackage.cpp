@@ -5,13 +5,13 @@
 #include "sheet/xlsx/xlsxreader.h"
 #include "sheet/zipreader.h"
 
-Expected<SheetContents, SheetError> ReadZipPackageFirstSheet(const char *data, std::size_t size)
+Expected<SheetContents, SheetError> ReadZipPackageSheet(const char *data, std::size_t size, const QString &sheetChoice)
 {
     auto zip = ZipReader::Open(data, size);
     if (!zip)
         return zip.Error();
     const ZipReader &archive = *zip.Value();
     if (IsOpenDocumentPackage(archive))
-        return ReadOdsFirstSheet(archive);
-    return ReadXlsxFirstSheet(archive);
+        return ReadOdsWorkbookSheet(archive, sheetChoice);
+    return ReadXlsxWorkbookSheet(archive, sheetChoice);
 }

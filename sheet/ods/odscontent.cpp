@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,9 +61,24 @@ SheetError TooLarge(const QString &why)
 
 class ContentHandler : public XmlHandler {
 public:
-    explicit ContentHandler(SheetContents &sheet) : m_sheet(sheet), m_text(kMaxCellTextBytes) {}
+    // Reads the cells of the table at position wanted (from 0), or of none.
+    ContentHandler(SheetContents &sheet, std::optional<qsizetype> wanted)
+        : m_sheet(sheet), m_text(kMaxCellTextBytes), m_wanted(wanted)
+    {
+    }
 
     [[nodiscard]] bool SawSpreadsheet() const { return m_sawSpreadsheet; }
+
+    // The tables seen, in document order; hidden when their table style
+    // says display="false".
+    [[nodiscard]] SheetList Tables() const
+    {
+        SheetList tables;
+        for (const auto &[name, style] : m_tables)
+            tables.append(
+                {name, std::find(m_hiddenStyles.begin(), m_hiddenStyles.end(), style) != m_hiddenStyles.end()});
+        return tables;
+    }
 
     void StartElement(const XmlName &name, const char **attributes) override
     {
@@ -82,6 +98,9 @@ public:
         case XmlNamespace::OdfOffice:
             StartOfficeElement(name.local);
             break;
+        case XmlNamespace::OdfStyle:
+            StartStyleElement(name.local, attributes);
+            break;
         default:
             break;
         }
@@ -100,9 +119,11 @@ public:
             else if (m_inRow && !m_inCell && name.local == "table-row")
                 EndRow();
             else if (m_inTable && !m_inCell && name.local == "table")
-                StopEarly(); // nothing after the first table matters
+                m_inTable = false; // the other tables are only listed
         } else if (name.ns == XmlNamespace::OdfText && m_paragraphDepth && (name.local == "p" || name.local == "h")) {
             --m_paragraphDepth;
+        } else if (name.ns == XmlNamespace::OdfStyle && name.local == "style") {
+            m_tableStyle.clear();
         }
     }
 
@@ -147,7 +168,7 @@ private:
             if (m_inTable)
                 StartRow(attributes);
         } else if (local == "table") {
-            if (m_spreadsheetDepth && !m_inTable)
+            if (m_spreadsheetDepth && !m_inTable && m_depth == m_spreadsheetDepth + 1)
                 StartTable(attributes);
         } else if (local == "null-date" && m_spreadsheetDepth && !m_inTable) {
             ReadNullDate(attributes);
@@ -183,11 +204,47 @@ private:
 
     void StartTable(const char **attributes)
     {
-        m_inTable = true;
+        QString name;
+        std::string style;
         for (const char **attribute = attributes; *attribute; attribute += 2) {
             const XmlName attributeName = AttributeName(attribute[0]);
             if (attributeName.ns == XmlNamespace::OdfTable && attributeName.local == "name")
-                m_sheet.name = QString::fromUtf8(attribute[1]);
+                name = QString::fromUtf8(attribute[1]);
+            else if (attributeName.ns == XmlNamespace::OdfTable && attributeName.local == "style-name")
+                style = attribute[1];
+        }
+        if (m_wanted == qsizetype(m_tables.size())) {
+            m_inTable = true;
+            m_sheet.name = name;
+        } else {
+            m_skipDepth = 1; // listed, not read
+        }
+        m_tables.emplace_back(std::move(name), std::move(style));
+    }
+
+    // Automatic table styles: which of them hide their table.
+    void StartStyleElement(std::string_view local, const char **attributes)
+    {
+        if (local == "style") {
+            const char *family = nullptr;
+            const char *name = nullptr;
+            for (const char **attribute = attributes; *attribute; attribute += 2) {
+                const XmlName attributeName = AttributeName(attribute[0]);
+                if (attributeName.ns != XmlNamespace::OdfStyle)
+                    continue;
+                if (attributeName.local == "family")
+                    family = attribute[1];
+                else if (attributeName.local == "name")
+                    name = attribute[1];
+            }
+            m_tableStyle = family && name && std::string_view(family) == "table" ? name : "";
+        } else if (local == "table-properties" && !m_tableStyle.empty()) {
+            for (const char **attribute = attributes; *attribute; attribute += 2) {
+                const XmlName attributeName = AttributeName(attribute[0]);
+                if (attributeName.ns == XmlNamespace::OdfTable && attributeName.local == "display" &&
+                    std::string_view(attribute[1]) == "false")
+                    m_hiddenStyles.push_back(m_tableStyle);
+            }
         }
     }
 
@@ -388,6 +445,10 @@ private:
 
     SheetContents &m_sheet;
     OdsCellText m_text;
+    std::optional<qsizetype> m_wanted;
+    std::vector<std::pair<QString, std::string>> m_tables; // name, table style
+    std::vector<std::string> m_hiddenStyles;
+    std::string m_tableStyle; // of the style element open, if a table style
     std::string m_stringValue;
     std::vector<PendingCell> m_pending;
     std::uint64_t m_pendingCells = 0;
@@ -415,13 +476,35 @@ private:
 
 } // namespace
 
-std::optional<SheetError> ReadOdsContent(const ZipReader &zip, SheetContents &sheet)
+namespace {
+// Parses content.xml, reading the cells of the table at position wanted.
+std::optional<SheetError> ParseContent(const ZipReader &zip, SheetContents &sheet, std::optional<qsizetype> wanted)
 {
-    ContentHandler handler(sheet);
+    ContentHandler handler(sheet, wanted);
     if (auto error = XmlParser::ParsePart(zip, "content.xml", kMaxCellPartSize, handler))
         return error;
     if (!handler.SawSpreadsheet())
         return SheetError::Make(SheetError::Code::NotAWorkbook,
                                 QStringLiteral("The file is an OpenDocument document but not a spreadsheet."));
+    sheet.sheets = handler.Tables();
+    // A spreadsheet without a table reads as one empty sheet.
+    if (sheet.sheets.isEmpty())
+        sheet.sheets.append(SheetEntry{});
     return std::nullopt;
+}
+} // namespace
+
+std::optional<SheetError> ReadOdsContent(const ZipReader &zip, SheetContents &sheet, const QString &sheetChoice)
+{
+    if (sheetChoice.isEmpty())
+        return ParseContent(zip, sheet, 0);
+    // The tables are listed first: a choice by number gives way to a sheet
+    // of that name further on.
+    if (auto error = ParseContent(zip, sheet, std::nullopt))
+        return error;
+    const Expected<qsizetype, SheetError> chosen = ChooseSheet(sheet.sheets, sheetChoice);
+    if (!chosen)
+        return chosen.Error();
+    sheet.index = chosen.Value();
+    return ParseContent(zip, sheet, sheet.index);
 }

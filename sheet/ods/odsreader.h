@@ -6,5 +6,7 @@
 
 class ZipReader;
 
-// Reads the first sheet of an OpenDocument spreadsheet package (.ods, .ots).
-[[nodiscard]] Expected<SheetContents, SheetError> ReadOdsFirstSheet(const ZipReader &zip);
+// Reads the sheet the choice names (ChooseSheet) of an OpenDocument
+// spreadsheet package (.ods, .ots).
+[[nodiscard]] Expected<SheetContents, SheetError> ReadOdsWorkbookSheet(const ZipReader &zip,
+                                                                       const QString &sheetChoice);

@@ -14,6 +14,8 @@ constexpr std::uint16_t kBiff8 = 0x0600;
 constexpr std::uint16_t kBiff5 = 0x0500;
 // BOUNDSHEET sheet types (dt).
 constexpr std::uint8_t kSheetWorksheet = 0x00;
+// BOUNDSHEET visibility (hsState): 1 hidden, 2 very hidden.
+constexpr std::uint8_t kSheetVisible = 0x00;
 
 SheetError Damaged(const QString &why)
 {
@@ -32,8 +34,7 @@ struct GlobalsRecords {
     int codePage = 1252;
     std::vector<std::uint16_t> xfFormats;
     std::vector<BiffRecord> formats;
-    std::optional<BiffRecord> firstSheet;
-    std::vector<std::size_t> sheetOffsets;
+    std::vector<BiffRecord> sheets; // BOUNDSHEET records, in tab order
 };
 
 // Text of a BIFF string that starts at a given offset of one record.
@@ -81,9 +82,7 @@ std::optional<SheetError> ScanGlobals(BiffRecordCursor &cursor, XlsGlobals &glob
             found.formats.push_back(record);
             break;
         case BiffId::BoundSheet:
-            if (!found.firstSheet)
-                found.firstSheet = record;
-            found.sheetOffsets.push_back(record.U32(0));
+            found.sheets.push_back(record);
             break;
         case BiffId::Sst: {
             globals.sstRecords.assign(1, record);
@@ -125,7 +124,8 @@ std::vector<unsigned char> DateXfs(const GlobalsRecords &found, XlsGlobals &glob
 
 } // namespace
 
-Expected<XlsGlobals, SheetError> ReadXlsGlobals(const unsigned char *stream, std::size_t size, bool fromBookStream)
+Expected<XlsGlobals, SheetError> ReadXlsGlobals(const unsigned char *stream, std::size_t size, bool fromBookStream,
+                                                const QString &sheetChoice)
 {
     BiffRecordCursor cursor(stream, size);
     BiffRecord bof;
@@ -143,23 +143,36 @@ Expected<XlsGlobals, SheetError> ReadXlsGlobals(const unsigned char *stream, std
         return *error;
     globals.decoder = DecoderForCodePage(found.codePage);
 
-    if (found.firstSheet) {
-        globals.firstSheetOffset = found.firstSheet->U32(0);
-        globals.firstSheetHasNoCells = found.firstSheet->U8(5) != kSheetWorksheet;
-        for (const std::size_t offset : found.sheetOffsets) {
-            if (offset > globals.firstSheetOffset && (globals.nextSheetOffset == 0 || offset < globals.nextSheetOffset))
+    for (const BiffRecord &sheet : found.sheets) {
+        SheetEntry entry;
+        if (!RecordString(sheet, 6, 1, globals, entry.name))
+            return Damaged(QStringLiteral("the name of its sheet %1 is cut short").arg(globals.sheets.size() + 1));
+        entry.hidden = (sheet.U8(4) & 0x03) != kSheetVisible;
+        globals.sheets.append(std::move(entry));
+    }
+    if (found.sheets.empty()) {
+        if (bof.U16(2) == BiffSubstream::Globals)
+            return Damaged(QStringLiteral("it lists no sheets"));
+        // A stream holding a lone sheet without globals.
+        globals.sheets.append({QStringLiteral("Sheet1"), false});
+    }
+    const Expected<qsizetype, SheetError> chosen = ChooseSheet(globals.sheets, sheetChoice);
+    if (!chosen)
+        return chosen.Error();
+    globals.sheetIndex = chosen.Value();
+    if (!found.sheets.empty()) {
+        const BiffRecord &sheet = found.sheets[std::size_t(globals.sheetIndex)];
+        globals.sheetOffset = sheet.U32(0);
+        globals.sheetHasNoCells = sheet.U8(5) != kSheetWorksheet;
+        for (const BiffRecord &other : found.sheets) {
+            const std::size_t offset = other.U32(0);
+            if (offset > globals.sheetOffset && (globals.nextSheetOffset == 0 || offset < globals.nextSheetOffset))
                 globals.nextSheetOffset = offset;
         }
-        if (!RecordString(*found.firstSheet, 6, 1, globals, globals.firstSheetName))
-            return Damaged(QStringLiteral("the name of its first sheet is cut short"));
-    } else if (bof.U16(2) == BiffSubstream::Globals) {
-        return Damaged(QStringLiteral("it lists no sheets"));
-    } else {
-        // A stream holding a lone sheet without globals: that sheet is the first.
-        globals.firstSheetName = QStringLiteral("Sheet1");
     }
-    if (globals.firstSheetOffset >= size)
-        return Damaged(QStringLiteral("its first sheet lies past the end of the workbook stream"));
+    if (globals.sheetOffset >= size)
+        return Damaged(QStringLiteral("its sheet \"%1\" lies past the end of the workbook stream")
+                           .arg(globals.sheets[globals.sheetIndex].name));
     globals.dateXfs = DateXfs(found, globals);
     return globals;
 }

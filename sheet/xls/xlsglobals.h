@@ -2,6 +2,7 @@
 
 #include "core/expected.h"
 #include "sheet/sheeterror.h"
+#include "sheet/sheetlist.h"
 #include "sheet/xls/biffrecords.h"
 
 #include <QString>
@@ -12,7 +13,7 @@
 #include <vector>
 
 // What the workbook globals substream of a BIFF5/BIFF8 stream says about
-// the workbook and its first sheet.
+// the workbook, its sheets and the one chosen.
 struct XlsGlobals {
     int biffVersion = 8; // 5 or 8
     bool date1904 = false;
@@ -22,19 +23,21 @@ struct XlsGlobals {
     std::vector<unsigned char> dateXfs;
     // The shared-string table: the SST record and its CONTINUE records.
     std::vector<BiffRecord> sstRecords;
-    // Where the first sheet in tab order starts, and its name.
-    std::size_t firstSheetOffset = 0;
-    QString firstSheetName;
-    // The first sheet is a chart, macro or module sheet: it reads as empty.
-    bool firstSheetHasNoCells = false;
-    // Where the next sheet starts, so where the first one must end; 0 when
+    // Every sheet in tab order, and the chosen one's place among them.
+    SheetList sheets;
+    qsizetype sheetIndex = 0;
+    // Where the chosen sheet starts.
+    std::size_t sheetOffset = 0;
+    // The chosen sheet is a chart, macro or module sheet: it reads as empty.
+    bool sheetHasNoCells = false;
+    // Where the next sheet starts, so where the chosen one must end; 0 when
     // no sheet follows it in the stream.
     std::size_t nextSheetOffset = 0;
 };
 
-// Reads the globals substream at the start of the stream. Refuses BIFF2-4
-// (Unsupported) and FILEPASS workbooks (Encrypted). fromBookStream says the
-// stream was named "Book", which settles the version when the BOF leaves it
-// open.
+// Reads the globals substream at the start of the stream and finds the
+// sheet the choice names (ChooseSheet). Refuses BIFF2-4 (Unsupported) and
+// FILEPASS workbooks (Encrypted). fromBookStream says the stream was named
+// "Book", which settles the version when the BOF leaves it open.
 [[nodiscard]] Expected<XlsGlobals, SheetError> ReadXlsGlobals(const unsigned char *stream, std::size_t size,
-                                                              bool fromBookStream);
+                                                              bool fromBookStream, const QString &sheetChoice);

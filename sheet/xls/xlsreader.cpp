@@ -8,9 +8,10 @@
 
 namespace {
 
-Expected<SheetContents, SheetError> ReadBiffStream(const unsigned char *stream, std::size_t size, bool fromBookStream)
+Expected<SheetContents, SheetError> ReadBiffStream(const unsigned char *stream, std::size_t size, bool fromBookStream,
+                                                   const QString &sheetChoice)
 {
-    auto globals = ReadXlsGlobals(stream, size, fromBookStream);
+    auto globals = ReadXlsGlobals(stream, size, fromBookStream, sheetChoice);
     if (!globals)
         return globals.Error();
     CellStore cells;
@@ -24,7 +25,9 @@ Expected<SheetContents, SheetError> ReadBiffStream(const unsigned char *stream, 
     auto read = ReadXlsSheetCells(stream, size, globals.Value(), *sharedStrings, std::move(cells));
     if (!read)
         return read.Error();
-    SheetContents sheet{std::move(read).Value(), std::move(globals.Value().firstSheetName)};
+    XlsGlobals &found = globals.Value();
+    SheetContents sheet{std::move(read).Value(), found.sheets[found.sheetIndex].name, std::move(found.sheets),
+                        found.sheetIndex};
     sheet.cells.Finish();
     return sheet;
 }
@@ -44,16 +47,16 @@ bool LooksLikeBiffStream(const char *data, std::size_t size)
 
 } // namespace
 
-Expected<SheetContents, SheetError> ReadXlsFirstSheet(const char *data, std::size_t size)
+Expected<SheetContents, SheetError> ReadXlsWorkbookSheet(const char *data, std::size_t size, const QString &sheetChoice)
 {
     if (HasOle2Signature(data, size)) {
         auto stream = ReadOleWorkbookStream(data, size);
         if (!stream)
             return stream.Error();
         const OleWorkbookStream &workbook = stream.Value();
-        return ReadBiffStream(workbook.Data(), workbook.Size(), workbook.FromBookStream());
+        return ReadBiffStream(workbook.Data(), workbook.Size(), workbook.FromBookStream(), sheetChoice);
     }
     if (LooksLikeBiffStream(data, size))
-        return ReadBiffStream(reinterpret_cast<const unsigned char *>(data), size, false);
+        return ReadBiffStream(reinterpret_cast<const unsigned char *>(data), size, false, sheetChoice);
     return SheetError::Make(SheetError::Code::NotAWorkbook, QStringLiteral("The file is not an Excel workbook."));
 }

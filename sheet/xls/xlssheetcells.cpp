@@ -361,7 +361,7 @@ void SheetCellReader::ReadDimensions(const BiffRecord &record)
 Expected<CellStore, SheetError> ReadXlsSheetCells(const unsigned char *stream, std::size_t size, XlsGlobals &globals,
                                                   std::size_t sharedStringCount, CellStore cells)
 {
-    BiffRecordCursor cursor(stream, size, globals.firstSheetOffset);
+    BiffRecordCursor cursor(stream, size, globals.sheetOffset);
     BiffRecord record;
     if (!cursor.Next(record) || record.id != BiffId::Bof)
         return SheetError::Make(SheetError::Code::Corrupt,
@@ -369,11 +369,11 @@ Expected<CellStore, SheetError> ReadXlsSheetCells(const unsigned char *stream, s
                                                "workbook says."));
     // The workbook's list and the sheet's own start record must agree on
     // whether it is a worksheet; a chart or macro sheet first has no cells.
-    if (globals.firstSheetHasNoCells != (record.U16(2) != BiffSubstream::Worksheet))
+    if (globals.sheetHasNoCells != (record.U16(2) != BiffSubstream::Worksheet))
         return SheetError::Make(SheetError::Code::Corrupt,
                                 QStringLiteral("The workbook is damaged: its first sheet does not start as the kind "
                                                "of sheet the workbook lists."));
-    if (globals.firstSheetHasNoCells)
+    if (globals.sheetHasNoCells)
         return cells;
 
     SheetCellReader reader(cursor, globals, sharedStringCount, cells);

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <optional>
+#include <vector>
 
 #include "sheet/xlsx/xlsxlimits.h"
 #include "sheet/xlsx/xlsxrelationships.h"
@@ -79,7 +80,7 @@ private:
     std::optional<std::string> m_default;
 };
 
-// workbook.xml: the date system and the first entry of <sheets>.
+// workbook.xml: the date system and the entries of <sheets>.
 class WorkbookHandler : public XmlHandler {
 public:
     void StartElement(const XmlName &name, const char **attributes) override
@@ -95,12 +96,13 @@ public:
             m_date1904 = date1904 && (std::string_view(date1904) == "1" || std::string_view(date1904) == "true");
         } else if (name.local == "sheets") {
             m_inSheets = true;
-        } else if (name.local == "sheet" && m_inSheets && !m_sheetFound) {
+        } else if (name.local == "sheet" && m_inSheets) {
             const char *sheetName = XmlAttribute(attributes, "name");
             const char *id = RelationshipId(attributes);
-            m_sheetFound = true;
-            m_sheetName = QString::fromUtf8(sheetName ? sheetName : "");
-            m_relationshipId = id ? id : "";
+            const char *state = XmlAttribute(attributes, "state");
+            m_sheets.append(
+                {QString::fromUtf8(sheetName ? sheetName : ""), state && std::string_view(state) != "visible"});
+            m_relationshipIds.emplace_back(id ? id : "");
         }
     }
     void EndElement(const XmlName &name) override
@@ -113,9 +115,8 @@ public:
 
     bool m_isWorkbook = false;
     bool m_date1904 = false;
-    bool m_sheetFound = false;
-    QString m_sheetName;
-    std::string m_relationshipId;
+    SheetList m_sheets;
+    std::vector<std::string> m_relationshipIds;
 
 private:
     int m_depth = 0;
@@ -158,7 +159,7 @@ std::optional<SheetError> CheckContentType(const ZipReader &zip, std::string_vie
 
 } // namespace
 
-Expected<XlsxPackage, SheetError> ReadXlsxPackage(const ZipReader &zip)
+Expected<XlsxPackage, SheetError> ReadXlsxPackage(const ZipReader &zip, const QString &sheetChoice)
 {
     auto workbookPart = FindWorkbookPart(zip);
     if (!workbookPart)
@@ -174,25 +175,31 @@ Expected<XlsxPackage, SheetError> ReadXlsxPackage(const ZipReader &zip)
         return *error;
     if (!handler.m_isWorkbook)
         return NotASpreadsheet();
-    if (!handler.m_sheetFound)
+    if (handler.m_sheets.isEmpty())
         return Damaged(QStringLiteral("it lists no sheets"));
+    const Expected<qsizetype, SheetError> chosen = ChooseSheet(handler.m_sheets, sheetChoice);
+    if (!chosen)
+        return chosen.Error();
 
     auto relationships = ReadXlsxRelationships(zip, workbook);
     if (!relationships)
         return relationships.Error();
 
     XlsxPackage package;
-    package.sheetName = handler.m_sheetName;
+    package.sheets = handler.m_sheets;
+    package.sheetIndex = chosen.Value();
+    const std::string &relationshipId = handler.m_relationshipIds[std::size_t(chosen.Value())];
     package.date1904 = handler.m_date1904;
     const XlsxRelationship *sheet = nullptr;
     for (const XlsxRelationship &relationship : relationships.Value()) {
-        if (relationship.id == handler.m_relationshipId) {
+        if (relationship.id == relationshipId) {
             sheet = &relationship;
             break;
         }
     }
     if (!sheet)
-        return Damaged(QStringLiteral("the first sheet's part is not listed"));
+        return Damaged(
+            QStringLiteral("the part of the sheet \"%1\" is not listed").arg(package.sheets[package.sheetIndex].name));
     if (!XlsxRelationshipTypeIs(sheet->type, "chartsheet") && !XlsxRelationshipTypeIs(sheet->type, "dialogsheet"))
         package.sheetPart = sheet->target;
     if (const XlsxRelationship *strings = FindXlsxRelationshipOfType(relationships.Value(), "sharedStrings"))

@@ -6,14 +6,17 @@
 
 #include "core/expected.h"
 #include "sheet/sheeterror.h"
+#include "sheet/sheetlist.h"
 
 class ZipReader;
 
-// Where the parts of the first sheet are, found through the package's
+// Where the parts of the chosen sheet are, found through the package's
 // relationships rather than fixed names.
 struct XlsxPackage {
-    QString sheetName;
-    // Empty when the first sheet holds no cells (a chart or dialog sheet).
+    SheetList sheets;
+    // The chosen sheet's, in sheets.
+    qsizetype sheetIndex = 0;
+    // Empty when the sheet holds no cells (a chart or dialog sheet).
     std::string sheetPart;
     // Empty when the workbook has none.
     std::string sharedStringsPart;
@@ -22,5 +25,6 @@ struct XlsxPackage {
 };
 
 // Checks that the zip is a spreadsheet package we read (not .xlsb, not a
-// text document) and finds the first sheet in the workbook's tab order.
-[[nodiscard]] Expected<XlsxPackage, SheetError> ReadXlsxPackage(const ZipReader &zip);
+// text document), lists its sheets in the workbook's tab order and finds
+// the one the choice names (ChooseSheet).
+[[nodiscard]] Expected<XlsxPackage, SheetError> ReadXlsxPackage(const ZipReader &zip, const QString &sheetChoice);

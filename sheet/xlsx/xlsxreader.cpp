@@ -6,14 +6,16 @@
 #include "sheet/xlsx/xlsxstyles.h"
 #include "sheet/zipreader.h"
 
-Expected<SheetContents, SheetError> ReadXlsxFirstSheet(const ZipReader &archive)
+Expected<SheetContents, SheetError> ReadXlsxWorkbookSheet(const ZipReader &archive, const QString &sheetChoice)
 {
-    auto package = ReadXlsxPackage(archive);
+    auto package = ReadXlsxPackage(archive, sheetChoice);
     if (!package)
         return package.Error();
 
     SheetContents sheet;
-    sheet.name = package.Value().sheetName;
+    sheet.sheets = package.Value().sheets;
+    sheet.index = package.Value().sheetIndex;
+    sheet.name = sheet.sheets[sheet.index].name;
     const std::string &sheetPart = package.Value().sheetPart;
     if (sheetPart.empty()) {
         sheet.cells.Finish();

@@ -6,5 +6,7 @@
 
 class ZipReader;
 
-// Reads the first sheet of an .xlsx/.xlsm package (transitional or strict).
-[[nodiscard]] Expected<SheetContents, SheetError> ReadXlsxFirstSheet(const ZipReader &archive);
+// Reads the sheet the choice names (ChooseSheet) of an .xlsx/.xlsm package
+// (transitional or strict).
+[[nodiscard]] Expected<SheetContents, SheetError> ReadXlsxWorkbookSheet(const ZipReader &archive,
+                                                                        const QString &sheetChoice);

@@ -100,36 +100,50 @@ void TestConvertCommand::shouldScanAsWizard_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("expected");
+    QTest::addColumn<QByteArray>("note");
     QTest::newRow("standard mode") << QStringList{"scan", Fixture("contacts.xlsx")}
                                    << "1\tFirst\n2\tLast\n3\tFull\n4\tEmail\n5\tMobile\n6\tStreet\n7\tCity\n8\tNotes\n"
-                                      "9\tBirthday\n10\tCompany\nrecords\t13\n";
+                                      "9\tBirthday\n10\tCompany\nrecords\t13\n"
+                                   << QByteArray();
     QTest::newRow("xls")
         << QStringList{"scan", Fixture("contacts.xls"), "--json"}
         << "{\"columns\": [\"First\",\"Last\",\"Full\",\"Email\",\"Mobile\",\"Street\",\"City\","
            "\"Notes\",\"Birthday\",\"Company\"], \"records\": 13, \"headerRow\": 1, \"firstRecordRow\": 2, "
-           "\"suggestedHeaderRow\": null}\n";
+           "\"suggestedHeaderRow\": null, \"sheets\": [{\"hidden\":false,\"name\":\"Contacts\"}], \"sheet\": "
+           "\"Contacts\", "
+           "\"suggestedSheet\": null, \"rowsNotRead\": 0, \"columnsNotRead\": 0}\n"
+        << QByteArray();
     QTest::newRow("advance without names") << QStringList{"scan", Fixture("no_header.xlsx"), "--advance", "3"}
-                                           << "1\tcol 1\n2\tcol 2\n3\tcol 3\nrecords\t3\n";
+                                           << "1\tcol 1\n2\tcol 2\n3\tcol 3\nrecords\t3\n"
+                                           << QByteArray();
     QTest::newRow("advance with names, json")
         << QStringList{"scan", "--advance=2", "--names", "--json", Fixture("no_header.xlsx")}
         << "{\"columns\": [\"Row One\",\"r1@example.com\"], \"records\": 2, \"headerRow\": 1, \"firstRecordRow\": 2, "
-           "\"suggestedHeaderRow\": null}\n";
+           "\"suggestedHeaderRow\": null, \"sheets\": [{\"hidden\":false,\"name\":\"Sheet1\"}], \"sheet\": \"Sheet1\", "
+           "\"suggestedSheet\": null, \"rowsNotRead\": 0, \"columnsNotRead\": 0}\n"
+        << QByteArray();
     QTest::newRow("advance with no columns")
-        << QStringList{"scan", Fixture("contacts.xlsx"), "--advance", "0"} << "records\t0\n";
+        << QStringList{"scan", Fixture("contacts.xlsx"), "--advance", "0"} << "records\t0\n"
+        << QByteArray("lumora-convert: note: 10 columns with text right of the 0 asked for "
+                      "(columns 1 to 10) were not read; give --all-columns to read them\n");
     QTest::newRow("text file in a named encoding")
         << QStringList{"scan", kShiftJisCsv, "--encoding", "Shift_JIS"}
-        << QStringLiteral("1\t\u59D3\n2\t\u540D\n3\t\u96FB\u8A71\nrecords\t2\n");
+        << QStringLiteral("1\t\u59D3\n2\t\u540D\n3\t\u96FB\u8A71\nrecords\t2\n") << QByteArray();
     QTest::newRow("header only") << QStringList{"scan", Fixture("header_only.xlsx"), "--json"}
                                  << "{\"columns\": [\"First\",\"Last\"], \"records\": 0, \"headerRow\": 1, "
-                                    "\"firstRecordRow\": 2, \"suggestedHeaderRow\": null}\n";
+                                    "\"firstRecordRow\": 2, \"suggestedHeaderRow\": null, \"sheets\": "
+                                    "[{\"hidden\":false,\"name\":\"Sheet1\"}], \"sheet\": \"Sheet1\", "
+                                    "\"suggestedSheet\": null, \"rowsNotRead\": 0, \"columnsNotRead\": 0}\n"
+                                 << QByteArray();
 }
 
 void TestConvertCommand::shouldScanAsWizard()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, expected);
+    QFETCH(QByteArray, note);
     const Run run = RunCommand(arguments);
-    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.err, note);
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(QString::fromUtf8(run.out), expected);
 }
@@ -141,7 +155,9 @@ void TestConvertCommand::shouldSuggestTheHeaderRowAfterAPreamble()
     QCOMPARE(json.err, QByteArray());
     QCOMPARE(json.out,
              QByteArray("{\"columns\": [\"Notes:\"], \"records\": 6, \"headerRow\": 1, \"firstRecordRow\": 2, "
-                        "\"suggestedHeaderRow\": 4}\n"));
+                        "\"suggestedHeaderRow\": 4, \"sheets\": [{\"hidden\":false,\"name\":\"linkedin-en\"}], "
+                        "\"sheet\": \"linkedin-en\", \"suggestedSheet\": null, \"rowsNotRead\": 0, "
+                        "\"columnsNotRead\": 6}\n"));
 
     const Run plain = RunCommand({"scan", kConnections});
     QCOMPARE(plain.exitCode, 0);
@@ -153,7 +169,9 @@ void TestConvertCommand::shouldSuggestTheHeaderRowAfterAPreamble()
     QCOMPARE(chosen.err, QByteArray());
     QCOMPARE(chosen.out, QByteArray("{\"columns\": [\"First Name\",\"Last Name\",\"URL\",\"Email Address\",\"Company\","
                                     "\"Position\",\"Connected On\"], \"records\": 3, \"headerRow\": 4, "
-                                    "\"firstRecordRow\": 5, \"suggestedHeaderRow\": 4}\n"));
+                                    "\"firstRecordRow\": 5, \"suggestedHeaderRow\": 4, \"sheets\": "
+                                    "[{\"hidden\":false,\"name\":\"linkedin-en\"}], \"sheet\": \"linkedin-en\", "
+                                    "\"suggestedSheet\": null, \"rowsNotRead\": 0, \"columnsNotRead\": 0}\n"));
     QCOMPARE(RunCommand({"scan", kConnections, "--header-row", "4"}).err, QByteArray());
 }
 

@@ -41,9 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             CheckRefusal(opened.Error());
             return 0;
         }
-        return VisitCells(opened.Value()->FirstSheet());
+        return VisitCells(opened.Value()->Sheet());
     }
-    auto read = ReadXlsFirstSheet(bytes, size);
+    auto read = ReadXlsWorkbookSheet(bytes, size);
     if (!read) {
         CheckRefusal(read.Error());
         return 0;

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     }
     qsizetype characters = 0;
-    opened.Value()->FirstSheet().ForEachCell([&characters](std::uint32_t, std::uint32_t, const CellValue &value) {
+    opened.Value()->Sheet().ForEachCell([&characters](std::uint32_t, std::uint32_t, const CellValue &value) {
         characters += VariantToText(value).size();
     });
     return characters < 0;

@@ -5,7 +5,7 @@
 CellTexts ReadCellTexts(const Workbook &workbook)
 {
     CellTexts texts;
-    workbook.FirstSheet().ForEachCell([&](std::uint32_t row, std::uint32_t col, const CellValue &value) {
+    workbook.Sheet().ForEachCell([&](std::uint32_t row, std::uint32_t col, const CellValue &value) {
         const QString text = VariantToText(value);
         if (!text.isEmpty())
             texts.insert({row, col}, text);

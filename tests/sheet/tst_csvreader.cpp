@@ -333,7 +333,7 @@ void TestCsvReader::readsTextOnlyWhenTheNameSaysSo()
     QCOMPARE(bool(opened), text);
     if (text) {
         QCOMPARE(opened.Value()->CellText(2, 2), QStringLiteral("02139"));
-        QCOMPARE(opened.Value()->FirstSheetName(), path.section(u'/', -1).section(u'.', 0, 0));
+        QCOMPARE(opened.Value()->SheetName(), path.section(u'/', -1).section(u'.', 0, 0));
     } else {
         QCOMPARE(opened.Error().code, SheetError::Code::NotAWorkbook);
         QVERIFY(opened.Error().message.contains(QStringLiteral(".csv")));
@@ -362,9 +362,9 @@ void TestCsvReader::knowsWhetherTheFileIsStillTheOneItWasReadFrom()
     const auto again = Workbook::Open(path);
     QVERIFY(again);
     QCOMPARE(again.Value()->CellText(2, 2), QStringLiteral("02139"));
-    QCOMPARE(again.Value()->FirstSheetName(), QStringLiteral("list"));
-    QCOMPARE(again.Value()->FirstSheet().LastRow(), 2u);
-    QCOMPARE(again.Value()->FirstSheet().CellCount(), std::size_t(4));
+    QCOMPARE(again.Value()->SheetName(), QStringLiteral("list"));
+    QCOMPARE(again.Value()->Sheet().LastRow(), 2u);
+    QCOMPARE(again.Value()->Sheet().CellCount(), std::size_t(4));
     QVERIFY(!scanned.Value()->IsUnchangedOnDisk(folder.filePath(QStringLiteral("other.csv"))));
     const QByteArray bytes("Name,Phone\nAda,02139\n");
     QVERIFY(!Workbook::OpenBytes(bytes.constData(), std::size_t(bytes.size()), path).Value()->IsUnchangedOnDisk(path));

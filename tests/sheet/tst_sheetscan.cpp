@@ -84,6 +84,8 @@ QStringList Repeat(const QString &row, int times)
 }
 } // namespace
 
+Q_DECLARE_METATYPE(SheetScanParams)
+
 class tst_SheetScan : public QObject {
     Q_OBJECT
 
@@ -101,6 +103,9 @@ private slots:
     void shouldReadNamesFromTheHeaderRowGiven();
     void shouldFindTheHeaderRowAfterAPreamble_data();
     void shouldFindTheHeaderRowAfterAPreamble();
+    void shouldCountWhatItLeavesOut_data();
+    void shouldCountWhatItLeavesOut();
+    void shouldCountNothingLeftOutWhenStopped();
 };
 
 void tst_SheetScan::runScanShouldOpenScanAndHandTheWorkbookOn_data()
@@ -352,6 +357,106 @@ void tst_SheetScan::shouldStopStandardColumnsAtTheWidestSheet()
     const SheetScanResult result = ScanSheet(workbook, SheetScanParams{}, sink);
     QCOMPARE(result.columns.size(), qsizetype(kMaxScanColumns));
     QCOMPARE(result.recordCount, 0);
+}
+
+void tst_SheetScan::shouldCountWhatItLeavesOut_data()
+{
+    QTest::addColumn<QStringList>("sheet");
+    QTest::addColumn<SheetScanParams>("params");
+    QTest::addColumn<QStringList>("columns");
+    QTest::addColumn<int>("recordCount");
+    // count, first, last; then the gap of rows
+    QTest::addColumn<QList<int>>("rowsNotRead");
+    QTest::addColumn<int>("gapRows");
+    QTest::addColumn<QList<int>>("columnsNotRead");
+
+    const QStringList gap = QStringList{"Name|Mail"} + Repeat("f|f@x", 3) + Repeat("", 6) + Repeat("c|c@x", 2);
+    SheetScanParams standard;
+    SheetScanParams allRows;
+    allRows.allRows = true;
+    SheetScanParams allColumns;
+    allColumns.allColumns = true;
+    QTest::newRow("gap of six") << gap << standard << QStringList{"Name", "Mail"} << 3 << QList<int>{2, 11, 12} << 6
+                                << QList<int>{0, 0, 0};
+    QTest::newRow("gap of six, every row")
+        << gap << allRows << QStringList{"Name", "Mail"} << 11 << QList<int>{0, 0, 0} << 0 << QList<int>{0, 0, 0};
+    // Blank records before the end count in the gap too.
+    QTest::newRow("blank records before the gap")
+        << (QStringList{"Name", "a", "", "", "b"} + Repeat("", 5) + QStringList{"c", "", "d"}) << standard
+        << QStringList{"Name"} << 4 << QList<int>{2, 11, 13} << 5 << QList<int>{0, 0, 0};
+    QTest::newRow("no record, rows far below")
+        << (QStringList{"Name"} + Repeat("", 9) + QStringList{"late"}) << standard << QStringList{"Name"} << 0
+        << QList<int>{1, 11, 11} << 9 << QList<int>{0, 0, 0};
+    // A row below whose text lies only right of the columns read is the
+    // columns' to tell.
+    QTest::newRow("text below only in columns not read")
+        << (QStringList{"Name||Note", "a"} + Repeat("", 5) + QStringList{"||late"}) << standard << QStringList{"Name"}
+        << 1 << QList<int>{0, 0, 0} << 0 << QList<int>{1, 3, 3};
+    const QStringList emptyHeader{"Name|Phone||Mail|Born", "a|1||a@x|1970", "b|2||b@x|"};
+    QTest::newRow("empty header cell") << emptyHeader << standard << QStringList{"Name", "Phone"} << 2
+                                       << QList<int>{0, 0, 0} << 0 << QList<int>{2, 4, 5};
+    QTest::newRow("empty header cell, every column")
+        << emptyHeader << allColumns << QStringList{"Name", "Phone", "col 3", "Mail", "Born"} << 2
+        << QList<int>{0, 0, 0} << 0 << QList<int>{0, 0, 0};
+    // The empty-headed column counts when it holds data.
+    QTest::newRow("data under the empty header cell")
+        << QStringList{"Name||Mail", "a|note|a@x"} << standard << QStringList{"Name"} << 1 << QList<int>{0, 0, 0} << 0
+        << QList<int>{2, 2, 3};
+    QTest::newRow("trailing empty names, every column")
+        << QStringList{"Name", "a||x"} << allColumns << QStringList{"Name", "col 2", "col 3"} << 1
+        << QList<int>{0, 0, 0} << 0 << QList<int>{0, 0, 0};
+    // Rows above the names (a preamble passed over) hold no columns' data.
+    SheetScanParams belowTitle;
+    belowTitle.headerRow = 2;
+    QTest::newRow("title above the names")
+        << QStringList{"Title||||wide", "Name", "a"} << belowTitle << QStringList{"Name"} << 1 << QList<int>{0, 0, 0}
+        << 0 << QList<int>{0, 0, 0};
+    SheetScanParams advance{true, false, 2};
+    QTest::newRow("advance mode past the count")
+        << QStringList{"a|b|c|d", "e|f||h"} << advance << QStringList{"col 1", "col 2"} << 2 << QList<int>{0, 0, 0} << 0
+        << QList<int>{2, 3, 4};
+    SheetScanParams advanceAll{true, false, 2};
+    advanceAll.allColumns = true;
+    QTest::newRow("advance mode, every column")
+        << QStringList{"a|b|c|d", "e|f||h"} << advanceAll << QStringList{"col 1", "col 2", "col 3", "col 4"} << 2
+        << QList<int>{0, 0, 0} << 0 << QList<int>{0, 0, 0};
+    QTest::newRow("nothing left out") << QStringList{"Name|Mail", "a|a@x"} << standard << QStringList{"Name", "Mail"}
+                                      << 1 << QList<int>{0, 0, 0} << 0 << QList<int>{0, 0, 0};
+}
+
+void tst_SheetScan::shouldCountWhatItLeavesOut()
+{
+    QFETCH(QStringList, sheet);
+    QFETCH(SheetScanParams, params);
+    QFETCH(QStringList, columns);
+    QFETCH(int, recordCount);
+    QFETCH(QList<int>, rowsNotRead);
+    QFETCH(int, gapRows);
+    QFETCH(QList<int>, columnsNotRead);
+
+    const auto workbook = MakeWorkbook(sheet);
+    RecordingSink sink;
+    const SheetScanResult result = ScanSheet(*workbook, params, sink);
+    QCOMPARE(result.columns, columns);
+    QCOMPARE(result.recordCount, recordCount);
+    // Every row is handed on, the closing blank run too.
+    QCOMPARE(sink.rows.size(), qsizetype(recordCount + 5));
+    const auto lines = [](const LinesNotRead &notRead) {
+        return QList<int>{notRead.count, int(notRead.first), int(notRead.last)};
+    };
+    QCOMPARE(lines(result.rowsNotRead), rowsNotRead);
+    QCOMPARE(int(result.gapRows), gapRows);
+    QCOMPARE(lines(result.columnsNotRead), columnsNotRead);
+}
+
+void tst_SheetScan::shouldCountNothingLeftOutWhenStopped()
+{
+    const auto workbook = MakeWorkbook(QStringList{"Name||Mail", "a||a@x"} + Repeat("", 5) + QStringList{"b"});
+    const std::atomic<bool> stop{true};
+    RecordingSink sink;
+    const SheetScanResult result = ScanSheet(*workbook, SheetScanParams{}, sink, &stop);
+    QCOMPARE(result.rowsNotRead.count, 0);
+    QCOMPARE(result.columnsNotRead.count, 0);
 }
 
 QTEST_APPLESS_MAIN(tst_SheetScan)

@@ -27,7 +27,7 @@ std::size_t CellCount(const QByteArray &bytes, bool &refused)
 {
     const auto opened = Workbook::OpenBytes(bytes.constData(), std::size_t(bytes.size()), QStringLiteral("m.xls"));
     refused = !opened;
-    return opened ? opened.Value()->FirstSheet().CellCount() : 0;
+    return opened ? opened.Value()->Sheet().CellCount() : 0;
 }
 } // namespace
 

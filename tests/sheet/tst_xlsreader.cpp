@@ -124,7 +124,7 @@ QByteArray Stream(quint16 version, const QByteArray &globals, const QByteArray &
 
 Expected<SheetContents, SheetError> Read(const QByteArray &stream)
 {
-    auto read = ReadXlsFirstSheet(stream.constData(), std::size_t(stream.size()));
+    auto read = ReadXlsWorkbookSheet(stream.constData(), std::size_t(stream.size()));
     if (read)
         read.Value().cells.Finish();
     return read;
@@ -437,7 +437,7 @@ void TestXlsReader::shouldNameTheFirstSheetOfRealWorkbooks()
     QFETCH(QString, name);
     const auto opened = Workbook::Open(QStringLiteral(LUMORA_SOURCE_DIR "/tests/sheet/fixtures/xls/") + file);
     QVERIFY2(opened, qPrintable(opened ? QString() : opened.Error().message));
-    QCOMPARE(opened.Value()->FirstSheetName(), name);
+    QCOMPARE(opened.Value()->SheetName(), name);
 }
 
 QTEST_GUILESS_MAIN(TestXlsReader)
