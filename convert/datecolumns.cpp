@@ -9,7 +9,7 @@ namespace {
 // Whether the cell is a real date, whose text is always month-first.
 bool IsDateCell(const Workbook &workbook, std::uint32_t row, std::uint32_t column)
 {
-    return workbook.FirstSheet().Cell(row, column).kind == CellValue::Kind::DateTime;
+    return workbook.Sheet().Cell(row, column).kind == CellValue::Kind::DateTime;
 }
 
 QString OrderWords(DateOrder order)
