@@ -103,19 +103,39 @@ def written_numbers(field, cell):
     return [cell] if field == "Telex Number" else hostilesheet.WRITTEN_NUMBERS.get(cell, [cell])
 
 
+def split_cell(cell, separators):
+    """The values of a cell that holds several, each trimmed, the empty ones left out."""
+    return [part.strip() for part in re.split(separators, cell or "") if part.strip()]
+
+
+def emails(c):
+    """Every address of the three e-mail cells, in order: each cell splits at Google's ' ::: ', ',', ';' and
+    line breaks."""
+    return [e for f in ("Email Address", "Email Address2", "Email Address3")
+            for e in split_cell(c.get(f), r" ::: |[,;\r\n]")]
+
+
+def web_pages(c):
+    """The web page cell's addresses: it splits at ' ::: ' and line breaks."""
+    return split_cell(c.get("WebPage Address"), r" ::: |[\r\n]")
+
+
 def expected_values(c, version):
     """(check name, expected) pairs of one contact for the desktop readers."""
     out = [("N", structured_name(c)), ("FN", formatted_name(c))]
     if c.get("Company") or c.get("Department"):
         out.append(("ORG", [c.get("Company", ""), c.get("Department", "")]))
     for field, check in (("Nick Name", "NICKNAME"), ("Job Title", "TITLE"), ("Profession", "ROLE"),
-                         ("WebPage Address", "URL"), ("Notes", "NOTE"), ("IMAddress", "X-MS-IMADDRESS")):
+                         ("Notes", "NOTE"), ("IMAddress", "X-MS-IMADDRESS")):
         if c.get(field):
             out.append((check, c[field]))
+    if web_pages(c):
+        out.append(("URL", web_pages(c)[0]))
+        out.append(("URL.more", web_pages(c)[1:]))
     for field, check, _ in RELATIONS:
         if c.get(field):
             out.append((check, c[field]))
-    out.append(("EMAIL", [c[f] for f in ("Email Address", "Email Address2", "Email Address3") if c.get(f)]))
+    out.append(("EMAIL", emails(c)))
     out.append(("TEL", [n for f in TELEPHONES_IN_ORDER if c.get(f) for n in written_numbers(f, c[f])]))
     for kind, values, label in addresses(c):
         if any(values):
@@ -142,14 +162,15 @@ def android_expected(c, version):
     out = [("N", structured_name(c)), ("FN", formatted_name(c))]
     if c.get("Company") or c.get("Department") or c.get("Job Title"):
         out.append(("ORG", [c.get("Company", ""), c.get("Department", ""), c.get("Job Title", "")]))
-    for field, check in (("Nick Name", "NICKNAME"), ("WebPage Address", "URL"), ("Notes", "NOTE"),
-                         ("IMAddress", "IM"), ("Profession", "ROLE")):
+    for field, check in (("Nick Name", "NICKNAME"), ("Notes", "NOTE"), ("IMAddress", "IM"), ("Profession", "ROLE")):
         if c.get(field):
             out.append((check, c[field]))
+    if web_pages(c):
+        out.append(("URL", web_pages(c)[0]))
     for field, _, kind in RELATIONS:
         if c.get(field):
             out.append(("RELATION.%s" % kind, c[field]))
-    out.append(("EMAIL", [c[f] for f in ("Email Address", "Email Address2", "Email Address3") if c.get(f)]))
+    out.append(("EMAIL", emails(c)))
     out.append(("TEL", [(ANDROID_PHONE_KINDS[f], n) for f in TELEPHONES_IN_ORDER if c.get(f)
                         for n in written_numbers(f, c[f])]))
     for kind, values, label in addresses(c):

@@ -140,6 +140,8 @@ LIMITS = [
     ("textvcard", ["2.1"], STRUCTURED, has(";", "\\"),
      "Text::vCard splits 2.1 N, ORG and ADR at every ';', escaped or not, and drops every part when "
      "there are more than it expects: N:a\\;b;c;;; reads no name"),
+    ("textvcard", ["2.1"], ["URL.more"], always,
+     "Text::vCard drops a 2.1 web address that holds ';' (above), so the web addresses after it move up one"),
     ("textvcard", ["3.0", "4.0"], ["*"], has("\n", "\r"),
      "Text::vCard leaves the escaped line break of 3.0 and 4.0 text as it stands: NOTE:a\\nb "
      "reads 'a\\nb'"),
@@ -174,6 +176,12 @@ def excuse(reader, version, field, expected):
         if when(expected):
             return reason
     return None
+
+
+KCONTACTS_EMAIL_ONCE = ("KContacts keeps an e-mail address once: a cell that names it twice gives it one line in "
+                        "KContacts, the later one is dropped")
+KCONTACTS_ONE_URL = ("the KContacts reader here shows the first web address only (KContacts keeps the others in "
+                     "its extra URL list)")
 
 
 # Warnings of a validator or parser that stay, each because a reader needs the

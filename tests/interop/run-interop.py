@@ -166,13 +166,23 @@ def check_desktop_card(tally, reader, version, where, card, contact):
         tally.failures.append("%s %s %s: %d addresses read, %d written" % (
             reader, version, where, len(card.get("adrs") or []), written))
     for check, expected in expected_values:
-        if check == "EMAIL":
+        if check == "EMAIL" and reader == "kcontacts":
+            once = [e for i, e in enumerate(expected) if e not in expected[:i]]
+            if len(once) < len(expected):
+                tally.excused[knownlimits.KCONTACTS_EMAIL_ONCE] += len(expected) - len(once)
+            compare_lists(tally, reader, version, where, "EMAIL", once, card.get("emails") or [])
+        elif check == "URL.more" and reader == "kcontacts":
+            tally.excused[knownlimits.KCONTACTS_ONE_URL] += len(expected)
+        elif check == "EMAIL":
             compare_lists(tally, reader, version, where, "EMAIL", expected, card.get("emails") or [])
         elif check == "TEL":
             compare_lists(tally, reader, version, where, "TEL", expected,
                           [t.get("value") for t in card.get("tels") or []])
         elif check.startswith("LABEL."):
             labels.append(expected)
+        elif check == "URL.more":
+            repeated = ((card.get("_extra") or {}).get("repeated") or {}).get("URL", [])
+            compare_lists(tally, reader, version, where, "URL.more", expected, repeated)
         elif check == "X-ABRELATEDNAMES":
             # Tied to their labels by group names, in any order.
             compare_lists(tally, reader, version, where, check, sorted(expected, key=json.dumps),
