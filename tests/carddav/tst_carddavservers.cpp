@@ -347,6 +347,66 @@ private slots:
         QVERIFY2(!categories.out.contains("group cards"), categories.out.constData());
     }
 
+    // The upload reads dates as a conversion does: the order chosen, the
+    // year-less date, the spreadsheet's empty date, and the summary.
+    void radicaleTakesDatesAsTheSheetMeansThem()
+    {
+        QString whyNot;
+        const auto server = DavTestServer::StartRadicale({}, whyNot);
+        if (!server)
+            QSKIP(qPrintable(whyNot));
+        server->AddAddressBook(QStringLiteral("contacts"), QStringLiteral("Contacts"));
+        const QString csv = m_dir.filePath(QStringLiteral("dates.csv"));
+        QFile file(csv);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("First Name,Last Name,Birthday,Anniversary\r\nAnn,Lee,04/06/1964,0.0.00\r\n"
+                   "Bob,Roe,--03-17,5.12.1990\r\nCem,Ak,soon,\r\n");
+        file.close();
+        const auto upload = [&](const QStringList &extra) {
+            return RunConvertCommand(
+                UploadProgram(),
+                QStringList{QStringLiteral("upload"), csv, QStringLiteral("--server"), server->Url(),
+                            QStringLiteral("--user"), server->User(), QStringLiteral("--map"), QStringLiteral("auto")} +
+                    extra,
+                {QStringLiteral("LUMORA_PASSWORD=") + server->Password(), QStringLiteral("LC_ALL=C.UTF-8")}, 600000);
+        };
+        const CommandRun first = upload({QStringLiteral("--date-order"), QStringLiteral("DMY")});
+        COMPARE_EXIT(first, 0);
+        QVERIFY2(first.err.contains("lumora-convert: not written or changed:\n"
+                                    "  1 date could not be read and was not written\n"),
+                 first.err.constData());
+
+        auto opened = Workbook::Open(csv, {});
+        QVERIFY(opened);
+        FieldMappingList pairs{{0, CatalogueIndexOf(Field::FirstName)},
+                               {1, CatalogueIndexOf(Field::LastName)},
+                               {2, CatalogueIndexOf(Field::Birthday)},
+                               {3, CatalogueIndexOf(Field::Anniversary)}};
+        WorkbookCards cards(std::move(opened).Value(), 2, 3, pairs, VCardVersion::V30);
+        QStringList uids;
+        while (std::optional<OutgoingCard> card = cards.Next())
+            uids.append(card->uid);
+        QCOMPARE(uids.size(), 3);
+        const auto session = SessionFor(*server);
+        const QHash<QString, QByteArray> kept =
+            ReadBack(*session, BookUrl(*server, QStringLiteral("/alice/contacts/")), uids);
+        QCOMPARE(kept.size(), 3);
+        const QStringList ann = CardProperties(kept.value(uids[0]));
+        QVERIFY2(ann.contains(QStringLiteral("BDAY:19640604")), qPrintable(ann.join(u'|')));
+        QVERIFY(ann.filter(QStringLiteral("ANNIVERSARY")).isEmpty());
+        const QStringList bob = CardProperties(kept.value(uids[1]));
+        QVERIFY2(bob.contains(QStringLiteral("BDAY:--03-17")), qPrintable(bob.join(u'|')));
+        QVERIFY(bob.contains(QStringLiteral("X-MS-ANNIVERSARY:19901205")));
+        QVERIFY(CardProperties(kept.value(uids[2])).filter(QStringLiteral("BDAY")).isEmpty());
+
+        // Without the order the column is named, and nothing is sent again.
+        const CommandRun again = upload({});
+        COMPARE_EXIT(again, 0);
+        QVERIFY2(again.err.contains("  Birthday: 1 date read as month-first; give --date-order DMY if they are "
+                                    "day-first\n"),
+                 again.err.constData());
+    }
+
     // Starts from the address book a first upload leaves (the case above
     // shows it is the engine's cards, one per record), put in storage at
     // once so the two cases run side by side.

@@ -18,6 +18,8 @@ private slots:
     void shouldReadEachSheetsDatesAsItsOwnerMeant_data();
     void shouldReadEachSheetsDatesAsItsOwnerMeant();
     void shouldRefuseAnUnknownDateOrder();
+    void shouldFallBackOnTheLocalesOrder_data();
+    void shouldFallBackOnTheLocalesOrder();
 
 private:
     [[nodiscard]] QString WriteCsv(const QByteArray &rows) const;
@@ -200,6 +202,38 @@ void TestDateCommand::shouldRefuseAnUnknownDateOrder()
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.contains("--date-order takes DMY, MDY or YMD, not 'DDMM'"), run.err.constData());
     QVERIFY(QDir(Output()).isEmpty());
+}
+
+void TestDateCommand::shouldFallBackOnTheLocalesOrder_data()
+{
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<QByteArray>("birthday");
+    QTest::addColumn<QByteArray>("note");
+    const QByteArray dayFirst = "Birthday: 3 dates read as day-first; give --date-order MDY if they are month-first";
+    const QByteArray monthFirst = "Birthday: 3 dates read as month-first; give --date-order DMY if they are day-first";
+    QTest::newRow("C") << QStringList{"LC_ALL=C"} << QByteArray("BDAY:19640406") << monthFirst;
+    QTest::newRow("POSIX") << QStringList{"LC_ALL=POSIX"} << QByteArray("BDAY:19640406") << monthFirst;
+    QTest::newRow("en_GB") << QStringList{"LC_ALL=en_GB.UTF-8"} << QByteArray("BDAY:19640604") << dayFirst;
+    QTest::newRow("en_US") << QStringList{"LC_ALL=en_US.UTF-8"} << QByteArray("BDAY:19640406") << monthFirst;
+    QTest::newRow("LC_TIME de_DE, LANG en_US")
+        << QStringList{"LC_ALL=", "LC_TIME=de_DE.UTF-8", "LANG=en_US.UTF-8"} << QByteArray("BDAY:19640604") << dayFirst;
+    QTest::newRow("LANG only") << QStringList{"LC_ALL=", "LC_TIME=", "LANG=fr_FR.UTF-8"} << QByteArray("BDAY:19640604")
+                               << dayFirst;
+}
+
+void TestDateCommand::shouldFallBackOnTheLocalesOrder()
+{
+    QFETCH(QStringList, environment);
+    QFETCH(QByteArray, birthday);
+    QFETCH(QByteArray, note);
+    const CommandRun run = Convert({kDateSheets + QStringLiteral("undecidable.xlsx"), "--output", Output(), "--map",
+                                    "auto", "--single-file", "--vcard", "3.0"},
+                                   environment);
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.err.contains(note), run.err.constData());
+    QFile single(QDir(Output()).filePath(QStringLiteral("All Contacts.vcf")));
+    QVERIFY(single.open(QIODevice::ReadOnly));
+    QVERIFY(single.readAll().contains("FN:Noah Wilson\r\n" + birthday + "\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestDateCommand)
