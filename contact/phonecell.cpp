@@ -2,6 +2,7 @@
 
 #include "contact/phonenumberlibrary.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include <optional>
@@ -27,9 +28,27 @@ bool Passes(const PhoneNumber &number, Check check)
     return check == Check::Valid ? PhoneNumbers().IsValidNumber(number) : PhoneNumbers().IsPossibleNumber(number);
 }
 
+// Without a region only a number written with its country code can be
+// read; anything else is not handed to the library, which takes far longer
+// to say so.
+bool CanBeRead(const QString &text, const QString &region)
+{
+    if (!region.isEmpty())
+        return true;
+    for (const QChar c : text) {
+        if (c == u'+')
+            return true;
+        if (c.isDigit())
+            return false;
+    }
+    return false;
+}
+
 // The number as the library reads it, whatever its plan says of it.
 std::optional<PhoneNumber> Parsed(const QString &text, const QString &region)
 {
+    if (!CanBeRead(text, region))
+        return std::nullopt;
     PhoneNumber number;
     if (PhoneNumbers().Parse(text.toStdString(), RegionCode(region), &number) != PhoneNumberUtil::NO_PARSING_ERROR)
         return std::nullopt;
@@ -89,7 +108,40 @@ QStringList SplitBetweenValid(const QString &piece, const QString &region)
 // A pause and what follows it: dialled after the number. A comma is a
 // pause too, but Android's importer drops it and glues the digits after it
 // onto the number.
-const QRegularExpression kPauseTail(QStringLiteral("^(.*\\d)\\s*([pPwW,][0-9pPwW#*,]*)$"));
+const QRegularExpression kPauseTail(QStringLiteral("^(.*?\\d)\\s*([pPwW,][0-9pPwW#*,]*)$"));
+
+std::string E164Text(const PhoneNumber &number)
+{
+    std::string e164;
+    PhoneNumbers().Format(number, PhoneNumberUtil::E164, &e164);
+    return e164;
+}
+
+QString E164(const PhoneNumber &number)
+{
+    return QString::fromStdString(E164Text(number));
+}
+
+// The comparable forms of the numbers this thread wrote last: the identity
+// of the contact just read compares them without parsing them again.
+QHash<QString, QString> &RecentComparable()
+{
+    thread_local QHash<QString, QString> recent;
+    return recent;
+}
+
+QString RecentKey(const QString &region, const QString &number)
+{
+    return region + u'\x1f' + number;
+}
+
+void RememberComparable(const QString &region, const QString &number, const QString &comparable)
+{
+    QHash<QString, QString> &recent = RecentComparable();
+    if (recent.size() >= 256)
+        recent.clear();
+    recent.insert(RecentKey(region, number), comparable);
+}
 
 struct Number {
     QString text;
@@ -135,6 +187,10 @@ std::optional<QString> Repaired(const QString &digits, const QString &region)
     static const QRegularExpression kDigitsOnly(QStringLiteral("^\\d+$"));
     if (!kDigitsOnly.match(digits).hasMatch())
         return std::nullopt;
+    // No country code begins with 0, and a number that begins with one has
+    // not lost it.
+    if (digits.startsWith(u'0'))
+        return std::nullopt;
     std::optional<QString> repaired;
     for (const QString &candidate : {u'+' + digits, u'0' + digits}) {
         if (candidate.startsWith(u'0') && region.isEmpty())
@@ -177,11 +233,13 @@ Number ReadNumber(const QString &typed, const PhoneOptions &options)
 
     // Parsed once, checked both ways: parsing is most of a row's cost.
     const std::optional<PhoneNumber> parsed = Parsed(text, options.region);
-    std::optional<PhoneNumber> number = parsed && Passes(*parsed, Check::Possible) ? parsed : std::nullopt;
-    if (!parsed || !Passes(*parsed, Check::Valid)) {
+    bool valid = parsed && Passes(*parsed, Check::Valid);
+    std::optional<PhoneNumber> number = valid || (parsed && Passes(*parsed, Check::Possible)) ? parsed : std::nullopt;
+    if (!valid) {
         if (const std::optional<QString> repaired = Repaired(text, options.region)) {
             text = *repaired;
             number = ParsedNumber(text, options.region);
+            valid = number.has_value();
             result.why.append(repaired->startsWith(u'+') ? QStringLiteral("lost \"+\" put back")
                                                          : QStringLiteral("lost \"0\" put back"));
         }
@@ -208,11 +266,11 @@ Number ReadNumber(const QString &typed, const PhoneOptions &options)
         }
     }
     // Only a number the plan has is rewritten in another form.
-    const bool valid = PhoneNumbers().IsValidNumber(*number);
     const QString formatted = valid ? Formatted(*number, options.format, text) : text;
     if (formatted != text && options.format != PhoneFormat::AsTyped && result.why.isEmpty())
         result.why.append(QStringLiteral("in the chosen format"));
     result.text = formatted + tail;
+    RememberComparable(options.region, result.text, E164(*number) + tail.toLower());
     return result;
 }
 } // namespace
@@ -254,6 +312,9 @@ PhoneCell ReadPhoneCell(const QString &cell, const PhoneOptions &options)
 
 QString ComparablePhoneNumber(const QString &number, const QString &region)
 {
+    if (const auto recent = RecentComparable().constFind(RecentKey(region, number));
+        recent != RecentComparable().cend())
+        return *recent;
     QString text = number;
     QString tail;
     if (const QRegularExpressionMatch pause = kPauseTail.match(text); pause.hasMatch()) {

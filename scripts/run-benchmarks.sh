@@ -96,6 +96,17 @@ if [ -x "$BIN/bench_scan_wide" ]; then
   fi
   QT_QPA_PLATFORM=offscreen "$BIN/bench_scan_wide" "$DATA/contacts-100k-6col.xlsx" 6
 fi
+echo "== Phone numbers: a column of mobile numbers read for a region against the same column written as text"
+out=$(mktemp -d "$OUTPUT/lumora-bench-XXXXXX")
+for region in US none; do
+  "$SIDE" 3 "-" \
+    -- "200k mobile numbers read (--phone-region $region)" "$CONVERT" convert "$DATA/contacts-200k.csv" \
+       --output "$out" --single-file --quiet --map "First Name=FirstName" --map "Mobile Phone=Mobile Number" \
+       --phone-region "$region" \
+    -- "the same cells as a note" "$CONVERT" convert "$DATA/contacts-200k.csv" \
+       --output "$out" --single-file --quiet --map "First Name=FirstName" --map "Mobile Phone=Notes"
+done
+rm -rf "$out"
 # Uploading 10,000 contacts into a local Radicale, side by side with
 # vdirsyncer syncing the same cards from a folder.
 "$ROOT/scripts/apt-install.sh" radicale vdirsyncer

@@ -53,6 +53,28 @@ private slots:
         QVERIFY(ContactUid(companyA) != ContactUid(companyB));
         QCOMPARE(ContactUid(companyA), ContactUid(companyA));
     }
+
+    void numbersOfTheRegionAreComparedAsNumbers()
+    {
+        ContactRecord national;
+        national.setValue(Field::FullName, QStringLiteral("Anna Lindqvist"));
+        national.setValue(Field::HomePhone, QStringLiteral("030 1234567"));
+        ContactRecord international = national;
+        international.setValue(Field::HomePhone, QStringLiteral("+49 30 123 45 67"));
+        const QString germany = QStringLiteral("DE");
+        QCOMPARE(ContactUid(national, germany), ContactUid(international, germany));
+        // For Austria 030 is another number; without a region only the digits count.
+        QVERIFY(ContactUid(national, QStringLiteral("AT")) != ContactUid(international, QStringLiteral("AT")));
+        QVERIFY(ContactUid(national) != ContactUid(international));
+
+        // A cell of two numbers is the two numbers, in any order.
+        ContactRecord two = national;
+        two.setValue(Field::HomePhone, QStringLiteral("030 1234567\n0171 2345678"));
+        ContactRecord swapped = national;
+        swapped.setValue(Field::HomePhone, QStringLiteral("+491712345678"));
+        swapped.setValue(Field::MobilePhone, QStringLiteral("+49 30 1234567"));
+        QCOMPARE(ContactUid(two, germany), ContactUid(swapped, germany));
+    }
 };
 
 QTEST_GUILESS_MAIN(ContactIdentityTest)

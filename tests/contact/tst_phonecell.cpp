@@ -8,6 +8,8 @@
 
 #include <QRegularExpression>
 
+#include <thread>
+
 // Telephone cells as sheets hold them, read for a region. Each row also
 // names the E.164 numbers the phone-number library itself gives the typed
 // numbers, and every number written must still be those numbers to the
@@ -33,7 +35,7 @@ using i18n::phonenumbers::PhoneNumberUtil;
 // The number before a pause, and the pause with what follows it.
 std::pair<QString, QString> NumberAndPause(const QString &written)
 {
-    static const QRegularExpression kPause(QStringLiteral("^(.*\\d)(p[0-9p]*)$"));
+    static const QRegularExpression kPause(QStringLiteral("^(.*?\\d)(p[0-9p]*)$"));
     const QRegularExpressionMatch match = kPause.match(written);
     return match.hasMatch() ? std::pair{match.captured(1), match.captured(2)} : std::pair{written, QString()};
 }
@@ -74,6 +76,8 @@ void TestPhoneCell::shouldReadCell_data()
     row("extension as ;ext=", "US", typed, "+1 201 555 0123;ext=7", {"+1 201 555 0123p7"}, {"+12015550123"}, true);
     row("comma pause: a p", "US", typed, "555-987-6543,305", {"555-987-6543p305"}, {"+15559876543"}, true);
     row("p pause: as it stands", "US", typed, "555-987-6543p305", {"555-987-6543p305"}, {"+15559876543"}, false);
+    row("extension and a pause after it", "US", typed, "201-555-0123 ext. 4,,2", {"201-555-0123p4pp2"},
+        {"+12015550123"}, true);
     row("two numbers after ;", "US", typed, "801-555-7712;801-555-9999", {"801-555-7712", "801-555-9999"},
         {"+18015557712", "+18015559999"}, true);
     row("Google's :::", "ES", typed, "+34 91 123 45 67 ::: +34 91 765 43 21", {"+34 91 123 45 67", "+34 91 765 43 21"},
@@ -95,6 +99,7 @@ void TestPhoneCell::shouldReadCell_data()
     row("number cell that lost its 0", "IT", typed, "612345678", {"0612345678"}, {"+390612345678"}, true);
     // The library reads it as a national number of Germany; with a + it
     // would be a mobile number: nothing tells which, so it stays.
+    row("a leading 0 is not lost", "US", typed, "04155550001", {"04155550001"}, {""}, false, true);
     row("valid as typed and with a +: kept", "DE", typed, "491712345678", {"491712345678"}, {"+49491712345678"}, false);
     row("national number without a region: kept, unremarked", "", typed, "030 1234567", {"030 1234567"}, {""}, false);
     row("(0) after the 00 of a region's international prefix", "DE", typed, "0049 (0)30 1234-567", {"0049 30 1234-567"},
@@ -145,6 +150,13 @@ void TestPhoneCell::shouldReadCell()
         if (e164[i].isEmpty())
             continue;
         QCOMPARE(LibraryE164(NumberAndPause(numbers[i]).first, region), e164[i]);
+    }
+    // The identity compares each written number as a thread that never read
+    // the cell would: the numbers remembered from reading it change nothing.
+    for (const QString &number : numbers) {
+        QString fresh;
+        std::thread([&] { fresh = ComparablePhoneNumber(number, region); }).join();
+        QCOMPARE(ComparablePhoneNumber(number, region), fresh);
     }
 }
 
