@@ -13,18 +13,37 @@ QStringList SplitAt(const QString &cell, const QRegularExpression &separators)
     }
     return values;
 }
+
+// A cell is taken apart only when every piece is an address of its own, so a
+// text that merely holds a separator ("Smith; Jones", a note with a line break)
+// stays one value, exactly as written.
+QStringList SplitIfEachIs(const QString &cell, const QRegularExpression &separators, const QRegularExpression &piece)
+{
+    const QStringList values = SplitAt(cell, separators);
+    if (values.isEmpty())
+        return {};
+    if (values.size() == 1)
+        return {cell};
+    for (const QString &value : values) {
+        if (!piece.match(value).hasMatch())
+            return {cell};
+    }
+    return values;
+}
 } // namespace
 
 QStringList SplitEmailCell(const QString &cell)
 {
     static const QRegularExpression kSeparators(QStringLiteral(" ::: |[,;\\r\\n]"));
-    return SplitAt(cell, kSeparators);
+    static const QRegularExpression kAddress(QStringLiteral("^[^\\s@]+@[^\\s@]+$"));
+    return SplitIfEachIs(cell, kSeparators, kAddress);
 }
 
 QStringList SplitWebCell(const QString &cell)
 {
     static const QRegularExpression kSeparators(QStringLiteral(" ::: |[\\r\\n]"));
-    return SplitAt(cell, kSeparators);
+    static const QRegularExpression kAddress(QStringLiteral("^[^\\s]*[.:/][^\\s]*$"));
+    return SplitIfEachIs(cell, kSeparators, kAddress);
 }
 
 QStringList SplitCategories(const QString &cell)

@@ -62,8 +62,18 @@ void SpreadOverSlots(ContactRecord &contact, const std::array<Field, N> &places,
                      QStringList (*split)(const QString &), QList<LabelledValue> &extra)
 {
     QStringList values;
-    for (const Field slot : places)
-        values += split(contact.value(slot));
+    bool taken = false;
+    for (const Field slot : places) {
+        const QString &cell = contact.value(slot);
+        if (cell.isEmpty())
+            continue;
+        const QStringList parts = split(cell);
+        taken = taken || parts != QStringList{cell};
+        values += parts;
+    }
+    // Cells of one value each stay in their own columns' places.
+    if (!taken)
+        return;
     for (std::size_t i = 0; i < places.size(); ++i)
         contact.setValue(places[i], qsizetype(i) < values.size() ? values[qsizetype(i)] : QString());
     for (qsizetype i = qsizetype(places.size()); i < values.size(); ++i)

@@ -68,8 +68,15 @@ void TestRowAssignment::shouldSplitCellsOfSeveralValues_data()
         << "a@x.org; b@y.org,c@z.org" << QStringList{"a@x.org", "b@y.org", "c@z.org"};
     QTest::newRow("line breaks") << "email"
                                  << "a@x.org\r\n\nb@y.org" << QStringList{"a@x.org", "b@y.org"};
-    QTest::newRow("one address") << "email"
-                                 << " a@x.org " << QStringList{"a@x.org"};
+    QTest::newRow("one address stays as written") << "email"
+                                                  << " a@x.org " << QStringList{" a@x.org "};
+    // Only addresses are taken apart: a text with a separator stays whole.
+    QTest::newRow("not addresses") << "email"
+                                   << "Smith; Jones & Partners" << QStringList{"Smith; Jones & Partners"};
+    QTest::newRow("one piece no address") << "email"
+                                          << "a@x.org; see notes" << QStringList{"a@x.org; see notes"};
+    QTest::newRow("web text with a line break") << "web"
+                                                << "two\nlines" << QStringList{"two\nlines"};
     QTest::newRow("empty") << "email"
                            << " ::: " << QStringList{};
     // A web address may hold "," and ";".
