@@ -272,6 +272,47 @@ private slots:
 
     // Nextcloud's books read CATEGORIES, Apple's the group cards: an upload
     // sends both, and each group card lists the UIDs of its members' cards.
+    // The same person with her number spelled another way is the card
+    // already in the book: numbers are compared as numbers of the region.
+    void radicaleKnowsANumberSpelledAnotherWay()
+    {
+        QString whyNot;
+        const auto server = DavTestServer::StartRadicale({}, whyNot);
+        if (!server)
+            QSKIP(qPrintable(whyNot));
+        server->AddAddressBook(QStringLiteral("contacts"), QStringLiteral("Contacts"));
+        const auto upload = [&](const QByteArray &rows, const QString &region) {
+            const QString csv = m_dir.filePath(QStringLiteral("numbers.csv"));
+            QFile file(csv);
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                return CommandRun{};
+            file.write("Name,Telefon\r\n" + rows);
+            file.close();
+            return RunConvertCommand(UploadProgram(),
+                                     {QStringLiteral("upload"), csv, QStringLiteral("--server"), server->Url(),
+                                      QStringLiteral("--user"), server->User(), QStringLiteral("--map"),
+                                      QStringLiteral("Name=Full Name"), QStringLiteral("--map"),
+                                      QStringLiteral("Telefon=Home Number"), QStringLiteral("--phone-region"), region},
+                                     {QStringLiteral("LUMORA_PASSWORD=") + server->Password()}, 600000);
+        };
+        const CommandRun first =
+            upload("Anna Lindqvist,030 1234567\r\nErik Lindqvist,0171 2345678 / 0172 3456789\r\n", "DE");
+        COMPARE_EXIT(first, 0);
+        QVERIFY2(first.out.contains("2 records: 2 uploaded, 0 already"), first.out.constData());
+        QVERIFY2(first.err.contains("2 phone numbers were changed"), first.err.constData());
+        const CommandRun again =
+            upload("Anna Lindqvist,+49 30 123 45 67\r\nErik Lindqvist,\"+491723456789, +49 171 2345678\"\r\n"
+                   "Erik Lindqvist,0171 2345678\r\n",
+                   "DE");
+        COMPARE_EXIT(again, 0);
+        // Erik with one of his two numbers is another identity.
+        QVERIFY2(again.out.contains("3 records: 1 uploaded, 2 already"), again.out.constData());
+        // For Austria 030 is another number: Anna is somebody else there.
+        const CommandRun austria = upload("Anna Lindqvist,030 1234567\r\n", "AT");
+        COMPARE_EXIT(austria, 0);
+        QVERIFY2(austria.out.contains("1 records: 1 uploaded, 0 already"), austria.out.constData());
+    }
+
     void radicaleKeepsGroupsAsCategoriesAndCards()
     {
         QString whyNot;
