@@ -28,6 +28,7 @@ UploadOutcome RunUpload(DavSession &session, const UploadParams &params, UploadS
                         params.phones, params.groups, params.groupsAs,
                         DateReadingAs{params.dateReading, params.columnNames});
     cards.nameUnpairedColumns(params.columnNames);
+    cards.readPhotos(params.photoFolder, params.photoUrls);
     CardUploader uploader(
         session, params.addressBook, [&cards]() { return cards.Next(); }, params.settings);
     QObject::connect(&uploader, &CardUploader::CardDone,

@@ -41,6 +41,10 @@ struct UploadParams {
     // that read CATEGORIES and those that read group cards both see them.
     QStringList groups;
     GroupsAs groupsAs = GroupsAs::Both;
+    // Where a Photo cell's relative path starts; whether an address in it is
+    // sent as a reference (never fetched).
+    QString photoFolder;
+    bool photoUrls = false;
     // How dates are read, as a conversion reads them.
     DateReadingOptions dateReading;
     // The sheet's column names: for the dates, and to name the columns no

@@ -3,6 +3,7 @@
 #include "carddav/uploadcard.h"
 #include "contact/cellvalues.h"
 #include "contact/contactidentity.h"
+#include "contact/contactphoto.h"
 #include "contact/phonefields.h"
 #include "contact/rowassignment.h"
 #include "sheet/workbook.h"
@@ -45,6 +46,12 @@ std::optional<OutgoingCard> WorkbookCards::Next()
         for (const QString &note : DatesNotWritten(m_contact, m_version)) {
             m_summary.add(note.endsWith(kWrittenAsText) ? SummaryKinds::kDatesAsText : SummaryKinds::kDatesNotRead);
             m_summary.detail(QStringLiteral("contact %1: %2").arg(record).arg(note));
+        }
+        const ContactPhoto photo = ReadContactPhoto(m_contact.value(Field::Photo), m_photoFolder);
+        m_contact.setPhoto(photo.jpeg, m_photoUrls ? photo.url : QString());
+        if (const QString left = PhotoLeftOut(photo, m_photoUrls); !left.isEmpty()) {
+            m_summary.add(SummaryKinds::kPhotosLeftOut);
+            m_summary.detail(QStringLiteral("contact %1: %2").arg(record).arg(left));
         }
         JoinGroups(m_contact, m_runGroups);
         const QString uid = ContactUid(m_contact, m_phones.region);

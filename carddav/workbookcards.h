@@ -46,6 +46,13 @@ public:
     // The sheet's column names: the summary names each column with data
     // that no pair uses, once the last record is walked.
     void nameUnpairedColumns(const QStringList &columns) { m_unpaired.emplace(m_mappings, columns); }
+    // Where a Photo cell's relative path starts; whether an address in it is
+    // sent as a reference.
+    void readPhotos(QString folder, bool urls)
+    {
+        m_photoFolder = std::move(folder);
+        m_photoUrls = urls;
+    }
 
 private:
     std::shared_ptr<const Workbook> m_workbook;
@@ -59,6 +66,8 @@ private:
     ContactRecord m_contact;
     RunSummary m_summary;
     std::optional<UnpairedColumns> m_unpaired;
+    QString m_photoFolder;
+    bool m_photoUrls = false;
     QStringList m_runGroups;
     GroupsAs m_groupsAs;
     GroupBook m_groups;

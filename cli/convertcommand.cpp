@@ -8,6 +8,7 @@
 #include "cli/mappedworkbook.h"
 #include "cli/mappingarguments.h"
 #include "cli/phoneoption.h"
+#include "cli/photooptions.h"
 #include "cli/sheetoptions.h"
 #include "cli/stopsignals.h"
 #include "cli/terminalprogress.h"
@@ -35,15 +36,16 @@ const CommandSpec &Syntax()
             "       [--advance COLUMNS [--names]] [--header-row N] [--sheet NAME|N] [--all-rows] [--all-columns]\n"
             "       [--encoding NAME] [--vcard 2.1|3.0|4.0]\n"
             "       [--phone-region CC] [--phone-format FORM] [--date-order DMY|MDY|YMD] [--label COLUMN=TEXT]\n"
-            "       [--unmapped notes] [--group NAME] [--groups-as FORM] [--single-file] [--save-blank] [--log FILE]\n"
-            "       [--quiet]"),
+            "       [--unmapped notes] [--group NAME] [--groups-as FORM] [--photo-folder DIR] [--photo-urls]\n"
+            "       [--single-file] [--save-blank] [--log FILE] [--quiet]"),
         QStringLiteral("Converts every record of a sheet (the first by default) into vCard files,\n"
                        "as the wizard does with the same choices: the same files, names and bytes."),
         QList<OptionSpec>{
             {QStringLiteral("output"), QStringLiteral("DIR"),
              QStringLiteral("the folder the vCard files go to; it must exist")},
         } + MappingOptions() +
-            GroupOptions(QStringLiteral("categories; group cards go into \"Groups.vcf\"")) + SheetLayoutOptions() +
+            GroupOptions(QStringLiteral("categories; group cards go into \"Groups.vcf\"")) + PhotoOptions() +
+            SheetLayoutOptions() +
             QList<OptionSpec>{
                 EncodingOption(),
                 DateOrderOption(),
@@ -176,6 +178,9 @@ int RunConvertCommand(const QStringList &arguments)
     job.mappings = mapped.pairs;
     job.groups = groups->groups;
     job.groupsAs = groups->form;
+    const PhotoChoice photos = PhotoChoiceFrom(args, workbookPath);
+    job.photoFolder = photos.folder;
+    job.photoUrls = photos.urls;
     job.dateReading = *dateReading;
     job.columnNames = scanned->scan.columns;
     job.workbook = scanned->workbook;

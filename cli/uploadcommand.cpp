@@ -9,6 +9,7 @@
 #include "cli/groupoptions.h"
 #include "cli/mappedworkbook.h"
 #include "cli/phoneoption.h"
+#include "cli/photooptions.h"
 #include "cli/serveroptions.h"
 #include "cli/stopsignals.h"
 #include "cli/terminalprogress.h"
@@ -29,7 +30,8 @@ const CommandSpec &Syntax()
                        "       [--map-file FILE] [--advance COLUMNS [--names]] [--header-row N] [--sheet NAME|N]\n"
                        "       [--all-rows] [--all-columns] [--encoding NAME]\n"
                        "       [--label COLUMN=TEXT] [--unmapped notes] [--group NAME] [--groups-as FORM]\n"
-                       "       [--vcard 3.0|4.0] [--phone-region CC] [--phone-format FORM] [--date-order DMY|MDY|YMD]\n"
+                       "       [--photo-folder DIR] [--photo-urls] [--vcard 3.0|4.0] [--phone-region CC] "
+                       "[--phone-format FORM] [--date-order DMY|MDY|YMD]\n"
                        "       [--log FILE] [--quiet]"),
         QStringLiteral("Sends every record of a sheet (the first by default) as a card to an address book on a\n"
                        "CardDAV server, mapped as 'convert' maps it. A card already in the address\n"
@@ -44,7 +46,7 @@ const CommandSpec &Syntax()
                  {},
                  QStringLiteral("replace the cards already in the address book with the sheet's")},
             } +
-            MappingOptions() + GroupOptions(QStringLiteral("both")) + SheetLayoutOptions() +
+            MappingOptions() + GroupOptions(QStringLiteral("both")) + PhotoOptions() + SheetLayoutOptions() +
             QList<OptionSpec>{
                 DateOrderOption(),
                 EncodingOption(),
@@ -216,6 +218,9 @@ int RunUploadCommand(const QStringList &arguments)
     params.phones = *phones;
     params.groups = groups->groups;
     params.groupsAs = groups->form;
+    const PhotoChoice photos = PhotoChoiceFrom(args, mapped.workbookPath);
+    params.photoFolder = photos.folder;
+    params.photoUrls = photos.urls;
     params.dateReading = *dateReading;
     params.columnNames = mapped.scanned.scan.columns;
     params.openOptions = mapped.openOptions;

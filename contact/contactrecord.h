@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -29,10 +30,22 @@ public:
     void addLabelled(LabelledValue value) { m_labelled.append(std::move(value)); }
     void setLabelled(QList<LabelledValue> values) { m_labelled = std::move(values); }
 
+    // The photo as JPEG, or the address of one, as ReadContactPhoto made
+    // them of the Photo cell; the writer writes no other photo.
+    [[nodiscard]] const QByteArray &photoJpeg() const { return m_photoJpeg; }
+    [[nodiscard]] const QString &photoUrl() const { return m_photoUrl; }
+    void setPhoto(QByteArray jpeg, QString url)
+    {
+        m_photoJpeg = std::move(jpeg);
+        m_photoUrl = std::move(url);
+    }
+
     // Empties every value.
     void reset();
 
 private:
     std::array<QString, kFieldCount> m_values;
     QList<LabelledValue> m_labelled;
+    QByteArray m_photoJpeg;
+    QString m_photoUrl;
 };

@@ -2,6 +2,7 @@
 
 #include "contact/cellvalues.h"
 #include "contact/contactidentity.h"
+#include "contact/contactphoto.h"
 #include "contact/contactrecord.h"
 #include "contact/phonefields.h"
 #include "contact/rowassignment.h"
@@ -101,6 +102,9 @@ private:
         QByteArray entry;
         QStringList notes;        // logged after "saved"
         PhoneFieldsReport phones; // logged after "saved", before the notes
+        // The Photo cell read once, at the first composition.
+        bool photoRead = false;
+        ContactPhoto photo;
     };
 
     // Rows go to the writing thread this many at a time: one hand-over,
@@ -124,6 +128,7 @@ private:
         read.record = record;
         read.composed = false;
         read.notes.clear();
+        read.photoRead = false;
         read.contact.reset();
         const std::uint32_t row = m_job.firstRecordRow + record - 1;
         read.blank = AssignRow(workbook, row, m_job.mappings, read.contact) == std::uint32_t(m_job.mappings.size());
@@ -186,6 +191,11 @@ private:
         read.composed = true;
         read.version = version;
         ContactRecord dialable = contact;
+        if (!read.photoRead) {
+            read.photo = ReadContactPhoto(contact.value(Field::Photo), m_job.photoFolder);
+            read.photoRead = true;
+        }
+        dialable.setPhoto(read.photo.jpeg, m_job.photoUrls ? read.photo.url : QString());
         const PhoneFieldsReport phones = ReadPhoneFields(dialable, m_job.phones);
         // The UID an upload of the contact gives its card, so a book that
         // syncs the files recognises the cards it already holds.
@@ -281,6 +291,12 @@ private:
                 const QString line =
                     QStringLiteral("contact ") + QString::number(record) + QStringLiteral(": ") + change;
                 RowLog(line + kCrLf);
+                m_summary.detail(line);
+            }
+            if (const QString left = PhotoLeftOut(read.photo, m_job.photoUrls); !left.isEmpty()) {
+                const QString line = QStringLiteral("contact ") + QString::number(record) + QStringLiteral(": ") + left;
+                Log(line + kCrLf);
+                m_summary.add(SummaryKinds::kPhotosLeftOut);
                 m_summary.detail(line);
             }
             for (const QString &note : read.notes) {

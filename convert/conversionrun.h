@@ -31,6 +31,10 @@ struct ConversionJob {
     // groups are written; group cards go into a file of their own.
     QStringList groups;
     GroupsAs groupsAs = GroupsAs::Categories;
+    // Where a Photo cell's relative path starts; an http(s) address in it is
+    // written as a reference only when photoUrls is set, and never fetched.
+    QString photoFolder;
+    bool photoUrls = false;
     // How the run opens excelPath (the encoding of a text file), as the
     // scan opened it.
     WorkbookOpenOptions openOptions;

@@ -374,6 +374,7 @@ void ExportPage::OnConvert()
     job.recordCount = RunRecordCount();
     job.mappings = m_mappings;
     job.columnNames = ColumnNames();
+    job.photoFolder = QFileInfo(m_state.m_strExcelPath).absolutePath();
     // The upload goes on with what the conversion read, even if the file is saved meanwhile.
     m_runWorkbook = currentWorkbook();
     job.workbook = m_runWorkbook;
@@ -492,6 +493,7 @@ void ExportPage::StartUpload()
     params.recordCount = RunRecordCount();
     params.mappings = m_mappings;
     params.columnNames = ColumnNames();
+    params.photoFolder = QFileInfo(m_state.m_strExcelPath).absolutePath();
     params.phones = RunPhoneOptions();
     params.dateReading = RunDateReading();
     m_addressBook->StartUpload(std::move(params), m_liveOptions.Current().version);

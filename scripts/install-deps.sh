@@ -5,6 +5,7 @@ set -eu
 PACKAGES="
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-qpa-plugins libxcb1-dev
+  qt6-image-formats-plugins
   libzip-dev libexpat1-dev libgsf-1-dev libsecret-1-dev
   libxlsxwriter-dev
   libphonenumber-dev

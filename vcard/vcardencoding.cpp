@@ -193,6 +193,22 @@ void ToUtf8(QStringView text, QByteArray &out)
     const char *end = encoder.appendToBuffer(out.data() + start, text);
     out.truncate(end - out.constData());
 }
+// Folds the line that starts at `from` into lines of 75 octets; the value
+// is ASCII, so no character is cut.
+void Fold(QByteArray &out, qsizetype from, bool b21)
+{
+    constexpr qsizetype kLineOctets = 75;
+    QByteArray folded;
+    const QByteArray line = out.mid(from);
+    folded.reserve(line.size() + line.size() / (kLineOctets - 1) * 3 + 2);
+    folded += line.left(kLineOctets);
+    for (qsizetype at = kLineOctets; at < line.size(); at += kLineOctets - 1)
+        folded += "\r\n " + line.mid(at, kLineOctets - 1);
+    if (b21)
+        folded += kCrLf; // 2.1 ends a base64 value with a blank line
+    out.truncate(from);
+    out += folded;
+}
 } // namespace
 
 void AppendLine(QByteArray &out, const VCardLine &line, VCardVersion version, const AnsiEncoder &ansi)
@@ -210,6 +226,7 @@ void AppendLine(QByteArray &out, const VCardLine &line, VCardVersion version, co
         AppendComponent(value, line.components[i], replacements);
     }
 
+    const qsizetype lineStart = out.size();
     out += line.prefix;
     if (b21 && DeclaresCharset(line))
         out += kCharset;
@@ -224,5 +241,7 @@ void AppendLine(QByteArray &out, const VCardLine &line, VCardVersion version, co
         ToUtf8(value, out);
     if (quotedPrintable)
         EncodeForQuotedPrintable(out, valueStart);
+    if (line.folded)
+        Fold(out, lineStart, b21);
     out += kCrLf;
 }

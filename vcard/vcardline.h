@@ -27,5 +27,8 @@ struct VCardLine {
     // 2.1 lines that are always quoted-printable; other 2.1 lines are only
     // when their value needs it.
     bool declaresQuotedPrintable = false;
+    // A long ASCII value (a photo's base64): folded into lines of 75
+    // octets, each continued by a space; in 2.1 a blank line ends it.
+    bool folded = false;
     QVarLengthArray<QString, 7> components;
 };

@@ -581,6 +581,38 @@ QString NoteText(const ContactRecord &contact)
     return note;
 }
 
+// The photo in each version's own form, or the address it is at.
+void AddPhotoLine(const ContactRecord &contact, VCardVersion version, QList<VCardLine> &lines)
+{
+    if (!contact.photoJpeg().isEmpty()) {
+        const QString base64 = QString::fromLatin1(contact.photoJpeg().toBase64());
+        VCardLine line;
+        line.kind = ValueKind::Verbatim;
+        line.charset = ValueCharset::Ascii;
+        line.folded = true;
+        switch (version) {
+        case VCardVersion::V21:
+            line.prefix = "PHOTO;ENCODING=BASE64;TYPE=JPEG";
+            line.components.append(base64);
+            break;
+        case VCardVersion::V30:
+            line.prefix = "PHOTO;ENCODING=b;TYPE=JPEG";
+            line.components.append(base64);
+            break;
+        case VCardVersion::V40:
+            line.prefix = "PHOTO";
+            line.components.append(QStringLiteral("data:image/jpeg;base64,") + base64);
+            break;
+        }
+        lines.append(std::move(line));
+    } else if (!contact.photoUrl().isEmpty()) {
+        const char *prefix = version == VCardVersion::V21   ? "PHOTO;VALUE=URL"
+                             : version == VCardVersion::V30 ? "PHOTO;VALUE=uri"
+                                                            : "PHOTO";
+        lines.append(SingleValueLine(prefix, contact.photoUrl(), ValueKind::Verbatim, ValueCharset::Ascii));
+    }
+}
+
 void AddCategoriesLine(const ContactRecord &contact, QList<VCardLine> &lines)
 {
     const QStringList groups = SplitCategories(contact.value(Field::Categories));
@@ -645,6 +677,7 @@ QList<VCardLine> ComposeLines(const ContactRecord &contact, VCardVersion version
         note.declaresQuotedPrintable = version == VCardVersion::V21;
         lines.append(std::move(note));
     }
+    AddPhotoLine(contact, version, lines);
     lines.append(Line("END:VCARD"));
     return lines;
 }

@@ -32,6 +32,8 @@ private slots:
     void shouldWriteCategoriesAndKeepTextInTheNote_data();
     void shouldWriteCategoriesAndKeepTextInTheNote() { CheckLines(); }
     void shouldComposeGroupCards();
+    void shouldWritePhotosInEachVersionsForm_data();
+    void shouldWritePhotosInEachVersionsForm();
     void shouldWriteTelephoneAndDateInLocaleCharset();
     void shouldWriteUidOnlyWhenGiven();
     void shouldNameDatesNotWritten_data();
@@ -620,6 +622,53 @@ void TestVCardLines::shouldComposeGroupCards()
     QCOMPARE(book.groups().size(), 2);
     QCOMPARE(book.groups()[0].name, QStringLiteral("Choir"));
     QCOMPARE(book.groups()[0].memberUids, (QStringList{QStringLiteral("u-1"), QStringLiteral("u-2")}));
+}
+
+void TestVCardLines::shouldWritePhotosInEachVersionsForm_data()
+{
+    QTest::addColumn<VCardVersion>("version");
+    QTest::addColumn<QByteArray>("start");
+    QTest::newRow("2.1") << V21 << QByteArray("PHOTO;ENCODING=BASE64;TYPE=JPEG:");
+    QTest::newRow("3.0") << V30 << QByteArray("PHOTO;ENCODING=b;TYPE=JPEG:");
+    // RFC 6350's form: ez-vcard (DAVx5) reads it; see the report for the rest.
+    QTest::newRow("4.0") << V40 << QByteArray("PHOTO:data:image/jpeg;base64,");
+}
+
+void TestVCardLines::shouldWritePhotosInEachVersionsForm()
+{
+    QFETCH(VCardVersion, version);
+    QFETCH(QByteArray, start);
+    QByteArray jpeg(1000, '\0');
+    for (qsizetype i = 0; i < jpeg.size(); ++i)
+        jpeg[i] = char(i * 7);
+    ContactRecord record = Record(QStringLiteral("FirstName\tAnn"));
+    record.setPhoto(jpeg, QStringLiteral("https://ignored.example/x.jpg"));
+    const QByteArray entry = ComposeVCard(record, version, AnsiEncoder::Utf8());
+    const QByteArrayList lines = SplitAtCrLf(entry);
+    const qsizetype first =
+        std::find_if(lines.begin(), lines.end(), [](const QByteArray &line) { return line.startsWith("PHOTO"); }) -
+        lines.begin();
+    QVERIFY(first < lines.size());
+    QVERIFY2(lines[first].startsWith(start), lines[first].constData());
+    // Folded into lines of at most 75 octets, each continued by one space.
+    QByteArray value = lines[first].mid(start.size());
+    qsizetype next = first + 1;
+    for (; next < lines.size() && lines[next].startsWith(' '); ++next)
+        value += lines[next].mid(1);
+    for (qsizetype i = first; i < next; ++i)
+        QVERIFY(lines[i].size() <= 75);
+    QCOMPARE(QByteArray::fromBase64(value), jpeg);
+    // 2.1 ends a base64 value with a blank line; the address is left out
+    // when the photo itself is there.
+    QCOMPARE(lines[next].isEmpty(), version == V21);
+    QVERIFY(!entry.contains("ignored.example"));
+
+    record.setPhoto({}, QStringLiteral("https://photos.example/ann.jpg"));
+    const QByteArray referred = ComposeVCard(record, version, AnsiEncoder::Utf8());
+    const QByteArray expected = version == V21   ? "PHOTO;VALUE=URL:https://photos.example/ann.jpg\r\n"
+                                : version == V30 ? "PHOTO;VALUE=uri:https://photos.example/ann.jpg\r\n"
+                                                 : "PHOTO:https://photos.example/ann.jpg\r\n";
+    QVERIFY2(referred.contains(expected), referred.constData());
 }
 
 QTEST_GUILESS_MAIN(TestVCardLines)
