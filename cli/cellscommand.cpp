@@ -6,6 +6,7 @@
 #include "sheet/varianttotext.h"
 #include "sheet/workbook.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 
@@ -29,6 +30,24 @@ public:
             Flush();
     }
 
+    // The line of a text whose UTF-8 bytes need no escape, straight from
+    // them; false (and nothing added) when they need one.
+    bool AppendPlain(std::uint32_t row, std::uint32_t col, std::string_view utf8)
+    {
+        const bool plain =
+            std::all_of(utf8.begin(), utf8.end(), [](char c) { return c >= 0x20 && c < 0x7F && c != '\\'; });
+        if (!plain)
+            return false;
+        AppendNumber(row);
+        m_buffer += '\t';
+        AppendNumber(col);
+        m_buffer += '\t';
+        m_buffer.append(utf8);
+        m_buffer += '\n';
+        if (m_buffer.size() >= kFlushAt)
+            Flush();
+        return true;
+    }
     // False once a write has failed.
     bool Flush()
     {
@@ -94,13 +113,14 @@ int RunCellsCommand(QStringList arguments)
     }
 
     CellLines lines(stdout);
-    opened.Value()->Sheet().ForEachCell([&](std::uint32_t row, std::uint32_t col, const CellValue &value) {
-        if (!lines.Written())
-            return;
-        const QString text = VariantToText(value);
-        if (!text.isEmpty())
-            lines.Append(row, col, text);
-    });
+    opened.Value()->Sheet().ForEachCellAsStored(
+        [&](std::uint32_t row, std::uint32_t col, std::string_view utf8, const auto &value) {
+            if (!lines.Written() || (!utf8.empty() && lines.AppendPlain(row, col, utf8)))
+                return;
+            const QString text = VariantToText(value());
+            if (!text.isEmpty())
+                lines.Append(row, col, text);
+        });
     if (!lines.Flush() || std::fflush(stdout) != 0) {
         ReportError(QStringLiteral("cannot write the cells to standard output"));
         return ExitStatus::kFailure;

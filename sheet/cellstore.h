@@ -80,6 +80,26 @@ public:
             visit(entry.row, std::uint32_t(entry.col), ValueOf(entry));
     }
 
+    // Same, visit(row, col, utf8, value): a text cell's UTF-8 bytes as the
+    // store holds them, when it holds them so (otherwise empty), and a
+    // function that makes the cell's value, for the cells that need it.
+    // Spares a copy of every text where the bytes are all that is wanted.
+    template <typename Visitor>
+    void ForEachCellAsStored(Visitor &&visit) const
+    {
+        if (m_rows || m_hasLoneSurrogates) {
+            ForEachCell([&](std::uint32_t row, std::uint32_t col, const CellValue &value) {
+                visit(row, col, std::string_view(), [&] { return value; });
+            });
+            return;
+        }
+        for (const Entry &entry : m_cells) {
+            const std::string_view utf8 =
+                entry.kind == CellValue::Kind::Text ? StringBytes(entry.stringIndex) : std::string_view();
+            visit(entry.row, std::uint32_t(entry.col), utf8, [&] { return ValueOf(entry); });
+        }
+    }
+
     // Visits the non-empty cells of one row from column 1 to lastColumn, in
     // column order: the columns the row does not have cost nothing.
     template <typename Visitor>
@@ -140,6 +160,11 @@ private:
     [[nodiscard]] std::uint64_t StringStart(std::uint32_t index) const
     {
         return index == 0 ? 0 : m_stringEnds[index - 1];
+    }
+    [[nodiscard]] std::string_view StringBytes(std::uint32_t index) const
+    {
+        const std::uint64_t start = StringStart(index);
+        return {m_text.constData() + start, std::size_t(m_stringEnds[index] - start)};
     }
     void Push(std::uint32_t row, std::uint32_t col, CellValue::Kind kind, double number, std::uint32_t stringIndex);
     void SortAndDeduplicate();
