@@ -173,19 +173,9 @@ RunSummary LeftOutSummary(const ScannedWorkbook &scanned)
         summary.add(SummaryKinds::kColumnsNotRead, scanned.scan.columnsNotRead.count);
     for (const QString &note : LeftOutNotes(scanned))
         summary.detail(note);
-    const SheetList &sheets = scanned.workbook->sheets();
-    if (sheets.size() > 1) {
-        QStringList others;
-        for (qsizetype i = 0; i < sheets.size(); ++i) {
-            if (i != scanned.workbook->sheetIndex())
-                others.append(u'"' + sheets[i].name + u'"');
-        }
-        summary.note(QStringLiteral("sheets"),
-                     QStringLiteral("%1 other %2 not read: %3")
-                         .arg(others.size())
-                         .arg(others.size() == 1 ? QStringLiteral("sheet was") : QStringLiteral("sheets were"))
-                         .arg(others.join(QStringLiteral(", "))));
-    }
+    if (const QString others = OtherSheetsNotRead(scanned.workbook->sheets(), scanned.workbook->sheetIndex());
+        !others.isEmpty())
+        summary.note(QStringLiteral("sheets"), others);
     return summary;
 }
 

@@ -25,6 +25,7 @@
 #include "pages/addressbookbox.h"
 #include "pages/controlids.h"
 #include "pages/homepage.h"
+#include "pages/leftoutnotes.h"
 #include "pages/pagecontrols.h"
 #include "pages/pagetexts.h"
 #include "pages/phoneregionchoice.h"
@@ -381,6 +382,9 @@ void ExportPage::OnConvert()
     job.clock = &RunClock();
     job.phones = RunPhoneOptions();
     job.dateReading = RunDateReading();
+    job.openOptions.sheet = m_state.m_sheetName;
+    // The rows, columns and sheets the scan left out go into the run's summary.
+    job.summary = LeftOutNotes::summary(m_state);
     // Set here, not by the worker, so that a second press before the worker
     // has started is refused too.
     m_state.m_bBusy = true;
@@ -489,6 +493,7 @@ void ExportPage::StartUpload()
     UploadParams params;
     params.workbook = m_runWorkbook;
     params.workbookPath = m_state.m_strExcelPath;
+    params.openOptions.sheet = m_state.m_sheetName;
     params.firstRecordRow = RunFirstRecordRow();
     params.recordCount = RunRecordCount();
     params.mappings = m_mappings;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -23,10 +24,12 @@
 
 #include "contact/fieldcatalogue.h"
 #include "core/appinfo.h"
+#include "mapping/sheetsuggestion.h"
 #include "pages/controlids.h"
 #include "pages/cutofftipdelegate.h"
 #include "pages/elidingheaderview.h"
 #include "pages/homepage.h"
+#include "pages/leftoutnotes.h"
 #include "pages/pagecontrols.h"
 #include "pages/pagetexts.h"
 #include "pages/previewmodel.h"
@@ -135,10 +138,23 @@ void SourcePage::BuildControls()
     sourceLayout->setContentsMargins(10, 8, 10, 8);
     sourceLayout->setHorizontalSpacing(12);
     sourceLayout->setVerticalSpacing(8);
+    // The sheet choice, beside the path: shown once a scan found more than one.
+    m_labelSheet = new QLabel(QStringLiteral("Sheet:"), source);
+    m_labelSheet->setObjectName(Named("sheetLabel"));
+    m_comboSheet = new QComboBox(source);
+    m_comboSheet->setObjectName(Named("sheet"));
+    m_comboSheet->setToolTip(QStringLiteral("The sheet of the workbook to read."));
+    m_comboSheet->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_labelSheet->setBuddy(m_comboSheet);
+    m_labelSheet->hide();
+    m_comboSheet->hide();
     auto *pathRow = new QHBoxLayout;
     pathRow->setSpacing(6);
     pathRow->addWidget(m_editPath);
     pathRow->addWidget(m_btnBrowse);
+    pathRow->addSpacing(6);
+    pathRow->addWidget(m_labelSheet);
+    pathRow->addWidget(m_comboSheet);
     sourceLayout->addLayout(pathRow, 0, 0, 1, 3);
     sourceLayout->addLayout(modes, 1, 0);
     sourceLayout->addWidget(options, 1, 1);
@@ -164,6 +180,15 @@ void SourcePage::BuildControls()
     headerRowLine->setSpacing(8);
     headerRowLine->addWidget(m_labelHeaderRow, 1);
     headerRowLine->addWidget(m_btnHeaderRow);
+    // What the scan left out, offered the same way.
+    QHBoxLayout *sheetLine = makeNoteLine(m_labelSuggestedSheet, m_btnSuggestedSheet, Named("suggestedSheetNote"),
+                                          Named("useSuggestedSheet"), QString(), QString());
+    QHBoxLayout *rowsLine = makeNoteLine(m_labelRowsNotRead, m_btnReadAllRows, Named("rowsNotReadNote"),
+                                         Named("readAllRows"), QStringLiteral("Read Them Too"),
+                                         QStringLiteral("Read the records down to the sheet's last row with text."));
+    QHBoxLayout *columnsLine = makeNoteLine(
+        m_labelColumnsNotRead, m_btnReadAllColumns, Named("columnsNotReadNote"), Named("readAllColumns"),
+        QStringLiteral("Read Them Too"), QStringLiteral("Read the columns on to the sheet's last column with text."));
 
     // The record count and the scan's activity.
     auto *recordsLabel = new QLabel(QStringLiteral("Number of Records Found :"), this);
@@ -209,7 +234,10 @@ void SourcePage::BuildControls()
     QVBoxLayout *body = BodyLayout();
     body->addWidget(source);
     body->addWidget(m_listPreview, 1);
+    body->addLayout(sheetLine);
     body->addLayout(headerRowLine);
+    body->addLayout(rowsLine);
+    body->addLayout(columnsLine);
     body->addLayout(countRow);
     body->addLayout(buttonRow);
 
@@ -220,9 +248,32 @@ void SourcePage::BuildControls()
     connect(m_editColumnCount, &QLineEdit::textEdited, this, &SourcePage::InvalidateScan);
     connect(m_btnProcessFile, &QPushButton::clicked, this, &SourcePage::OnProcessFile);
     connect(m_btnHeaderRow, &QPushButton::clicked, this, &SourcePage::OnUseHeaderRow);
+    connect(m_comboSheet, &QComboBox::activated, this, &SourcePage::onSheetChosen);
+    connect(m_btnSuggestedSheet, &QPushButton::clicked, this, &SourcePage::onUseSuggestedSheet);
+    connect(m_btnReadAllRows, &QPushButton::clicked, this, &SourcePage::onReadAllRows);
+    connect(m_btnReadAllColumns, &QPushButton::clicked, this, &SourcePage::onReadAllColumns);
     connect(m_btnNext, &QPushButton::clicked, this, &SourcePage::OnNext);
     connect(m_btnExit, &QPushButton::clicked, this, &SourcePage::OnExit);
     connect(cancel, &QPushButton::clicked, this, &SourcePage::reject);
+}
+
+QHBoxLayout *SourcePage::makeNoteLine(QLabel *&label, QPushButton *&button, QLatin1StringView labelName,
+                                      QLatin1StringView buttonName, const QString &buttonText, const QString &tip)
+{
+    label = new QLabel(this);
+    label->setObjectName(labelName);
+    label->setWordWrap(true);
+    button = new QPushButton(buttonText, this);
+    button->setObjectName(buttonName);
+    button->setAutoDefault(false);
+    button->setToolTip(tip);
+    label->hide();
+    button->hide();
+    auto *line = new QHBoxLayout;
+    line->setSpacing(8);
+    line->addWidget(label, 1);
+    line->addWidget(button);
+    return line;
 }
 
 void SourcePage::OnInitDialog()
@@ -288,10 +339,8 @@ void SourcePage::ChooseWorkbook(const QString &path)
 {
     if (path != m_state.m_strExcelPath) {
         InvalidateScan();
-        // A row chosen for one workbook says nothing of another.
-        m_state.m_headerRow = 1;
-        m_state.m_suggestedHeaderRow = 0;
-        ShowHeaderRowNote();
+        // A row or sheet chosen for one workbook says nothing of another.
+        forgetSheets();
     }
     m_editPath->setText(path);
     m_state.m_strExcelPath = path;
@@ -368,6 +417,10 @@ void SourcePage::EnableOptions(bool enable)
     m_editColumnCount->setEnabled(enable && advance);
     m_checkFirstRowNames->setEnabled(enable && advance);
     m_btnHeaderRow->setEnabled(enable);
+    m_comboSheet->setEnabled(enable);
+    m_btnSuggestedSheet->setEnabled(enable);
+    m_btnReadAllRows->setEnabled(enable);
+    m_btnReadAllColumns->setEnabled(enable);
 }
 
 void SourcePage::OnProcessFile()
@@ -399,12 +452,16 @@ void SourcePage::OnProcessFile()
     ScanParams params{m_state.m_strExcelPath,
                       {},
                       SheetScanParams{m_state.m_bAdvanceMode, m_state.m_bFirstRowHasNames, m_state.m_nColumnCount,
-                                      m_state.m_headerRow}};
+                                      m_state.m_headerRow, m_state.m_allRows, m_state.m_allColumns}};
+    params.openOptions.sheet = m_state.m_sheetName;
     m_scans.run(
         [reporter = m_scanReporter, params = std::move(params), hold = m_scanHold, stop = &m_scans.stopFlag()] {
             PreviewScanSink sink(reporter, FirstRecordRow(params.layout), hold);
             auto scanned = RunScan(params, sink, stop);
             sink.flush();
+            // A cover page first: the other sheets are looked at here, off the page's thread.
+            if (scanned)
+                scanned.Value().suggestedSheet = SuggestedSheet(params, scanned.Value());
             return scanned;
         },
         [this](const Expected<ScannedWorkbook, SheetError> &result) { onScanEnded(result); });
@@ -440,9 +497,18 @@ void SourcePage::ResetForHome()
     m_scanUsable = false;
     OnStandardMode();
     m_checkFirstRowNames->setChecked(false);
-    m_state.m_headerRow = 1;
-    m_state.m_suggestedHeaderRow = 0;
+    forgetSheets();
+}
+
+void SourcePage::forgetSheets()
+{
+    m_state.ForgetSheetChoices();
+    m_state.m_sheetName.clear();
+    m_state.m_sheets.clear();
+    m_state.m_sheetIndex = 0;
+    m_state.m_suggestedSheet.clear();
     ShowHeaderRowNote();
+    showSheetNotes();
 }
 
 void SourcePage::OnExit()
@@ -536,6 +602,89 @@ void SourcePage::ShowHeaderRowNote()
     m_btnHeaderRow->setVisible(shown);
 }
 
+void SourcePage::onSheetChosen(int index)
+{
+    if (m_state.m_bBusy || index < 0 || index >= m_state.m_sheets.size() || index == m_state.m_sheetIndex)
+        return;
+    InvalidateScan();
+    m_state.ForgetSheetChoices();
+    m_state.m_sheetName = m_state.m_sheets[index].name;
+    m_state.m_sheetIndex = index;
+    m_state.m_suggestedSheet.clear();
+    ShowHeaderRowNote();
+    showSheetNotes();
+}
+
+void SourcePage::onUseSuggestedSheet()
+{
+    if (m_state.m_bBusy) {
+        Prompts::ShowMessage(this, PageTexts::kWaitMessage);
+        return;
+    }
+    const QString sheet = m_state.m_suggestedSheet;
+    for (qsizetype i = 0; i < m_state.m_sheets.size(); ++i) {
+        if (m_state.m_sheets[i].name == sheet) {
+            onSheetChosen(int(i));
+            OnProcessFile();
+            return;
+        }
+    }
+}
+
+void SourcePage::onReadAllRows()
+{
+    m_state.m_allRows = true;
+    scanAgain();
+}
+
+void SourcePage::onReadAllColumns()
+{
+    m_state.m_allColumns = true;
+    scanAgain();
+}
+
+void SourcePage::scanAgain()
+{
+    if (m_state.m_bBusy) {
+        Prompts::ShowMessage(this, PageTexts::kWaitMessage);
+        return;
+    }
+    InvalidateScan();
+    OnProcessFile();
+}
+
+void SourcePage::showSheetNotes()
+{
+    const SheetList &sheets = m_state.m_sheets;
+    const bool choice = sheets.size() > 1;
+    if (choice) {
+        m_comboSheet->clear();
+        for (const SheetEntry &sheet : sheets)
+            m_comboSheet->addItem(LeftOutNotes::sheetChoiceText(sheet));
+        m_comboSheet->setCurrentIndex(int(m_state.m_sheetIndex));
+    }
+    m_labelSheet->setVisible(choice);
+    m_comboSheet->setVisible(choice);
+
+    const QString suggested = m_state.m_suggestedSheet;
+    if (!suggested.isEmpty()) {
+        m_labelSuggestedSheet->setText(LeftOutNotes::suggestedSheetNote(suggested));
+        m_btnSuggestedSheet->setText(QStringLiteral("Use Sheet \"%1\"").arg(suggested));
+        m_btnSuggestedSheet->setToolTip(QStringLiteral("Read the sheet \"%1\" and scan again.").arg(suggested));
+    }
+    m_labelSuggestedSheet->setVisible(!suggested.isEmpty());
+    m_btnSuggestedSheet->setVisible(!suggested.isEmpty());
+
+    const QString rows = LeftOutNotes::rowsNote(m_state);
+    m_labelRowsNotRead->setText(rows);
+    m_labelRowsNotRead->setVisible(!rows.isEmpty());
+    m_btnReadAllRows->setVisible(!rows.isEmpty());
+    const QString columns = LeftOutNotes::columnsNote(m_state);
+    m_labelColumnsNotRead->setText(columns);
+    m_labelColumnsNotRead->setVisible(!columns.isEmpty());
+    m_btnReadAllColumns->setVisible(!columns.isEmpty());
+}
+
 void SourcePage::onScanEnded(const Expected<ScannedWorkbook, SheetError> &result)
 {
     if (result)
@@ -551,6 +700,15 @@ void SourcePage::OnScanFinished(const ScannedWorkbook &scanned)
     m_state.m_nRecordCount = recordCount;
     m_state.m_suggestedHeaderRow = scanned.suggestedHeaderRow;
     ShowHeaderRowNote();
+    m_state.m_sheets = scanned.workbook->sheets();
+    m_state.m_sheetIndex = scanned.workbook->sheetIndex();
+    m_state.m_suggestedSheet = scanned.suggestedSheet;
+    // Names above a preamble's end are not the table's: its note comes first.
+    const bool readsTable = !scanned.ReadsPreamble();
+    m_state.m_rowsNotRead = readsTable ? scanned.scan.rowsNotRead : LinesNotRead{};
+    m_state.m_gapRows = scanned.scan.gapRows;
+    m_state.m_columnsNotRead = readsTable ? scanned.scan.columnsNotRead : LinesNotRead{};
+    showSheetNotes();
     m_editRecordCount->setText(QString::number(recordCount));
     m_btnNext->setEnabled(true);
     m_scanUsable = true;
@@ -582,4 +740,8 @@ void SourcePage::OnScanFailed(const QString &reason)
     // Nothing was read: nothing found above a table either.
     m_state.m_suggestedHeaderRow = 0;
     ShowHeaderRowNote();
+    m_state.m_suggestedSheet.clear();
+    m_state.m_rowsNotRead = {};
+    m_state.m_columnsNotRead = {};
+    showSheetNotes();
 }

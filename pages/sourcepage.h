@@ -12,6 +12,8 @@
 class PreviewBatch;
 class PreviewModel;
 class QCheckBox;
+class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -71,6 +73,13 @@ public slots:
     // The button under the preview: reads the column names from the row it
     // offers (the one found after a preamble, or row 1 again) and scans again.
     void OnUseHeaderRow();
+    // The sheet choice: another sheet drops the scan, as another workbook does.
+    void onSheetChosen(int index);
+    // The buttons of the notes under the preview: the sheet the contacts
+    // seem to be on, every row, every column; each scans again.
+    void onUseSuggestedSheet();
+    void onReadAllRows();
+    void onReadAllColumns();
 
 protected:
     bool OnCancelCommand() override;
@@ -98,6 +107,16 @@ private:
     // The note under the preview: what the scan found above the table, and
     // the row the button offers; hidden when there is nothing to offer.
     void ShowHeaderRowNote();
+    // The sheet choice (shown for more than one sheet) and the notes of
+    // what the last scan left out, each hidden when it has nothing to say.
+    void showSheetNotes();
+    // A note and its button under the preview, hidden at first.
+    QHBoxLayout *makeNoteLine(QLabel *&label, QPushButton *&button, QLatin1StringView labelName,
+                              QLatin1StringView buttonName, const QString &buttonText, const QString &tip);
+    // Scans again with a choice a note's button made.
+    void scanAgain();
+    // Another workbook, or Home: no sheet chosen or found.
+    void forgetSheets();
     void OnScanFailed(const QString &reason);
 
     WizardState &m_state;
@@ -111,6 +130,14 @@ private:
     QTableView *m_listPreview = nullptr;
     QLabel *m_labelHeaderRow = nullptr;
     QPushButton *m_btnHeaderRow = nullptr;
+    QLabel *m_labelSheet = nullptr;
+    QComboBox *m_comboSheet = nullptr;
+    QLabel *m_labelSuggestedSheet = nullptr;
+    QPushButton *m_btnSuggestedSheet = nullptr;
+    QLabel *m_labelRowsNotRead = nullptr;
+    QPushButton *m_btnReadAllRows = nullptr;
+    QLabel *m_labelColumnsNotRead = nullptr;
+    QPushButton *m_btnReadAllColumns = nullptr;
     std::uint32_t m_offeredHeaderRow = 0; // the row the button takes
     QLineEdit *m_editRecordCount = nullptr;
     QProgressBar *m_progress = nullptr;

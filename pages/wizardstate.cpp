@@ -11,7 +11,21 @@ void WizardState::ResetToStart()
     m_excelFields.clear();
     FillCatalogue(m_vcardFields);
     m_nRecordCount = 0;
+    m_sheetName.clear();
+    m_sheets.clear();
+    m_sheetIndex = 0;
+    m_suggestedSheet.clear();
+    ForgetSheetChoices();
+    m_bBusy = false;
+}
+
+void WizardState::ForgetSheetChoices()
+{
     m_headerRow = 1;
     m_suggestedHeaderRow = 0;
-    m_bBusy = false;
+    m_allRows = false;
+    m_allColumns = false;
+    m_rowsNotRead = {};
+    m_gapRows = 0;
+    m_columnsNotRead = {};
 }

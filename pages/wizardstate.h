@@ -1,6 +1,8 @@
 #pragma once
 
 #include "contact/fieldentry.h"
+#include "sheet/sheetlist.h"
+#include "sheet/sheetscan.h"
 
 #include <atomic>
 #include <cstdint>
@@ -21,10 +23,30 @@ struct WizardState {
     std::uint32_t m_headerRow = 1;
     // Row where the last scan found the column names after a preamble, or 0.
     std::uint32_t m_suggestedHeaderRow = 0;
+    // The sheet the scan reads, by name; empty for the first sheet.
+    QString m_sheetName;
+    // The workbook's sheets as the last scan found them, and the place of
+    // the one it read; empty before a scan of this workbook.
+    SheetList m_sheets;
+    qsizetype m_sheetIndex = 0;
+    // The sheet the contacts seem to be on when the one read holds no
+    // usable column names, or empty.
+    QString m_suggestedSheet;
+    // The records go on to the sheet's last row with text, the columns to
+    // its last column with text, as the notes' buttons asked.
+    bool m_allRows = false;
+    bool m_allColumns = false;
+    // What the last scan left out.
+    LinesNotRead m_rowsNotRead;
+    std::uint32_t m_gapRows = 0;
+    LinesNotRead m_columnsNotRead;
     // Set by the handler that starts a job, cleared by the handler that
     // receives the job's end.
     std::atomic<bool> m_bBusy{false};
 
     // Back to the start values, catalogue filled (what Home does).
     void ResetToStart();
+    // Another workbook or sheet: what was chosen or found for the one before
+    // says nothing of it.
+    void ForgetSheetChoices();
 };

@@ -26,6 +26,9 @@ struct ScannedWorkbook {
     std::uint32_t suggestedHeaderRow = 0;
     // Read in Advance Mode: the user gave the number of columns.
     bool advanceMode = false;
+    // The sheet the contacts seem to be on instead, for a caller that looked
+    // at the other sheets (SuggestedSheet); empty otherwise.
+    QString suggestedSheet;
     // Asked to stop before the records were all counted.
     bool stopped = false;
 

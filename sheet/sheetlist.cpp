@@ -25,6 +25,21 @@ Expected<qsizetype, SheetError> ChooseSheet(const SheetList &sheets, const QStri
         QStringLiteral("The workbook has no sheet \"%1\"; its sheets are: %2.").arg(choice, DescribeSheets(sheets)));
 }
 
+QString OtherSheetsNotRead(const SheetList &sheets, qsizetype readIndex)
+{
+    QStringList others;
+    for (qsizetype i = 0; i < sheets.size(); ++i) {
+        if (i != readIndex)
+            others.append(u'"' + EscapeCellText(sheets[i].name) + u'"');
+    }
+    if (others.isEmpty())
+        return {};
+    return QStringLiteral("%1 other %2 not read: %3")
+        .arg(others.size())
+        .arg(others.size() == 1 ? QStringLiteral("sheet was") : QStringLiteral("sheets were"))
+        .arg(others.join(QStringLiteral(", ")));
+}
+
 QString DescribeSheets(const SheetList &sheets)
 {
     QStringList parts;

@@ -22,3 +22,7 @@ using SheetList = QList<SheetEntry>;
 
 // The sheets for a message: 1 "Cover", 2 "Members" (hidden), ...
 [[nodiscard]] QString DescribeSheets(const SheetList &sheets);
+// The line of a run's summary that names the sheets other than the one
+// read ("2 other sheets were not read: "Cover", "Old""); empty for a
+// workbook of one sheet.
+[[nodiscard]] QString OtherSheetsNotRead(const SheetList &sheets, qsizetype readIndex);
