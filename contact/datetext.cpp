@@ -220,6 +220,7 @@ QString WithoutTime(const QString &text)
     date.remove(time);
     return date.trimmed();
 }
+
 } // namespace
 
 QString CalendarDate::isoText() const
@@ -235,8 +236,41 @@ int FullYear(int twoDigits, int currentYear)
     return year > currentYear ? year - 100 : year;
 }
 
+namespace {
+// "1985-12-05" and "--12-05", the form a conversion leaves its dates in,
+// read without the general rules: the writer reads every date so.
+std::optional<DateReading> ReadSettled(const QString &text)
+{
+    const auto digit = [&text](qsizetype i) { return text.at(i).unicode() - u'0'; };
+    const auto twoDigits = [&](qsizetype i) -> int {
+        const bool both = text.at(i).isDigit() && text.at(i + 1).isDigit() && text.at(i).unicode() < 0x80 &&
+                          text.at(i + 1).unicode() < 0x80;
+        return both ? digit(i) * 10 + digit(i + 1) : -1;
+    };
+    if (text.size() == 7 && text.startsWith(QLatin1String("--")) && text.at(4) == u'-') {
+        const int month = twoDigits(2);
+        const int day = twoDigits(5);
+        if (month < 0 || day < 0)
+            return std::nullopt;
+        return Read(Checked(0, month, day));
+    }
+    if (text.size() == 10 && text.at(4) == u'-' && text.at(7) == u'-') {
+        const int century = twoDigits(0);
+        const int years = twoDigits(2);
+        const int month = twoDigits(5);
+        const int day = twoDigits(8);
+        if (century < 0 || years < 0 || month < 0 || day < 0 || century * 100 + years == 0)
+            return std::nullopt;
+        return Read(Checked(century * 100 + years, month, day));
+    }
+    return std::nullopt;
+}
+} // namespace
+
 DateReading ReadDateText(const QString &text, DateOrder order, int currentYear)
 {
+    if (const std::optional<DateReading> settled = ReadSettled(text))
+        return *settled;
     // Full-width digits and letters read as their plain forms.
     const QString plain = WithoutTime(text.normalized(QString::NormalizationForm_KC).trimmed());
     if (plain.isEmpty())

@@ -405,10 +405,12 @@ void AddInstantMessagingLines(const ContactRecord &contact, QList<VCardLine> &li
 }
 
 // The year two-digit years are read in when a date reaches the writer as
-// the sheet wrote it; a conversion has read its dates by then.
+// the sheet wrote it; a conversion has read its dates by then. Taken once:
+// the local date costs a look at the time zone file under a global lock.
 int ThisYear()
 {
-    return QDate::currentDate().year();
+    static const int year = QDate::currentDate().year();
+    return year;
 }
 
 // The value of a date line: 19851205 with the year; without it 4.0's --1205
