@@ -103,21 +103,29 @@ def written_numbers(field, cell):
     return [cell] if field == "Telex Number" else hostilesheet.WRITTEN_NUMBERS.get(cell, [cell])
 
 
-def split_cell(cell, separators):
-    """The values of a cell that holds several, each trimmed, the empty ones left out."""
-    return [part.strip() for part in re.split(separators, cell or "") if part.strip()]
+EMAIL_PIECE = re.compile(r"^[^\s@]+@[^\s@]+$")
+WEB_PIECE = re.compile(r"^[^\s]*[.:/][^\s]*$")
+
+
+def split_cell(cell, separators, piece):
+    """The values of a cell that holds several addresses, each trimmed; a cell whose pieces are not
+    all addresses (a text with a ';' or a line break) is one value as written."""
+    parts = [part.strip() for part in re.split(separators, cell or "") if part.strip()]
+    if len(parts) == 1 or not all(piece.match(part) for part in parts):
+        return [cell] if cell else []
+    return parts
 
 
 def emails(c):
     """Every address of the three e-mail cells, in order: each cell splits at Google's ' ::: ', ',', ';' and
-    line breaks."""
+    line breaks when every piece is an address."""
     return [e for f in ("Email Address", "Email Address2", "Email Address3")
-            for e in split_cell(c.get(f), r" ::: |[,;\r\n]")]
+            for e in split_cell(c.get(f), r" ::: |[,;\r\n]", EMAIL_PIECE)]
 
 
 def web_pages(c):
-    """The web page cell's addresses: it splits at ' ::: ' and line breaks."""
-    return split_cell(c.get("WebPage Address"), r" ::: |[\r\n]")
+    """The web page cell's addresses: it splits at ' ::: ' and line breaks when every piece is one."""
+    return split_cell(c.get("WebPage Address"), r" ::: |[\r\n]", WEB_PIECE)
 
 
 def expected_values(c, version):
