@@ -8,6 +8,7 @@ import datetime
 import re
 
 import hostilesheet
+import realsheet
 
 ISO_DATE = re.compile(r"^([0-9]{4})([-/])([0-9]{1,2})\2([0-9]{1,2})(?:[T\s].*)?$", re.S)
 SLASH_DATE = re.compile(r"^([0-9]{1,2})/([0-9]{1,2})/([0-9]{2}|[0-9]{4})(?:\s.*)?$", re.S)
@@ -37,6 +38,10 @@ def date_digits(text):
     return "%04d%02d%02d" % (date.year, date.month, date.day)
 
 
+# What the conversion makes of a Full Name that stands alone, sheet by sheet.
+SPLIT_FULL_NAMES = {**hostilesheet.SPLIT_FULL_NAMES, **realsheet.SPLIT_FULL_NAMES}
+
+
 def breaks(value):
     """Line breaks of every kind as one: the card keeps a break, not its bytes."""
     return value.replace("\r\n", "\n").replace("\r", "\n")
@@ -62,7 +67,7 @@ def structured_name(c):
     if any(parts):
         return parts
     if c.get("Full Name"):
-        return hostilesheet.SPLIT_FULL_NAMES.get(c["Full Name"], ["", "", "", "", ""])
+        return SPLIT_FULL_NAMES.get(c["Full Name"], ["", "", "", "", ""])
     return ["", "", "", "", ""]
 
 

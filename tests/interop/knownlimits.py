@@ -201,19 +201,31 @@ WARNINGS = [
      "postal (beside other, which Android and EDS file as their Other address)"),
 ]
 
-# Cards a reader refuses: (reader, versions, error pattern, reason, minimal card).
-# The run checks that the reader refuses each minimal card.
+def has_line(pattern):
+    return lambda card: re.search(pattern, card, re.M) is not None
+
+
+def belcard_refuses(card):
+    """What belcard's 4.0 grammar refuses: LABEL, a web address without a scheme, an escaped ';' in text."""
+    return has_line(r"^LABEL[;:]")(card) or has_line(r"^URL[^:]*:(?![A-Za-z][A-Za-z0-9+.-]*:)")(card) or \
+        has_line(r"^(FN|NICKNAME|TITLE|ROLE|NOTE|EMAIL|TEL|X-[A-Z-]+|RELATED|URL|LABEL|(item[0-9]+\.)?X-AB\w+)"
+                 r"[^:]*:.*\\;")(card)
+
+
+# Cards a reader refuses: (reader, versions, error pattern, reason, minimal card,
+# what the refused card must hold). The run checks that the reader refuses each
+# minimal card, and excuses a refusal only of a card that holds the cause.
 REFUSALS = [
     ("vcard4", ["4.0"], r"unknown property: LABEL",
      "npm's vcard4 refuses a whole card for a LABEL property, which 4.0 dropped. Written as RFC "
      "6350's LABEL parameter of ADR instead, the label is lost in vobject, EDS and ical.js (and "
      "libvformat refuses the file when the parameter holds a backslash), so the property stays",
-     "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:A\r\nLABEL;TYPE=home:1 Main St\r\nEND:VCARD\r\n"),
+     "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:A\r\nLABEL;TYPE=home:1 Main St\r\nEND:VCARD\r\n", has_line(r"^LABEL[;:]")),
     ("belcard", ["4.0"], r"not accepted by belcard's vCard 4\.0 grammar",
      "belcard's 4.0 grammar refuses a card with a LABEL property (see vcard4), a web page that is "
      "not a URI (www.example.org, as sheets hold it) or an escaped ';' in a text value, which RFC "
      "6350 allows and which EDS needs to keep a value whole",
-     "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:A\\; B\r\nEND:VCARD\r\n"),
+     "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:A\\; B\r\nEND:VCARD\r\n", belcard_refuses),
 ]
 
 
@@ -226,9 +238,9 @@ def warning_excuse(reader, version, warning):
     return None
 
 
-def refusal_excuse(reader, version, error):
+def refusal_excuse(reader, version, error, card):
     """The reason a reader refuses a card, or None."""
-    for name, versions, pattern, reason, _ in REFUSALS:
-        if name == reader and version in versions and re.search(pattern, error or ""):
+    for name, versions, pattern, reason, _, cause in REFUSALS:
+        if name == reader and version in versions and re.search(pattern, error or "") and cause(card):
             return reason
     return None

@@ -33,6 +33,7 @@ sys.dont_write_bytecode = True  # nothing written into the source tree
 
 import expectations  # noqa: E402
 import hostilesheet  # noqa: E402
+import realsheet  # noqa: E402
 import knownlimits  # noqa: E402
 import readerset  # noqa: E402
 
@@ -338,13 +339,17 @@ def check_file(tally, reader, version, where, path, contacts, read):
         tally.failures.append("%s %s %s: %d cards read of %d written; %s" % (
             reader, version, where, len(cards), len(contacts), "; ".join(errors[:3])))
     tally.values = reader in VALUE_READERS or reader in LISTING_READERS or reader == "android"
+    with open(path, "rb") as f:
+        entries = [e.decode("utf-8", "replace") for e in split_entries(f.read())]
     for i, (card, contact) in enumerate(zip(cards, contacts)):
         label = "%s card %d" % (where, i + 1) if len(contacts) > 1 else where
         if "error" in card:
-            if not knownlimits.refusal_excuse(reader, version, card["error"]):
-                tally.failures.append("%s %s %s: refused: %s" % (reader, version, label, card["error"]))
+            # Excused only when the card holds what the written refusal is about.
+            reason = knownlimits.refusal_excuse(reader, version, card["error"], entries[i] if i < len(entries) else "")
+            if reason:
+                tally.excused[reason] += 1
             else:
-                tally.excused[knownlimits.refusal_excuse(reader, version, card["error"])] += 1
+                tally.failures.append("%s %s %s: refused: %s" % (reader, version, label, card["error"]))
             continue
         tally.accepted += 1
         if reader == "android":
@@ -361,7 +366,7 @@ def check_file(tally, reader, version, where, path, contacts, read):
 def check_minimal_refusals(reader_module, work):
     """Each refusal written down as a reader's own stands: the reader refuses its minimal card."""
     failures = []
-    for i, (reader, versions, pattern, _, card) in enumerate(knownlimits.REFUSALS):
+    for i, (reader, versions, pattern, _, card, _) in enumerate(knownlimits.REFUSALS):
         path = os.path.join(work, "refusal-%d.vcf" % i)
         with open(path, "w", encoding="utf-8", newline="") as f:
             f.write(card)
@@ -425,39 +430,13 @@ def check_people(convert, work, readers, read_for):
     return checked, failures
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--convert", required=True)
-    parser.add_argument("--readers", required=True)
-    parser.add_argument("--work", required=True)
-    parser.add_argument("--android", default=os.environ.get("LUMORA_ANDROID_VCF", ""),
-                        help="a built android-vcf (tests/interop/android/build.sh)")
-    args = parser.parse_args()
-
-    os.environ["VCARD_READERS_PREFIX"] = os.path.abspath(args.readers)
-    reader_module = importlib.machinery.SourceFileLoader(
-        "read_vcf", os.path.join(HERE, "readers", "read-vcf")).load_module()
-    missing = [r for r in READERS if r not in reader_module.available()]
-    android = args.android
-    with_android = readerset.android_state(android, "interop", missing)
-    if missing:
-        print("interop: readers not installed: %s (run scripts/install-interop-deps.sh)" % ", ".join(missing))
-        return 2
-    readers = list(READERS) + (["android"] if with_android else [])
-
-    shutil.rmtree(args.work, ignore_errors=True)
-    os.makedirs(args.work)
-    workbook = os.path.join(args.work, "hostile-contacts.xlsx")
-    hostilesheet.write_workbook(workbook)
-    contacts = read_contacts(args.convert, workbook)
-    print("interop: %d contacts of %d fields, versions %s, readers %s" % (
-        len(contacts), len(hostilesheet.FIELDS), " ".join(VERSIONS), " ".join(readers)))
-
-    tallies = collections.OrderedDict()
-    failures = check_minimal_refusals(reader_module, args.work)
+def check_sheet(args, reader_module, readers, android, work, workbook, contacts, tallies):
+    """Converts one sheet in every version and mode and hands the files to every reader."""
+    failures = []
+    sheet = os.path.basename(work)
     for version in VERSIONS:
-        single_dir = os.path.join(args.work, version, "single")
-        each_dir = os.path.join(args.work, version, "each")
+        single_dir = os.path.join(work, version, "single")
+        each_dir = os.path.join(work, version, "each")
         convert_all(args.convert, workbook, version, single_dir, True)
         convert_all(args.convert, workbook, version, each_dir, False)
         single = os.path.join(single_dir, "All Contacts.vcf")
@@ -490,11 +469,47 @@ def main():
                     continue  # a folder of one card per file is what khard reads
                 tally = tallies.setdefault((version, mode, reader), Tally())
                 if mode == "single file":
-                    check_file(tally, reader, version, "All Contacts.vcf", single, contacts, read)
+                    check_file(tally, reader, version, sheet + "/All Contacts.vcf", single, contacts, read)
                 else:
                     for name, index in each.items():
-                        check_file(tally, reader, version, name, os.path.join(each_dir, name),
+                        check_file(tally, reader, version, sheet + "/" + name, os.path.join(each_dir, name),
                                    [contacts[index]], read)
+
+    return failures
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--convert", required=True)
+    parser.add_argument("--readers", required=True)
+    parser.add_argument("--work", required=True)
+    parser.add_argument("--android", default=os.environ.get("LUMORA_ANDROID_VCF", ""),
+                        help="a built android-vcf (tests/interop/android/build.sh)")
+    args = parser.parse_args()
+
+    os.environ["VCARD_READERS_PREFIX"] = os.path.abspath(args.readers)
+    reader_module = importlib.machinery.SourceFileLoader(
+        "read_vcf", os.path.join(HERE, "readers", "read-vcf")).load_module()
+    missing = [r for r in READERS if r not in reader_module.available()]
+    android = args.android
+    with_android = readerset.android_state(android, "interop", missing)
+    if missing:
+        print("interop: readers not installed: %s (run scripts/install-interop-deps.sh)" % ", ".join(missing))
+        return 2
+    readers = list(READERS) + (["android"] if with_android else [])
+
+    shutil.rmtree(args.work, ignore_errors=True)
+    os.makedirs(args.work)
+    tallies = collections.OrderedDict()
+    failures = check_minimal_refusals(reader_module, args.work)
+    for name, sheet in (("hostile-contacts", hostilesheet), ("contacts", realsheet)):
+        workbook = os.path.join(args.work, name + ".xlsx")
+        sheet.write_workbook(workbook)
+        contacts = read_contacts(args.convert, workbook)
+        print("interop: %s: %d contacts of %d fields, versions %s, readers %s" % (
+            name, len(contacts), len(hostilesheet.FIELDS), " ".join(VERSIONS), " ".join(readers)))
+        failures += check_sheet(args, reader_module, readers, android, os.path.join(args.work, name), workbook,
+                                contacts, tallies)
 
     def read_for(reader):
         if reader == "android":
