@@ -105,6 +105,9 @@ QStringList SplitBetweenValid(const QString &piece, const QString &region)
     return {piece};
 }
 
+// Longer than any number the library reads, with room for words around it.
+constexpr qsizetype kLongestNumberText = 250;
+
 // A pause and what follows it: dialled after the number. A comma is a
 // pause too, but Android's importer drops it and glues the digits after it
 // onto the number.
@@ -207,6 +210,10 @@ std::optional<QString> Repaired(const QString &digits, const QString &region)
 Number ReadNumber(const QString &typed, const PhoneOptions &options)
 {
     Number result{typed, {}, false};
+    if (typed.size() > kLongestNumberText) {
+        result.unreadable = true;
+        return result;
+    }
     QString text = typed;
     static const QRegularExpression kTelScheme(QStringLiteral("^tel:\\s*"), QRegularExpression::CaseInsensitiveOption);
     if (text.contains(kTelScheme)) {
@@ -317,6 +324,8 @@ QString ComparablePhoneNumber(const QString &number, const QString &region)
         return *recent;
     QString text = number;
     QString tail;
+    if (text.size() > kLongestNumberText)
+        text.clear(); // no number: its digits
     if (const QRegularExpressionMatch pause = kPauseTail.match(text); pause.hasMatch()) {
         text = pause.captured(1);
         tail = pause.captured(2).replace(u',', u'p').toLower();

@@ -108,6 +108,8 @@ void TestPhoneCell::shouldReadCell_data()
         false, true);
     row("comma after what is no number: kept", "", typed, "555,0116", {"555,0116"}, {""}, false);
     row("not a number for the region", "US", typed, "ask at reception", {"ask at reception"}, {""}, false, true);
+    row("a text far longer than a number", "DE", typed, QString(20000, u'1') + QStringLiteral("p1-"),
+        {QString(20000, u'1') + QStringLiteral("p1-")}, {""}, false, true);
     row("letters without a region", "", typed, "n/a", {"n/a"}, {""}, false, true);
     row("international format", "DE", PhoneFormat::International, "030 1234567", {"+49 30 1234567"}, {"+49301234567"},
         true);
