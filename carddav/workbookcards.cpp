@@ -6,6 +6,7 @@
 #include "contact/contactphoto.h"
 #include "contact/phonefields.h"
 #include "contact/rowassignment.h"
+#include "convert/cellsoutside.h"
 #include "sheet/workbook.h"
 #include "vcard/ansiencoder.h"
 #include "vcard/vcardlines.h"
@@ -21,6 +22,7 @@ WorkbookCards::WorkbookCards(std::shared_ptr<const Workbook> workbook, std::uint
               QDate::currentDate().year())
 {
     m_dates.addNotes(m_summary);
+    TellCellsOutside(m_workbook->Sheet(), m_summary);
 }
 
 std::optional<OutgoingCard> WorkbookCards::Next()

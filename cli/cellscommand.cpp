@@ -2,6 +2,7 @@
 
 #include "cli/commandline.h"
 #include "cli/encodingoption.h"
+#include "convert/cellsoutside.h"
 #include "sheet/celltextescape.h"
 #include "sheet/varianttotext.h"
 #include "sheet/workbook.h"
@@ -125,5 +126,7 @@ int RunCellsCommand(QStringList arguments)
         ReportError(QStringLiteral("cannot write the cells to standard output"));
         return ExitStatus::kFailure;
     }
+    if (const QString outside = CellsOutsideText(opened.Value()->Sheet()); !outside.isEmpty())
+        ReportError(QStringLiteral("note: ") + outside);
     return ExitStatus::kOk;
 }

@@ -4,6 +4,7 @@
 #include "cli/commandline.h"
 #include "cli/encodingoption.h"
 #include "cli/sheetoptions.h"
+#include "convert/cellsoutside.h"
 #include "mapping/sheetsuggestion.h"
 #include "sheet/celltextescape.h"
 
@@ -127,6 +128,8 @@ int RunScanCommand(const QStringList &arguments)
         for (const QString &note : LeftOutNotes(*scanned))
             ReportError(QStringLiteral("note: %1").arg(note));
     }
+    if (const QString outside = CellsOutsideText(scanned->workbook->Sheet()); !outside.isEmpty())
+        ReportError(QStringLiteral("note: ") + outside);
     const QString text = json ? JsonText(*scanned, suggestedSheet) : PlainText(*scanned);
     if (!WriteText(stdout, text) || std::fflush(stdout) != 0) {
         ReportError(QStringLiteral("cannot write the scan to standard output"));

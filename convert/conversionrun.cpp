@@ -6,6 +6,7 @@
 #include "contact/contactrecord.h"
 #include "contact/phonefields.h"
 #include "contact/rowassignment.h"
+#include "convert/cellsoutside.h"
 #include "convert/clock.h"
 #include "convert/contactfilename.h"
 #include "convert/contactfilewriter.h"
@@ -68,6 +69,7 @@ public:
                         m_job.dateReading, m_started.date().year());
         for (const QString &note : m_dates->addNotes(m_summary))
             Log(note + kCrLf);
+        TellCellsOutside(workbook->Sheet(), m_summary);
         m_sink.OnRecordsFound(m_job.recordCount);
         bool stopped = false;
         for (std::uint32_t record = 1; record <= m_job.recordCount && !stopped; ++record) {

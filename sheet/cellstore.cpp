@@ -56,11 +56,43 @@ bool InSheet(std::uint32_t row, std::uint32_t col)
 }
 } // namespace
 
+void CellStore::NoteColumnsOutside(std::uint64_t first, std::uint64_t count)
+{
+    // Enough to count honestly what a hand-made file holds; a repeat bomb
+    // is counted without being listed.
+    constexpr std::size_t kListed = 65536;
+    for (std::uint64_t col = first; col < first + count; ++col) {
+        if (m_outsideColumns.size() >= kListed) {
+            m_columnsOutside += first + count - col;
+            return;
+        }
+        if (m_outsideColumns.insert(col).second)
+            ++m_columnsOutside;
+    }
+}
+
+void CellStore::CountOutside(std::uint32_t row, std::uint32_t col)
+{
+    if (row == 0 || col == 0)
+        return;
+    // Readers go row by row: a row is counted once, however many cells it has.
+    if (row > kMaxRows && row != m_lastRowOutside) {
+        m_lastRowOutside = row;
+        ++m_rowsOutside;
+    }
+    if (col > kMaxColumns)
+        NoteColumnsOutside(col, 1);
+}
+
 void CellStore::Push(std::uint32_t row, std::uint32_t col, CellValue::Kind kind, double number,
                      std::uint32_t stringIndex)
 {
-    if (!InSheet(row, col))
+    if (!InSheet(row, col)) {
+        const bool text = kind == CellValue::Kind::Text || kind == CellValue::Kind::Error;
+        if (!text || !StringIsEmpty(stringIndex))
+            CountOutside(row, col);
         return;
+    }
     Entry entry{};
     entry.row = row;
     entry.col = static_cast<std::uint16_t>(col);
@@ -102,8 +134,11 @@ void CellStore::AddError(std::uint32_t row, std::uint32_t col, const QString &co
 
 void CellStore::AddText(std::uint32_t row, std::uint32_t col, QStringView text)
 {
-    if (!InSheet(row, col))
+    if (!InSheet(row, col)) {
+        if (!text.isEmpty())
+            CountOutside(row, col);
         return;
+    }
     Push(row, col, CellValue::Kind::Text, 0, AddString(text));
 }
 

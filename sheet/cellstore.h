@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 // The cells of one sheet, held compactly while the workbook is open: 16 bytes
@@ -55,6 +56,15 @@ public:
     // fields. Instead of the Add* calls and Finish().
     void SetDelimitedRows(std::shared_ptr<const DelimitedRows> rows, std::size_t cellCount, std::uint32_t lastRow,
                           std::uint32_t lastColumn);
+
+    // Content a reader met past the sheet's limits (a hand-made file, an
+    // .ods repeat): not kept, but counted, so the loss can be told. The
+    // Add* calls count theirs themselves.
+    void NoteRowsOutside(std::uint64_t rows) { m_rowsOutside += rows; }
+    void NoteColumnsOutside(std::uint64_t first, std::uint64_t count);
+    // Rows past kMaxRows and columns past kMaxColumns that held something.
+    [[nodiscard]] std::uint64_t RowsOutside() const { return m_rowsOutside; }
+    [[nodiscard]] std::uint64_t ColumnsOutside() const { return m_columnsOutside; }
 
     // Sorts, removes duplicates and indexes the rows; call once after the
     // last Add.
@@ -166,6 +176,7 @@ private:
         const std::uint64_t start = StringStart(index);
         return {m_text.constData() + start, std::size_t(m_stringEnds[index] - start)};
     }
+    void CountOutside(std::uint32_t row, std::uint32_t col);
     void Push(std::uint32_t row, std::uint32_t col, CellValue::Kind kind, double number, std::uint32_t stringIndex);
     void SortAndDeduplicate();
     void IndexRows();
@@ -190,6 +201,12 @@ private:
     bool m_hasLoneSurrogates = false;
     std::vector<std::uint64_t> m_stringEnds;
     std::uint32_t m_lastColumn = 0;
+    std::uint64_t m_rowsOutside = 0;
+    std::uint32_t m_lastRowOutside = 0;
+    std::uint64_t m_columnsOutside = 0;
+    // The columns past the limit counted so far, up to a bound; past it
+    // every one more counts, which may count a column twice.
+    std::unordered_set<std::uint64_t> m_outsideColumns;
     bool m_sorted = true;
     std::shared_ptr<const DelimitedRows> m_rows;
     std::size_t m_rowsCellCount = 0;

@@ -368,15 +368,22 @@ private:
         const std::uint64_t col = m_col;
         m_col += m_columnRepeat;
         const std::uint32_t count = InSheet(col, m_columnRepeat, CellStore::kMaxColumns);
-        if (count == 0 || m_row > CellStore::kMaxRows)
+        const std::string_view text = m_source == Source::Typed         ? std::string_view()
+                                      : m_source == Source::StringValue ? std::string_view(m_stringValue)
+                                                                        : std::string_view(m_text.Text());
+        if (m_source != Source::Typed && text.empty())
             return;
+        // Past the sheet's limits: not kept, but counted so it is told.
+        if (count < m_columnRepeat)
+            m_sheet.cells.NoteColumnsOutside(std::max<std::uint64_t>(col, CellStore::kMaxColumns + 1),
+                                             m_columnRepeat - count);
+        if (m_row > CellStore::kMaxRows || count == 0) {
+            m_rowHasContent = true;
+            return;
+        }
 
         PendingCell cell{std::uint32_t(col), count, m_kind, m_number, 0};
         if (m_source != Source::Typed) {
-            const std::string_view text =
-                m_source == Source::StringValue ? std::string_view(m_stringValue) : std::string_view(m_text.Text());
-            if (text.empty())
-                return;
             m_textBytes += text.size();
             if (m_textBytes > kMaxSheetTextBytes) {
                 Fail(TooLarge(
@@ -395,9 +402,13 @@ private:
         m_inRow = false;
         const std::uint64_t row = m_row;
         m_row += m_rowRepeat;
+        const bool hadContent = m_rowHasContent || !m_pending.empty();
+        m_rowHasContent = false;
+        const std::uint32_t rows = InSheet(row, m_rowRepeat, CellStore::kMaxRows);
+        if (hadContent && rows < m_rowRepeat)
+            m_sheet.cells.NoteRowsOutside(m_rowRepeat - rows);
         if (m_pending.empty())
             return;
-        const std::uint32_t rows = InSheet(row, m_rowRepeat, CellStore::kMaxRows);
         // Checked before anything is stored, so a repeat bomb costs nothing.
         if (m_cellCount + m_pendingCells * rows > kMaxSheetCells) {
             Fail(TooLarge(QStringLiteral("its first sheet has more than %1 cells").arg(kMaxSheetCells)));
@@ -470,6 +481,8 @@ private:
     bool m_sawSpreadsheet = false;
     bool m_inTable = false;
     bool m_inRow = false;
+    // A cell of the row held something, kept or not.
+    bool m_rowHasContent = false;
     bool m_inCell = false;
     bool m_wantText = false;
 };

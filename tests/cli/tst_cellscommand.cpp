@@ -42,6 +42,8 @@ private Q_SLOTS:
     void readsTextInTheGivenEncoding();
     void helpListsTheCommand();
     void controlCharactersReachNoTerminal();
+    void cellsPastTheSheetsLimitsAreTold_data();
+    void cellsPastTheSheetsLimitsAreTold();
     void failedOutputIsAFailure();
 };
 
@@ -183,6 +185,39 @@ void TestCellsCommand::controlCharactersReachNoTerminal()
     wide.close();
     const Run wideScan = RunConvert({QStringLiteral("scan"), wide.fileName()});
     QCOMPARE(QString::fromUtf8(wideScan.out).section(u'\n', 0, 0), QStringLiteral("1\t") + longName.left(200) + u'…');
+}
+
+// Rows past 1,048,576 (an .ods repeat, a hand-made .xlsx) and a cell past
+// column 16,384: cells and scan say so, convert counts them in its summary.
+void TestCellsCommand::cellsPastTheSheetsLimitsAreTold_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("ods repeats") << "ods/past_limits_repeated.ods"
+                                 << "the sheet holds 3 rows past row 1,048,576 and 1 column past column 16,384";
+    QTest::newRow("hand-made xlsx") << "xlsx/past_limits_by_hand.xlsx"
+                                    << "the sheet holds 3 rows past row 1,048,576 and 1 column past column 16,384";
+}
+
+void TestCellsCommand::cellsPastTheSheetsLimitsAreTold()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QString, told);
+    const Run cells = RunConvert({QStringLiteral("cells"), kFixtures + fixture});
+    QCOMPARE(cells.exitCode, 0);
+    QVERIFY2(QString::fromUtf8(cells.err).contains(told), cells.err.constData());
+    QVERIFY(!cells.out.contains("Bob") && !cells.out.contains("past the columns"));
+    const Run scan = RunConvert({QStringLiteral("scan"), kFixtures + fixture});
+    QVERIFY2(QString::fromUtf8(scan.err).contains(told), scan.err.constData());
+
+    QTemporaryDir out;
+    const Run convert = RunConvert({QStringLiteral("convert"), kFixtures + fixture, QStringLiteral("--output"),
+                                    out.path(), QStringLiteral("--map"), QStringLiteral("Name=FirstName")});
+    // Counted with the rows a gap leaves out, and named on a line of its own.
+    QVERIFY2(convert.err.contains("4 rows were not read") &&
+                 convert.err.contains("rows past 1,048,576 and columns past 16,384, the most a workbook holds, are "
+                                      "not read"),
+             convert.err.constData());
 }
 
 void TestCellsCommand::helpListsTheCommand()
