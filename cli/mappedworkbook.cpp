@@ -135,8 +135,9 @@ std::variant<MappedWorkbook, int> OpenMappedWorkbook(const CommandSpec &syntax, 
     if (!mappingTexts)
         return UsageError(syntax, mappingTexts.Error());
     std::optional<SavedMapping> savedMapping;
+    QString savedSheet;
     if (args.IsSet(QStringLiteral("map-file"))) {
-        Expected<SavedMapping, QString> read = ReadMappingFile(args.Value(QStringLiteral("map-file")));
+        Expected<SavedMapping, QString> read = ReadMappingFile(args.Value(QStringLiteral("map-file")), &savedSheet);
         if (!read) {
             ReportError(QString(read.Error()).replace(u'\n', QStringLiteral(": ")));
             return ExitStatus::kUnreadable;
@@ -149,12 +150,31 @@ std::variant<MappedWorkbook, int> OpenMappedWorkbook(const CommandSpec &syntax, 
     const std::optional<WorkbookOpenOptions> openOptions = OpenOptionsFrom(syntax, args);
     if (!openOptions)
         return ExitStatus::kUsage;
-    const ScanParams params{args.Positionals().first(), *openOptions, layout};
-    auto scanned = OpenAndScan(params);
-    if (const int *status = std::get_if<int>(&scanned))
-        return *status;
-    mapped.scanned = std::move(std::get<ScannedWorkbook>(scanned));
-    mapped.openOptions = *openOptions;
+    ScanParams params{args.Positionals().first(), *openOptions, layout};
+    std::optional<ScannedWorkbook> onSavedSheet;
+    // Without --sheet, the sheet the mapping was made on, where this workbook has one of that name.
+    if (!savedSheet.isEmpty() && params.openOptions.sheet.isEmpty()) {
+        params.openOptions.sheet = savedSheet;
+        NoScanPreview noPreview;
+        auto tried = RunScan(params, noPreview);
+        if (tried && tried.Value().workbook->sheets().size() > 1) {
+            onSavedSheet = std::move(tried).Value();
+            if (!quiet)
+                ReportError(
+                    QStringLiteral("--map-file: reading the sheet \"%1\" the mapping was saved for").arg(savedSheet));
+        } else {
+            params.openOptions.sheet.clear();
+        }
+    }
+    if (onSavedSheet) {
+        mapped.scanned = std::move(*onSavedSheet);
+    } else {
+        auto scanned = OpenAndScan(params);
+        if (const int *status = std::get_if<int>(&scanned))
+            return *status;
+        mapped.scanned = std::move(std::get<ScannedWorkbook>(scanned));
+    }
+    mapped.openOptions = params.openOptions;
     const QStringList &columns = mapped.scanned.scan.columns;
     const Expected<FieldMappingList, QString> given = ResolveColumns(mappingTexts.Value(), columns);
     if (!given)

@@ -13,6 +13,7 @@ const QString kFormatName = QStringLiteral("Tessmark Lumora column mapping");
 const QLatin1String kFormatKey("format");
 const QLatin1String kVersionKey("version");
 const QLatin1String kPairsKey("pairs");
+const QLatin1String kSheetKey("sheet");
 const QLatin1String kColumnKey("column");
 const QLatin1String kFieldKey("field");
 const QLatin1String kOccurrenceKey("occurrence");
@@ -32,7 +33,7 @@ QString Damaged(const QString &what)
 }
 } // namespace
 
-QByteArray MappingFileBytes(const SavedMapping &mapping)
+QByteArray MappingFileBytes(const SavedMapping &mapping, const QString &sheetName)
 {
     QJsonArray pairs;
     for (const SavedPair &pair : mapping) {
@@ -45,11 +46,13 @@ QByteArray MappingFileBytes(const SavedMapping &mapping)
             object.insert(kKindColumnKey, pair.kindColumn);
         pairs.append(object);
     }
-    const QJsonObject root{{kFormatKey, kFormatName}, {kVersionKey, MappingFile::kFormatVersion}, {kPairsKey, pairs}};
+    QJsonObject root{{kFormatKey, kFormatName}, {kVersionKey, MappingFile::kFormatVersion}, {kPairsKey, pairs}};
+    if (!sheetName.isEmpty())
+        root.insert(kSheetKey, sheetName);
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
-Expected<SavedMapping, QString> ParseMappingFile(const QByteArray &bytes)
+Expected<SavedMapping, QString> ParseMappingFile(const QByteArray &bytes, QString *sheetName)
 {
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
@@ -68,6 +71,12 @@ Expected<SavedMapping, QString> ParseMappingFile(const QByteArray &bytes)
             .arg(version.toInt())
             .arg(MappingFile::kFormatVersion);
     }
+
+    const QJsonValue sheet = root.value(kSheetKey);
+    if (!sheet.isUndefined() && !sheet.isString())
+        return Damaged(QStringLiteral("its sheet is not a name"));
+    if (sheetName)
+        *sheetName = sheet.toString();
 
     const QJsonValue pairs = root.value(kPairsKey);
     if (!pairs.isArray())
@@ -95,7 +104,7 @@ Expected<SavedMapping, QString> ParseMappingFile(const QByteArray &bytes)
     return mapping;
 }
 
-Expected<SavedMapping, QString> ReadMappingFile(const QString &path)
+Expected<SavedMapping, QString> ReadMappingFile(const QString &path, QString *sheetName)
 {
     if (path.isEmpty())
         return QStringLiteral("No mapping file was named.");
@@ -107,18 +116,18 @@ Expected<SavedMapping, QString> ReadMappingFile(const QString &path)
         reason.chop(1); // its full stop; the sentence goes on
         return QStringLiteral("The mapping file \"%1\" cannot be read: %2.").arg(path, reason);
     }
-    Expected<SavedMapping, QString> mapping = ParseMappingFile(read.Value());
+    Expected<SavedMapping, QString> mapping = ParseMappingFile(read.Value(), sheetName);
     if (!mapping)
         return QStringLiteral("%1\n%2").arg(path, mapping.Error());
     return mapping;
 }
 
-QString WriteMappingFile(const QString &path, const SavedMapping &mapping)
+QString WriteMappingFile(const QString &path, const SavedMapping &mapping, const QString &sheetName)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return QStringLiteral("The mapping file \"%1\" cannot be written: %2.").arg(path, file.errorString());
-    const QByteArray bytes = MappingFileBytes(mapping);
+    const QByteArray bytes = MappingFileBytes(mapping, sheetName);
     if (file.write(bytes) != bytes.size() || !file.commit())
         return QStringLiteral("The mapping file \"%1\" cannot be written: %2.").arg(path, file.errorString());
     return {};

@@ -37,16 +37,19 @@ inline constexpr qint64 kMaxFileSize = 1024 * 1024;
 inline const QString kFileFilter = QStringLiteral("Column Mappings (*.json)");
 } // namespace MappingFile
 
-// The file's bytes: {"format": ..., "version": 1, "pairs": [{"column": ..., "field": ...}]};
-// a pair whose column name the sheet repeats also has "occurrence", a custom
+// The file's bytes: {"format": ..., "version": 1, "sheet": ..., "pairs": [{"column": ..., "field": ...}]};
+// "sheet" names the sheet the pairs were made on (left out when unknown); a
+// pair whose column name the sheet repeats also has "occurrence", a custom
 // field's pair whose label was changed "label", a pair whose kind comes from a
 // column "kindColumn".
-[[nodiscard]] QByteArray MappingFileBytes(const SavedMapping &mapping);
-// The pairs of a mapping file's bytes, or why they are not a mapping.
-[[nodiscard]] Expected<SavedMapping, QString> ParseMappingFile(const QByteArray &bytes);
+[[nodiscard]] QByteArray MappingFileBytes(const SavedMapping &mapping, const QString &sheetName = {});
+// The pairs of a mapping file's bytes, or why they are not a mapping; the
+// sheet's name goes to sheetName when given (empty in a file saved before
+// the files named it).
+[[nodiscard]] Expected<SavedMapping, QString> ParseMappingFile(const QByteArray &bytes, QString *sheetName = nullptr);
 
 // Reads and parses; the error names the file and says what is wrong with it.
-[[nodiscard]] Expected<SavedMapping, QString> ReadMappingFile(const QString &path);
+[[nodiscard]] Expected<SavedMapping, QString> ReadMappingFile(const QString &path, QString *sheetName = nullptr);
 // Writes the whole file or nothing (an earlier file stays as it was on
 // failure); an empty result means success, else the reason.
-[[nodiscard]] QString WriteMappingFile(const QString &path, const SavedMapping &mapping);
+[[nodiscard]] QString WriteMappingFile(const QString &path, const SavedMapping &mapping, const QString &sheetName = {});

@@ -307,7 +307,9 @@ void MappingPage::OnSaveMapping()
     const QString path = Prompts::ChooseSaveFile(this, MappingFile::kFileFilter, QStringLiteral("json"));
     if (path.isEmpty())
         return;
-    const QString error = WriteMappingFile(path, SavedMappingOf(Mappings(), m_state.m_excelFields));
+    const QString sheet =
+        m_state.m_sheetIndex < m_state.m_sheets.size() ? m_state.m_sheets[m_state.m_sheetIndex].name : QString();
+    const QString error = WriteMappingFile(path, SavedMappingOf(Mappings(), m_state.m_excelFields), sheet);
     if (!error.isEmpty())
         Prompts::ShowMessage(this, error);
 }
@@ -317,7 +319,8 @@ void MappingPage::OnLoadMapping()
     const QString path = Prompts::ChooseOpenFile(this, MappingFile::kFileFilter);
     if (path.isEmpty())
         return;
-    const Expected<SavedMapping, QString> saved = ReadMappingFile(path);
+    QString savedSheet;
+    const Expected<SavedMapping, QString> saved = ReadMappingFile(path, &savedSheet);
     if (!saved) {
         Prompts::ShowMessage(this, saved.Error());
         return;
@@ -325,7 +328,17 @@ void MappingPage::OnLoadMapping()
     const MappingFit fit = FitMapping(saved.Value(), m_state.m_excelFields, m_state.m_vcardFields);
     if (!fit.pairs.isEmpty())
         AddRows(fit.pairs);
-    Prompts::ShowMessage(this, LoadMappingMessage(fit, int(saved.Value().size())));
+    QString message = LoadMappingMessage(fit, int(saved.Value().size()));
+    // Made on another sheet of this workbook: say which, so the user can go back and read it.
+    const QString readSheet =
+        m_state.m_sheetIndex < m_state.m_sheets.size() ? m_state.m_sheets[m_state.m_sheetIndex].name : QString();
+    const bool otherSheetHere = std::any_of(m_state.m_sheets.cbegin(), m_state.m_sheets.cend(),
+                                            [&](const SheetEntry &sheet) { return sheet.name == savedSheet; });
+    if (!savedSheet.isEmpty() && savedSheet != readSheet && otherSheetHere)
+        message += QStringLiteral("\n\nThe mapping was saved for the sheet \"%1\"; choose it on the first page to "
+                                  "read that sheet.")
+                       .arg(savedSheet);
+    Prompts::ShowMessage(this, message);
 }
 
 void MappingPage::OnRemove()

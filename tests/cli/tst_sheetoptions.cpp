@@ -41,6 +41,7 @@ private slots:
     void convertShouldSayWhatItLeavesOutAndTakeItWhenAsked_data();
     void convertShouldSayWhatItLeavesOutAndTakeItWhenAsked();
     void cellsShouldPrintTheSheetAskedFor();
+    void mappingFileShouldReadTheSheetItWasSavedFor();
 };
 
 void tst_SheetOptions::scanShouldListTheSheetsAndSuggestOne_data()
@@ -231,6 +232,41 @@ void tst_SheetOptions::cellsShouldPrintTheSheetAskedFor()
     QVERIFY2(run.out.startsWith("1\t1\tName\n"), run.out);
     QVERIFY2(run.out.contains("2\t1\tErik Sandell\n"), run.out);
     QVERIFY(!run.out.contains("Riverside"));
+}
+
+void tst_SheetOptions::mappingFileShouldReadTheSheetItWasSavedFor()
+{
+    QTemporaryDir dir;
+    const QString mapFile = dir.filePath(QStringLiteral("members.json"));
+    QFile file(mapFile);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(R"({"format": "Tessmark Lumora column mapping", "version": 1, "sheet": "Members", "pairs": [)"
+               R"({"column": "Name", "field": "Full Name"}, {"column": "E-mail Address", "field": "Email Address"}]})");
+    file.close();
+    const auto convert = [&](const QString &workbook, const QStringList &extra, QString *cards) {
+        QTemporaryDir output;
+        const CommandRun run =
+            Run(QStringList{QStringLiteral("convert"), kFolder + workbook, QStringLiteral("--output"), output.path(),
+                            QStringLiteral("--map-file"), mapFile, QStringLiteral("--single-file")} +
+                extra);
+        *cards = ReadAll(output.filePath(QStringLiteral("All Contacts.vcf")));
+        return run;
+    };
+    QString cards;
+    const CommandRun saved = convert(QStringLiteral("club_members.ods"), {}, &cards);
+    QCOMPARE(saved.exitCode, 0);
+    QVERIFY2(saved.err.contains("reading the sheet \"Members\" the mapping was saved for"), saved.err);
+    QCOMPARE(cards.count(QStringLiteral("BEGIN:VCARD")), 5);
+    // --sheet has the last word.
+    const CommandRun asked = convert(QStringLiteral("club_members.ods"), {QStringLiteral("--sheet=3")}, &cards);
+    QCOMPARE(asked.exitCode, 0);
+    QCOMPARE(cards.count(QStringLiteral("BEGIN:VCARD")), 1);
+    QVERIFY(cards.contains(QStringLiteral("erik@sandell.example")));
+    // A workbook without that sheet reads its first, as before.
+    const CommandRun other = convert(QStringLiteral("friends_gap.xlsx"), {}, &cards);
+    QCOMPARE(other.exitCode, 0);
+    QCOMPARE(cards.count(QStringLiteral("BEGIN:VCARD")), 10);
+    QVERIFY2(!other.err.contains("the mapping was saved for"), other.err);
 }
 
 QTEST_GUILESS_MAIN(tst_SheetOptions)

@@ -74,6 +74,7 @@ class tst_ExportRun : public QObject, private WizardFixture {
 private slots:
     void init();
     void cleanup();
+    void summaryShouldCountTheRowsTheScanLeftOut();
 
     void runShouldConvertEveryRecord_data();
     void runShouldConvertEveryRecord();
@@ -617,6 +618,20 @@ void tst_ExportRun::pageAndCommandLineShouldWriteTheSameFiles()
         QVERIFY(fromPage.open(QIODevice::ReadOnly) && fromCli.open(QIODevice::ReadOnly));
         QVERIFY2(fromPage.readAll() == fromCli.readAll(), qPrintable(name));
     }
+}
+
+void tst_ExportRun::summaryShouldCountTheRowsTheScanLeftOut()
+{
+    // Name as the full name, the mail as the email address; twelve colleagues below a gap.
+    Prepare(QStringLiteral(LUMORA_SOURCE_DIR "/tests/sheet/fixtures/sheets/friends_gap.xlsx"), {{0, 3}, {2, 8}});
+    if (QTest::currentTestFailed())
+        return;
+    Choose({true, false, "version30"});
+    QVERIFY(ConvertAndWait());
+    const Prompts::Message &told = prompts().Messages().constFirst();
+    QVERIFY2(told.text.contains(QStringLiteral("12 rows were not read")), qPrintable(told.text));
+    QVERIFY2(told.details.contains(QStringLiteral("Rows 18 to 29, below a gap of 6 empty rows, were not read.")),
+             qPrintable(told.details.join(u'\n')));
 }
 
 LUMORA_GUI_TEST_MAIN(tst_ExportRun)

@@ -235,9 +235,12 @@ void tst_MappingTools::savedMappingShouldLoadOnAFreshPage()
     Click("saveMapping");
     QCOMPARE(prompts().SaveFileFilters(), QStringList{MappingFile::kFileFilter});
     QVERIFY(prompts().MessageTexts().isEmpty());
-    const Expected<SavedMapping, QString> saved = ReadMappingFile(path);
+    QString sheet;
+    const Expected<SavedMapping, QString> saved = ReadMappingFile(path, &sheet);
     QVERIFY(saved.HasValue());
     QCOMPARE(saved.Value().size(), 6);
+    // A text file is one sheet, named as the file.
+    QCOMPARE(sheet, QStringLiteral("address_book_export"));
     QCOMPARE(saved.Value().at(3),
              (SavedPair{"Phone 1 - Value", "Custom Phone", 0, QString(), QStringLiteral("Phone 1 - Type")}));
     QCOMPARE(saved.Value().constFirst(), (SavedPair{"Name", "Full Name"}));

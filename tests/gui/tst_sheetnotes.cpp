@@ -5,9 +5,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "guitestmain.h"
+#include "mapping/mappingfile.h"
+#include "pages/mappingpage.h"
 #include "pages/previewmodel.h"
 #include "pages/scriptedprompts.h"
 #include "pages/sourcepage.h"
@@ -34,6 +37,7 @@ private slots:
     void rowsBelowAGapShouldBeOfferedNotTaken();
     void columnsPastAnEmptyNameShouldBeOfferedNotTaken();
     void anotherWorkbookShouldForgetTheSheetAndTheOffers();
+    void savedMappingShouldNameItsSheet();
 
 private:
     template <typename T>
@@ -211,6 +215,42 @@ void tst_SheetNotes::anotherWorkbookShouldForgetTheSheetAndTheOffers()
     QVERIFY(ScanWith("processFile"));
     QCOMPARE(state().m_nRecordCount, 10);
     QVERIFY(Control<QLabel>("rowsNotReadNote")->isVisible());
+}
+
+void tst_SheetNotes::savedMappingShouldNameItsSheet()
+{
+    Choose(QStringLiteral("club_members.xlsx"));
+    QVERIFY(ScanWith("processFile"));
+    QVERIFY(ScanWith("useSuggestedSheet"));
+    m_page->OnNext();
+    MappingPage *mapping = wizard().Mapping();
+    QVERIFY(mapping);
+    QVERIFY(WaitUntilDrawn(mapping));
+    QTest::mouseClick(ControlOf<QWidget>(mapping, "matchByName"), Qt::LeftButton);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("members.json"));
+    prompts().ChooseNextSaveFile(path);
+    QTest::mouseClick(ControlOf<QWidget>(mapping, "saveMapping"), Qt::LeftButton);
+    QString sheet;
+    QVERIFY(ReadMappingFile(path, &sheet).HasValue());
+    QCOMPARE(sheet, QStringLiteral("Members"));
+
+    // Loaded on this sheet: nothing more to say. Made on another sheet of
+    // the workbook: the message names it.
+    const QString other = dir.filePath(QStringLiteral("old.json"));
+    QCOMPARE(
+        WriteMappingFile(other, {{QStringLiteral("Name"), QStringLiteral("Full Name")}}, QStringLiteral("Old Members")),
+        QString());
+    for (const QString &file : {path, other}) {
+        prompts().Clear();
+        prompts().ChooseNextFile(file);
+        QTest::mouseClick(ControlOf<QWidget>(mapping, "loadMapping"), Qt::LeftButton);
+        QCOMPARE(prompts().MessageTexts().size(), 1);
+        QCOMPARE(prompts().MessageTexts().constFirst().contains(
+                     QStringLiteral("The mapping was saved for the sheet \"Old Members\"")),
+                 file == other);
+    }
 }
 
 LUMORA_GUI_TEST_MAIN(tst_SheetNotes)

@@ -19,6 +19,7 @@ class TestMappingFile : public QObject {
 
 private Q_SLOTS:
     void shouldReadBackWhatWasWritten();
+    void shouldKeepTheSheetTheMappingWasMadeOn();
     void shouldSaveRowsByNameAndFitThemOnTheNextSheet();
     void shouldSayWhatDidNotFit_data();
     void shouldSayWhatDidNotFit();
@@ -50,6 +51,29 @@ void TestMappingFile::shouldReadBackWhatWasWritten()
     // Saving again replaces the whole file.
     QCOMPARE(WriteMappingFile(path, SavedMapping{}), QString());
     QCOMPARE(ReadMappingFile(path).Value(), SavedMapping{});
+}
+
+void TestMappingFile::shouldKeepTheSheetTheMappingWasMadeOn()
+{
+    const SavedMapping mapping{{QStringLiteral("Name"), QStringLiteral("Full Name")}};
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("members.json"));
+    QCOMPARE(WriteMappingFile(path, mapping, QString::fromUtf8("Mitglieder 2026 ✓")), QString());
+    QString sheet;
+    const Expected<SavedMapping, QString> read = ReadMappingFile(path, &sheet);
+    QVERIFY(read.HasValue());
+    QCOMPARE(read.Value(), mapping);
+    QCOMPARE(sheet, QString::fromUtf8("Mitglieder 2026 ✓"));
+
+    // A file saved before mappings named their sheet reads as it did.
+    sheet = QStringLiteral("left over");
+    const Expected<SavedMapping, QString> old =
+        ParseMappingFile(MappingWith(R"([{"column": "Name", "field": "Full Name"}])"), &sheet);
+    QVERIFY(old.HasValue());
+    QCOMPARE(old.Value(), mapping);
+    QVERIFY(sheet.isEmpty());
+    // Without a sheet to name, none is written.
+    QVERIFY(!MappingFileBytes(mapping).contains("\"sheet\""));
 }
 
 void TestMappingFile::shouldSaveRowsByNameAndFitThemOnTheNextSheet()
@@ -166,6 +190,9 @@ void TestMappingFile::shouldRefuseDamagedAndForeignFiles_data()
     QTest::newRow("field missing") << MappingWith(R"([{"column": "Name", "field": "Full Name"}, {"column": "Email"}])")
                                    << "pair 2 is not";
     QTest::newRow("column a number") << MappingWith(R"([{"column": 3, "field": "Full Name"}])") << "pair 1 is not";
+    QTest::newRow("sheet a number")
+        << QByteArray(R"({"format": "Tessmark Lumora column mapping", "version": 1, "sheet": 2, "pairs": []})")
+        << "its sheet is not a name";
     QTest::newRow("occurrence zero") << MappingWith(R"([{"column": "A", "field": "Notes", "occurrence": 0}])")
                                      << "pair 1 has an occurrence";
     QTest::newRow("occurrence as text") << MappingWith(R"([{"column": "A", "field": "Notes", "occurrence": "2"}])")
