@@ -221,7 +221,8 @@ int main(int argc, char *argv[])
     waited.start();
     while (prompts.Messages().size() == before && waited.elapsed() < 30000)
         QTest::qWait(20);
-    if (prompts.MessageTexts().constLast() !=
+    // The summary of what was left out may follow the completion line.
+    if (prompts.MessageTexts().constLast().section(u'\n', 0, 0) !=
         QLatin1String("Conversion process completed for the selected excel file.")) {
         std::fprintf(stderr, "the conversion did not complete: %s\n", qPrintable(prompts.MessageTexts().join(' ')));
         return 1;
