@@ -115,7 +115,6 @@ private:
     struct Batch {
         std::vector<ReadRecord> records = std::vector<ReadRecord>(kBatchSize);
         std::size_t used = 0;
-        std::promise<void> composed;
     };
 
     // Reads the row here; its entry is composed on the composing threads,
@@ -153,10 +152,13 @@ private:
     {
         if (!m_batch)
             return;
-        m_batch->composed = std::promise<void>();
-        std::shared_future<void> composed = m_batch->composed.get_future().share();
+        // The promise lives as long as the composing work, which may still
+        // be inside set_value when the writer has gone on and the batch is
+        // being filled again.
+        auto done = std::make_shared<std::promise<void>>();
+        std::shared_future<void> composed = done->get_future().share();
         std::shared_ptr<Batch> batch(std::move(m_batch));
-        m_composers.Submit([this, batch] {
+        m_composers.Submit([this, batch, done] {
             // Composed with the options last read, which the rows most
             // likely are written with.
             const ConversionOptions likely = LastOptions();
@@ -165,7 +167,7 @@ private:
                 if (!read.blank || likely.saveBlank)
                     Compose(read, read.contact, likely.version);
             }
-            batch->composed.set_value();
+            done->set_value();
         });
         m_writer.Submit([this, batch = std::move(batch), composed = std::move(composed)]() mutable {
             composed.wait();
