@@ -178,6 +178,18 @@ def excuse(reader, version, field, expected):
     return None
 
 
+# Why the values of the card readers are not compared, only whether they take
+# every card: each decodes too little for a value to come back whatever the
+# writer does.
+VALUES_NOT_COMPARED = {
+    "belcard": "keeps every value as written: no unescaping",
+    "vcard4": "accepts or refuses; its values are not mapped by the harness",
+    "vcard4-ts": "reads 4.0 only and gives ORG as one comma-split text",
+    "vcard-parser": "a line splitter: no quoted-printable, splits every value at ';' and ','",
+    "horde": "splits N, ADR and ORG also at an escaped ';'",
+    "vformat": "splits every value at every ';', escaped or not, and keeps the escapes",
+}
+
 KCONTACTS_EMAIL_ONCE = ("KContacts keeps an e-mail address once: a cell that names it twice gives it one line in "
                         "KContacts, the later one is dropped")
 KCONTACTS_ONE_URL = ("the KContacts reader here shows the first web address only (KContacts keeps the others in "
@@ -221,6 +233,10 @@ REFUSALS = [
      "6350's LABEL parameter of ADR instead, the label is lost in vobject, EDS and ical.js (and "
      "libvformat refuses the file when the parameter holds a backslash), so the property stays",
      "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:A\r\nLABEL;TYPE=home:1 Main St\r\nEND:VCARD\r\n", has_line(r"^LABEL[;:]")),
+    ("vcard4", ["4.0"], r"must have one of each BEGIN, VERSION and END",
+     "npm's vcard4 takes a 'BEGIN:VCARD' inside a value (a note quoting a card) for the start of a card",
+     "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:A\r\nNOTE:BEGIN:VCARD\r\nEND:VCARD\r\n",
+     has_line(r"^[^:\r\n]*:.*BEGIN:VCARD")),
     ("belcard", ["4.0"], r"not accepted by belcard's vCard 4\.0 grammar",
      "belcard's 4.0 grammar refuses a card with a LABEL property (see vcard4), a web page that is "
      "not a URI (www.example.org, as sheets hold it) or an escaped ';' in a text value, which RFC "
