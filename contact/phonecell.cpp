@@ -70,7 +70,8 @@ QString Quoted(const QString &text)
 
 // Separators that part numbers: ';' (but not the one of ";ext="),
 // Google's " ::: " and line breaks; only between numbers, though: a note
-// beside one number ("555-0101; ask for Ann") keeps the cell whole.
+// beside one number ("555-0101; ask for Ann") keeps the cell whole, on one
+// line, since each line of a cell is a number of its own to the writer.
 QStringList SplitAlways(const QString &cell)
 {
     static const QRegularExpression kSeparator(QStringLiteral("\\s*:::\\s*|[\\r\\n]+|;(?!\\s*ext=)"),
@@ -81,8 +82,9 @@ QStringList SplitAlways(const QString &cell)
         if (!piece.trimmed().isEmpty())
             pieces.append(piece.trimmed());
     }
+    static const QRegularExpression kLineBreaks(QStringLiteral("\\s*[\\r\\n]+\\s*"));
     if (!std::all_of(pieces.cbegin(), pieces.cend(), [](const QString &piece) { return piece.contains(kDigit); }))
-        return {cell.trimmed()};
+        return {cell.trimmed().replace(kLineBreaks, QStringLiteral(" "))};
     return pieces;
 }
 

@@ -86,6 +86,8 @@ void TestPhoneCell::shouldReadCell_data()
         {"+442079460958", "+447911123456"}, true);
     row("a note beside a number keeps the cell whole", "US", typed, "201-555-0123; ask for Ann",
         {"201-555-0123; ask for Ann"}, {""}, false, true);
+    row("a note on a line of its own stays with the number, on its line", "DE", typed, "030 1234567\nnur abends",
+        {"030 1234567 nur abends"}, {""}, false, true);
     row("slash between two valid numbers", "US", typed, "201-555-0123/201-555-0199", {"201-555-0123", "201-555-0199"},
         {"+12015550123", "+12015550199"}, true);
     row("comma between two valid numbers", "DE", typed, "030 1234567, 0171 2345678", {"030 1234567", "0171 2345678"},
