@@ -34,7 +34,8 @@ std::optional<OutgoingCard> WorkbookCards::Next()
         if (m_unpaired)
             m_unpaired->countRow(*m_workbook, row);
         const std::uint32_t emptyCells = AssignRow(*m_workbook, row, m_mappings, m_contact);
-        m_dates.settle(*m_workbook, row, m_contact);
+        for (const QString &reading : m_dates.settle(*m_workbook, row, m_contact))
+            m_summary.detail(QStringLiteral("contact %1: %2").arg(record).arg(reading));
         if (emptyCells == std::uint32_t(m_mappings.size())) {
             ++m_blank;
             continue;

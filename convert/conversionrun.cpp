@@ -103,6 +103,7 @@ private:
         VCardVersion version = VCardVersion::V21;
         QByteArray entry;
         QStringList notes;        // logged after "saved"
+        QStringList dateOrders;   // dates read in the fallback order, logged after "saved"
         PhoneFieldsReport phones; // logged after "saved", before the notes
         // The Photo cell read once, at the first composition.
         bool photoRead = false;
@@ -133,7 +134,7 @@ private:
         read.contact.reset();
         const std::uint32_t row = m_job.firstRecordRow + record - 1;
         read.blank = AssignRow(workbook, row, m_job.mappings, read.contact) == std::uint32_t(m_job.mappings.size());
-        m_dates->settle(workbook, row, read.contact);
+        read.dateOrders = m_dates->settle(workbook, row, read.contact);
         m_unpaired.countRow(workbook, row);
         JoinGroups(read.contact, m_job.groups);
         read.groups.clear();
@@ -301,6 +302,12 @@ private:
                 const QString line = QStringLiteral("contact ") + QString::number(record) + QStringLiteral(": ") + left;
                 Log(line + kCrLf);
                 m_summary.add(SummaryKinds::kPhotosLeftOut);
+                m_summary.detail(line);
+            }
+            for (const QString &reading : read.dateOrders) {
+                const QString line =
+                    QStringLiteral("contact ") + QString::number(record) + QStringLiteral(": ") + reading;
+                RowLog(line + kCrLf);
                 m_summary.detail(line);
             }
             for (const QString &note : read.notes) {

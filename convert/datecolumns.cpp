@@ -71,8 +71,9 @@ DateColumns::DateColumns(const Workbook &workbook, std::uint32_t firstRecordRow,
     }
 }
 
-void DateColumns::settle(const Workbook &workbook, std::uint32_t row, ContactRecord &contact) const
+QStringList DateColumns::settle(const Workbook &workbook, std::uint32_t row, ContactRecord &contact) const
 {
+    QStringList undecided;
     for (const Column &column : m_columns) {
         const DateFields &fields = *column.fields;
         if (!HasDate(contact, fields))
@@ -81,11 +82,18 @@ void DateColumns::settle(const Workbook &workbook, std::uint32_t row, ContactRec
                               IsDateCell(workbook, row, column.sheetColumn);
         const DateReading reading =
             ContactDate(contact, fields, dateCell ? DateOrder::MonthFirst : column.order, m_currentYear);
-        if (reading.kind == DateReading::Kind::Date)
+        if (reading.kind == DateReading::Kind::Date) {
+            if (column.undecided && reading.hint == OrderHint::Ambiguous && !dateCell) {
+                undecided.append(QStringLiteral("%1 \"%2\" read as %3 (%4)")
+                                     .arg(column.name, contact.value(fields.whole), reading.date.isoText(),
+                                          OrderWords(column.order)));
+            }
             contact.setValue(fields.whole, reading.date.isoText());
-        else if (reading.kind == DateReading::Kind::NoDate)
+        } else if (reading.kind == DateReading::Kind::NoDate) {
             contact.setValue(fields.whole, QString());
+        }
     }
+    return undecided;
 }
 
 QStringList DateColumns::addNotes(RunSummary &summary) const

@@ -27,7 +27,9 @@ public:
     // Rewrites the row's dates as read ("1985-12-05", "--12-05"), a date
     // split into columns into its whole field, a spreadsheet's empty date
     // into nothing; what is no date stays as written, for the writer.
-    void settle(const Workbook &workbook, std::uint32_t row, ContactRecord &contact) const;
+    // Returns, for the log, each date that fit either order and was read in
+    // the one nothing but the fallback chose.
+    QStringList settle(const Workbook &workbook, std::uint32_t row, ContactRecord &contact) const;
 
     // Names each column whose dates fit either order and that nothing
     // decided, once, in the summary and among its log lines; returns the

@@ -489,6 +489,13 @@ void tst_ExportRun::theDateOrderChosenShouldReadDatesThatFitEitherOrder()
         prompts().MessageTexts(),
         QStringList{kCompleted + QStringLiteral("\nNot written or changed:\nBirthday: 3 dates read as month-first; "
                                                 "choose \"Day first\" as the date order if they are day-first")});
+    // Details: the column's note, then each date read so; 03/03 reads the same either way.
+    QCOMPARE(prompts().Messages().constFirst().details,
+             QStringList({QStringLiteral("Birthday: 3 dates read as month-first; choose \"Day first\" as the date "
+                                         "order if they are day-first"),
+                          QStringLiteral("contact 1: Birthday \"04/06/1964\" read as 1964-04-06 (month-first)"),
+                          QStringLiteral("contact 2: Birthday \"05/07/1970\" read as 1970-05-07 (month-first)"),
+                          QStringLiteral("contact 3: Birthday \"10/11/1982\" read as 1982-10-11 (month-first)")}));
     const QString single = m_outDir->filePath(QStringLiteral("All Contacts.vcf"));
     QVERIFY(ReadFile(single).contains("FN:Noah Wilson\r\nBDAY:19640406\r\n"));
 
