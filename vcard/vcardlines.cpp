@@ -533,12 +533,15 @@ void AddLabelledLines(const ContactRecord &contact, VCardVersion version, int &i
             break;
         case Field::CustomRelation:
             if (const RelationKind *kind = KnownRelationKind(value.label)) {
-                // Apple's own label and Android's own kind for a kind they both have.
-                AddLabelledPair("X-ABRELATEDNAMES", {},
-                                {value.field, QString::fromLatin1(kind->appleLabel), value.value}, ValueCharset::Utf8,
-                                item, lines);
+                // Apple's own label and Android's own kind for a kind they both
+                // have; in 4.0 RELATED instead where it has the kind, which
+                // ez-vcard and the apps on it show as the relation itself.
                 if (version == VCardVersion::V40 && kind->related40)
                     lines.append(SingleValueLine(kind->related40, value.value));
+                else
+                    AddLabelledPair("X-ABRELATEDNAMES", {},
+                                    {value.field, QString::fromLatin1(kind->appleLabel), value.value},
+                                    ValueCharset::Utf8, item, lines);
                 lines.append(AndroidRow("vnd.android.cursor.item/relation",
                                         {value.value, QString::fromLatin1(kind->androidType)}));
                 break;

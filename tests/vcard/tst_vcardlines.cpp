@@ -358,9 +358,11 @@ void TestVCardLines::shouldWriteLabelledValues_data()
     Row("a relation of a kind Apple and Android have: their own labels", "Custom Relation\t Child \tTim", V30, "",
         {"BEGIN:VCARD", "VERSION:3.0", "N:;;;;", "FN:", "item1.X-ABRELATEDNAMES:Tim", "item1.X-ABLabel:_$!<Child>!$_",
          "X-ANDROID-CUSTOM:vnd.android.cursor.item/relation;Tim;3;;;;;;;;;;;;;", "END:VCARD"});
-    Row("a parent in 4.0 also as RELATED", "Custom Relation\tparent\tAnn", V40, "RELATED",
-        {"RELATED;TYPE=parent;VALUE=text:Ann"});
-    Row("a mother in 4.0: no RELATED type of its own", "Custom Relation\tMother\tAnn", V40, "RELATED", {});
+    Row("a parent in 4.0: RELATED instead of Apple's line", "Custom Relation\tparent\tAnn", V40, "",
+        {"BEGIN:VCARD", "VERSION:4.0", "N:;;;;", "FN:", "RELATED;TYPE=parent;VALUE=text:Ann",
+         "X-ANDROID-CUSTOM:vnd.android.cursor.item/relation;Ann;9;;;;;;;;;;;;;", "END:VCARD"});
+    Row("a mother in 4.0: no RELATED type of its own, Apple's line", "Custom Relation\tMother\tAnn", V40, "item",
+        {"item1.X-ABRELATEDNAMES:Ann", "item1.X-ABLabel:_$!<Mother>!$_"});
     Row("spouse, manager and assistant 3.0: Apple's labels after Outlook's lines",
         "Spouse/Partner Name\tJane\nManager's Name\tBoss\nAssistant's Name\tMary", V30, "item",
         {"item1.X-ABRELATEDNAMES:Mary", "item1.X-ABLabel:_$!<Assistant>!$_", "item2.X-ABRELATEDNAMES:Boss",
