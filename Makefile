@@ -25,7 +25,8 @@ test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 # Real vCard readers, Android's own importer among them, on converted sheets:
-# the sheet of hostile values and the date sheets.
+# the sheet of hostile values, the date sheets and the sheets of groups,
+# photos and custom columns.
 interop: build
 	./scripts/install-interop-deps.sh $(BUILD_DIR)/interop-readers
 	/usr/bin/python3 tests/interop/run-interop.py --convert $(BUILD_DIR)/bin/lumora-convert \
@@ -33,6 +34,9 @@ interop: build
 	  --android $(BUILD_DIR)/interop-readers/android/android-vcf
 	/usr/bin/python3 tests/interop/run-dates-interop.py --convert $(BUILD_DIR)/bin/lumora-convert \
 	  --readers $(BUILD_DIR)/interop-readers --work $(BUILD_DIR)/dates-interop \
+	  --android $(BUILD_DIR)/interop-readers/android/android-vcf
+	/usr/bin/python3 tests/interop/run-groups-interop.py --convert $(BUILD_DIR)/bin/lumora-convert \
+	  --readers $(BUILD_DIR)/interop-readers --work $(BUILD_DIR)/groups-interop \
 	  --android $(BUILD_DIR)/interop-readers/android/android-vcf
 
 # A Debian package of both programs, in $(BUILD_DIR): sudo apt install ./$(BUILD_DIR)/tessmark-lumora_*.deb
