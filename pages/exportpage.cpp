@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "contact/cellvalues.h"
 #include "convert/clock.h"
 #include "convert/conversionreporter.h"
 #include "convert/conversionrun.h"
@@ -165,6 +166,20 @@ void ExportPage::BuildControls()
     dateOrderRow->addWidget(m_comboDateOrder);
     dateOrderRow->addStretch();
 
+    // Every contact of the run joins these groups too: as CATEGORIES in the
+    // files, and also as group cards on an upload.
+    auto *groupLabel = new QLabel(QStringLiteral("&Group:"), output);
+    m_editGroup = new QLineEdit(output);
+    m_editGroup->setObjectName(Named("group"));
+    m_editGroup->setPlaceholderText(QStringLiteral("none; several apart with commas"));
+    m_editGroup->setToolTip(QStringLiteral("Put every contact of this run into this group, beside the groups "
+                                           "of its Categories column"));
+    groupLabel->setBuddy(m_editGroup);
+    auto *groupRow = new QHBoxLayout;
+    groupRow->setSpacing(8);
+    groupRow->addWidget(groupLabel);
+    groupRow->addWidget(m_editGroup, 1);
+
     auto *outputLayout = new QGridLayout(output);
     outputLayout->setContentsMargins(12, 10, 12, 12);
     outputLayout->setHorizontalSpacing(8);
@@ -181,6 +196,7 @@ void ExportPage::BuildControls()
     outputLayout->addWidget(m_btnBrowseFolder, 2, 2);
     outputLayout->addLayout(regionRow, 3, 0, 1, 3);
     outputLayout->addLayout(dateOrderRow, 4, 0, 1, 3);
+    outputLayout->addLayout(groupRow, 5, 0, 1, 3);
     outputLayout->setColumnStretch(1, 1);
 
     // The run's counters and progress.
@@ -375,6 +391,9 @@ void ExportPage::OnConvert()
     job.recordCount = RunRecordCount();
     job.mappings = m_mappings;
     job.columnNames = ColumnNames();
+    // The upload after the conversion sends the contacts into the same groups.
+    m_runGroups = SplitCategories(m_editGroup->text());
+    job.groups = m_runGroups;
     job.photoFolder = QFileInfo(m_state.m_strExcelPath).absolutePath();
     // The upload goes on with what the conversion read, even if the file is saved meanwhile.
     m_runWorkbook = currentWorkbook();
@@ -498,6 +517,7 @@ void ExportPage::StartUpload()
     params.recordCount = RunRecordCount();
     params.mappings = m_mappings;
     params.columnNames = ColumnNames();
+    params.groups = m_runGroups;
     params.photoFolder = QFileInfo(m_state.m_strExcelPath).absolutePath();
     params.phones = RunPhoneOptions();
     params.dateReading = RunDateReading();

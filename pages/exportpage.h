@@ -113,6 +113,8 @@ private:
     std::shared_ptr<const Workbook> m_runWorkbook;
     QCheckBox *m_checkSaveBlank = nullptr;
     QComboBox *m_comboDateOrder = nullptr;
+    QLineEdit *m_editGroup = nullptr;
+    QStringList m_runGroups; // the groups of the conversion that ran last
     QCheckBox *m_checkSingleFile = nullptr;
     QRadioButton *m_radioV21 = nullptr;
     QRadioButton *m_radioV30 = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -10,6 +11,7 @@
 #include <QHeaderView>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
 #include <QShortcut>
@@ -107,6 +109,18 @@ void MappingPage::BuildControls()
                                  QStringLiteral("Add the fields"));
     m_btnRemove = MakePictureButton(group, Named("remove"), QStringLiteral("&Remove"),
                                     QStringLiteral(":/pictures/remove.svg"), QStringLiteral("Remove the fields"));
+    // A Custom field's values go under a label: the column's name unless
+    // another is typed here before Add.
+    auto *labelLabel = new QLabel(QStringLiteral("&Label:"), group);
+    m_editLabel = new QLineEdit(group);
+    m_editLabel->setObjectName(Named("label"));
+    m_editLabel->setPlaceholderText(QStringLiteral("the column's name"));
+    m_editLabel->setToolTip(QStringLiteral("The label a Custom field's values are written under"));
+    labelLabel->setBuddy(m_editLabel);
+    m_checkKeepOthers = new QCheckBox(QStringLiteral("Keep the other columns in the notes"), group);
+    m_checkKeepOthers->setObjectName(Named("keepOtherColumns"));
+    m_checkKeepOthers->setToolTip(QStringLiteral("Write each unpaired column's cell as a \"Header: value\" line of "
+                                                 "the note, so nothing is left out"));
 
     auto *groupLayout = new QGridLayout(group);
     groupLayout->setContentsMargins(14, 10, 14, 10);
@@ -118,6 +132,9 @@ void MappingPage::BuildControls()
     groupLayout->addWidget(vcardLabel, 1, 0);
     groupLayout->addWidget(m_comboVcard, 1, 1);
     groupLayout->addWidget(m_btnRemove, 1, 3);
+    groupLayout->addWidget(labelLabel, 2, 0);
+    groupLayout->addWidget(m_editLabel, 2, 1);
+    groupLayout->addWidget(m_checkKeepOthers, 3, 0, 1, 4);
     groupLayout->setColumnStretch(2, 1);
 
     // Pairing many columns at once: by their names, or as saved before.
@@ -136,7 +153,7 @@ void MappingPage::BuildControls()
     toolRow->addStretch();
     toolRow->addWidget(m_btnLoad);
     toolRow->addWidget(m_btnSave);
-    groupLayout->addLayout(toolRow, 2, 0, 1, 4);
+    groupLayout->addLayout(toolRow, 4, 0, 1, 4);
 
     // The mapping list.
     m_listMap = new QTableWidget(0, 2, this);
@@ -228,6 +245,16 @@ FieldMappingList MappingPage::Mappings() const
     return WithHeaderLabels(pairs, columns);
 }
 
+FieldMappingList MappingPage::ConversionMappings() const
+{
+    if (!m_checkKeepOthers->isChecked())
+        return Mappings();
+    QStringList columns;
+    for (const FieldEntry &column : m_state.m_excelFields)
+        columns.append(column.strName);
+    return WithUnmappedAsNotes(Mappings(), columns);
+}
+
 void MappingPage::RefreshFieldChoices()
 {
     FillChoices(m_comboExcel, m_state.m_excelFields);
@@ -240,7 +267,10 @@ void MappingPage::OnAdd()
         Prompts::ShowMessage(this, QStringLiteral("Please map excel fields to outlook fields."));
         return;
     }
-    AddRows({FieldMapping{m_comboExcel->currentData().toInt(), m_comboVcard->currentData().toInt()}});
+    const int field = m_comboVcard->currentData().toInt();
+    const QString label = TakesSeveralColumns(Field(field)) ? m_editLabel->text().trimmed() : QString();
+    AddRows({FieldMapping{m_comboExcel->currentData().toInt(), field, label}});
+    m_editLabel->clear();
 }
 
 void MappingPage::AppendRow(const FieldMapping &pair)
@@ -256,7 +286,11 @@ void MappingPage::AppendRow(const FieldMapping &pair)
             ? QStringLiteral("%1 (kind from %2)").arg(column.strName, m_state.m_excelFields[pair.nLabelColumn].strName)
             : column.strName;
     m_listMap->setItem(row, 0, MakeCell(source, pair.nExcelField));
-    QTableWidgetItem *fieldCell = MakeCell(field.strName, pair.nVcardField);
+    // A custom field's row shows the label its values go under.
+    const QString label = pair.label.isEmpty() ? column.strName.trimmed() : pair.label;
+    const bool custom = InfoOf(Field(pair.nVcardField)).group == FieldGroup::Custom && pair.nLabelColumn < 0;
+    QTableWidgetItem *fieldCell =
+        MakeCell(custom ? QStringLiteral("%1: %2").arg(field.strName, label) : field.strName, pair.nVcardField);
     fieldCell->setData(kLabelRole, pair.label);
     fieldCell->setData(kLabelColumnRole, pair.nLabelColumn);
     m_listMap->setItem(row, 1, fieldCell);

@@ -4,6 +4,8 @@
 #include "pages/wizarddialog.h"
 
 class QComboBox;
+class QLineEdit;
+class QCheckBox;
 class QTableWidget;
 struct WizardState;
 
@@ -20,6 +22,9 @@ public:
 
     // The pairs of the rows, in row order.
     [[nodiscard]] FieldMappingList Mappings() const;
+    // What a conversion pairs: the rows, and every other column as note
+    // lines when "Keep the other columns in the notes" is ticked.
+    [[nodiscard]] FieldMappingList ConversionMappings() const;
 
 signals:
     // Next, once the user has accepted the name fields as they are.
@@ -59,6 +64,8 @@ private:
     WizardState &m_state;
     QComboBox *m_comboExcel = nullptr;
     QComboBox *m_comboVcard = nullptr;
+    QLineEdit *m_editLabel = nullptr;
+    QCheckBox *m_checkKeepOthers = nullptr;
     QTableWidget *m_listMap = nullptr;
     QPushButton *m_btnAdd = nullptr;
     QPushButton *m_btnRemove = nullptr;

@@ -94,7 +94,8 @@ void WizardController::BackToSource()
 void WizardController::OpenExportPage()
 {
     delete m_export;
-    auto *page = new ExportPage(m_state, m_mapping->Mappings(), m_source->scannedWorkbook(), m_window->PageHolder());
+    auto *page =
+        new ExportPage(m_state, m_mapping->ConversionMappings(), m_source->scannedWorkbook(), m_window->PageHolder());
     m_export = page;
     connect(page, &ExportPage::backRequested, this, &WizardController::BackToMapping);
     connect(page, &ExportPage::homeRequested, this, &WizardController::GoHome);

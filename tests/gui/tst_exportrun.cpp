@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSemaphore>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -17,6 +18,7 @@
 
 #include <memory>
 
+#include "contact/fieldtable.h"
 #include "convert/clock.h"
 #include "convert/conversionmessages.h"
 #include "fileopencounter.h"
@@ -94,6 +96,7 @@ private slots:
     void secondRunShouldKeepTheCountersUntilItWritesThem();
     void whileARunRunsThePageShouldWaitAndChoicesApplyFromTheNextRow();
     void pageAndCommandLineShouldWriteTheSameFiles();
+    void groupLabelAndOtherColumnsShouldReachTheCards();
 
 private:
     template <typename T>
@@ -639,6 +642,46 @@ void tst_ExportRun::summaryShouldCountTheRowsTheScanLeftOut()
     QVERIFY2(told.text.contains(QStringLiteral("12 rows were not read")), qPrintable(told.text));
     QVERIFY2(told.details.contains(QStringLiteral("Rows 18 to 29, below a gap of 6 empty rows, were not read.")),
              qPrintable(told.details.join(u'\n')));
+}
+
+// The page's Group: box, a Custom field's label typed before Add, and the
+// tick box that keeps the other columns as note lines.
+void tst_ExportRun::groupLabelAndOtherColumnsShouldReachTheCards()
+{
+    QTemporaryDir sheetDir;
+    const QString sheet = sheetDir.filePath(QStringLiteral("members.csv"));
+    QFile file(sheet);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("First,WhatsApp,Customer No.,Empty\nAnn,+1 202 555 0199,C-1,\n");
+    file.close();
+    MappingPage *mapping = OpenMappingPage(wizard(), prompts(), sheet);
+    QVERIFY(mapping);
+    AddPair(mapping, 0, CatalogueIndexOf(Field::FirstName));
+    ControlOf<QLineEdit>(mapping, "label")->setText(QStringLiteral("Chat"));
+    AddPair(mapping, 1, CatalogueIndexOf(Field::CustomPhone));
+    QVERIFY(ControlOf<QLineEdit>(mapping, "label")->text().isEmpty()); // used up by Add
+    QCOMPARE(ControlOf<QTableWidget>(mapping, "pairs")->item(1, 1)->text(), QStringLiteral("Custom Phone: Chat"));
+    ControlOf<QCheckBox>(mapping, "keepOtherColumns")->setChecked(true);
+    ControlOf<QPushButton>(mapping, "next")->click();
+    m_page = wizard().Export();
+    QVERIFY(m_page);
+    QVERIFY(WaitUntilDrawn(m_page));
+    prompts().Clear();
+    prompts().ChooseNextFolder(m_outDir->path());
+    Click("browseFolder");
+    Control<QLineEdit>("group")->setText(QStringLiteral("Members, Choir"));
+    Choose({true, false, "version30"});
+    QVERIFY(ConvertAndWait());
+    // Every column with data went somewhere: nothing to tell.
+    QCOMPARE(prompts().MessageTexts(), QStringList{kCompleted});
+    QFile cards(QDir(m_outDir->path()).filePath(QStringLiteral("All Contacts.vcf")));
+    QVERIFY(cards.open(QIODevice::ReadOnly));
+    const QByteArray card = cards.readAll();
+    QVERIFY2(card.contains("\r\nitem1.TEL;TYPE=X-Chat:+1 202 555 0199\r\nitem1.X-ABLabel:Chat\r\n"), card.constData());
+    QVERIFY2(card.contains("\r\nNOTE:Customer No.: C-1\r\n"), card.constData());
+    QVERIFY2(card.contains("\r\nCATEGORIES:Members,Choir\r\n"), card.constData());
+    // Files carry CATEGORIES only: no group cards beside them.
+    QVERIFY(!QFile::exists(QDir(m_outDir->path()).filePath(QStringLiteral("Groups.vcf"))));
 }
 
 LUMORA_GUI_TEST_MAIN(tst_ExportRun)
