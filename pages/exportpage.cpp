@@ -164,7 +164,6 @@ void ExportPage::BuildControls()
     dateOrderRow->setSpacing(8);
     dateOrderRow->addWidget(dateOrderLabel);
     dateOrderRow->addWidget(m_comboDateOrder);
-    dateOrderRow->addStretch();
 
     // Every contact of the run joins these groups too: as CATEGORIES in the
     // files, and also as group cards on an upload.
@@ -175,10 +174,10 @@ void ExportPage::BuildControls()
     m_editGroup->setToolTip(QStringLiteral("Put every contact of this run into this group, beside the groups "
                                            "of its Categories column"));
     groupLabel->setBuddy(m_editGroup);
-    auto *groupRow = new QHBoxLayout;
-    groupRow->setSpacing(8);
-    groupRow->addWidget(groupLabel);
-    groupRow->addWidget(m_editGroup, 1);
+    // Beside the date order: the page has no height to spare.
+    dateOrderRow->addSpacing(16);
+    dateOrderRow->addWidget(groupLabel);
+    dateOrderRow->addWidget(m_editGroup, 1);
 
     auto *outputLayout = new QGridLayout(output);
     outputLayout->setContentsMargins(12, 10, 12, 12);
@@ -196,7 +195,6 @@ void ExportPage::BuildControls()
     outputLayout->addWidget(m_btnBrowseFolder, 2, 2);
     outputLayout->addLayout(regionRow, 3, 0, 1, 3);
     outputLayout->addLayout(dateOrderRow, 4, 0, 1, 3);
-    outputLayout->addLayout(groupRow, 5, 0, 1, 3);
     outputLayout->setColumnStretch(1, 1);
 
     // The run's counters and progress.
