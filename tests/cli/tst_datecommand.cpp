@@ -20,6 +20,7 @@ private slots:
     void shouldRefuseAnUnknownDateOrder();
     void shouldFallBackOnTheLocalesOrder_data();
     void shouldFallBackOnTheLocalesOrder();
+    void shouldReadAColumnWrittenBothWaysDateByDate();
 
 private:
     [[nodiscard]] QString WriteCsv(const QByteArray &rows) const;
@@ -234,6 +235,25 @@ void TestDateCommand::shouldFallBackOnTheLocalesOrder()
     QFile single(QDir(Output()).filePath(QStringLiteral("All Contacts.vcf")));
     QVERIFY(single.open(QIODevice::ReadOnly));
     QVERIFY(single.readAll().contains("FN:Noah Wilson\r\n" + birthday + "\r\n"));
+}
+
+void TestDateCommand::shouldReadAColumnWrittenBothWaysDateByDate()
+{
+    // Two sources in one column: each date that fits one order only is read
+    // so; the one that fits either takes the locale's and is named.
+    const QString sheet = WriteCsv("Name,Birthday\nAnn Lee,25/12/1970\nBob Ray,12/25/1971\nCy Dee,04/06/1964\n");
+    const CommandRun run = Convert({sheet, "--output", Output(), "--map", "auto", "--single-file", "--vcard", "3.0"},
+                                   {QStringLiteral("LC_ALL=C.UTF-8")});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(SummaryLines(run.err),
+             QStringList{
+                 QStringLiteral("Birthday: 1 date read as month-first; give --date-order DMY if they are day-first")});
+    QFile single(QDir(Output()).filePath(QStringLiteral("All Contacts.vcf")));
+    QVERIFY(single.open(QIODevice::ReadOnly));
+    const QMap<QString, QStringList> dates = DatesByName(single.readAll());
+    QCOMPARE(dates.value(QStringLiteral("Ann Lee")), QStringList{QStringLiteral("BDAY:19701225")});
+    QCOMPARE(dates.value(QStringLiteral("Bob Ray")), QStringList{QStringLiteral("BDAY:19711225")});
+    QCOMPARE(dates.value(QStringLiteral("Cy Dee")), QStringList{QStringLiteral("BDAY:19640406")});
 }
 
 QTEST_GUILESS_MAIN(TestDateCommand)
