@@ -95,6 +95,7 @@ private slots:
     void theAccountStaysAsItIsWhileTheRunRuns();
     void theContactsSentAreTheRecordsConvertedBelowANote();
     void aReadOnlyAddressBookIsMarkedAndRefused();
+    void aBooksNameIsShownWithItsControlsEscaped();
 
 private:
     template <typename T>
@@ -532,6 +533,25 @@ void tst_ExportUpload::aReadOnlyAddressBookIsMarkedAndRefused()
                                         "another.")});
     QVERIFY(QDir(m_outDir->path()).entryList(QDir::Files).isEmpty());
     QVERIFY(!wizard().State().m_bBusy);
+}
+
+// A name the server gives with the eight-bit CSI and a right-to-left
+// override: the list shows them as escapes, so the name cannot pass for
+// another or reorder what follows it.
+void tst_ExportUpload::aBooksNameIsShownWithItsControlsEscaped()
+{
+    m_server->AddAddressBook(QStringLiteral("odd"), QStringLiteral("Odd\u009b2J\u202Eevil"));
+    Prepare();
+    if (QTest::currentTestFailed())
+        return;
+    EnterAccount(m_server->Password());
+    QVERIFY(FindBooks());
+    auto *books = Control<QComboBox>("addressBooks");
+    QVERIFY2(books->findText(QStringLiteral("Odd\\u009B2J\\u202Eevil")) >= 0, qPrintable(books->itemText(0)));
+    for (int i = 0; i < books->count(); ++i) {
+        for (const QChar c : books->itemText(i))
+            QVERIFY((c.unicode() < 0x80 || c.unicode() > 0x9F) && c != QChar(0x202E));
+    }
 }
 
 LUMORA_GUI_TEST_MAIN(tst_ExportUpload)
