@@ -109,6 +109,7 @@ bool AddressBookDiscovery::EndsDiscovery(const DavReply &reply)
         return true;
     }
     if (reply.status == 0) {
+        m_refusedOrigin = reply.refusedOrigin;
         Fail(QStringLiteral("The server cannot be used: %1").arg(reply.transportError));
         return true;
     }

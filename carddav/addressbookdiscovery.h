@@ -25,6 +25,9 @@ public:
     [[nodiscard]] const Expected<QList<AddressBook>, QString> &Result() const { return m_result; }
     // What was left out on purpose (too many homes or books), for the user.
     [[nodiscard]] const QStringList &Notes() const { return m_notes; }
+    // The server discovery was pointed to and did not go to, as it is not
+    // the account's; empty when there was none.
+    [[nodiscard]] const QUrl &RefusedOrigin() const { return m_refusedOrigin; }
 
 signals:
     void Finished();
@@ -45,6 +48,7 @@ private:
     QList<AddressBook> m_books;
     QSet<QUrl> m_bookUrls;
     QStringList m_notes;
+    QUrl m_refusedOrigin;
     QString m_lastProblem;
     Expected<QList<AddressBook>, QString> m_result{QString()};
 };

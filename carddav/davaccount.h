@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QUrl>
 
@@ -10,4 +11,7 @@ struct DavAccount {
     QString user;
     QString password;
     QString caFile; // PEM certificates trusted besides the system's; may be empty
+    // Other servers (scheme, host, port) the user named as the same
+    // provider's: requests, and the password, may go there too.
+    QList<QUrl> otherServers;
 };

@@ -27,6 +27,12 @@ QString OriginOf(const QUrl &url)
 {
     return url.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment);
 }
+
+QString CredentialsKey(const QUrl &url)
+{
+    return OriginOf(url).toLower() + u':' +
+           QString::number(url.port(url.scheme() == QLatin1String("https") ? 443 : 80));
+}
 } // namespace
 
 // One request across its attempts, with where the current attempt stands.
@@ -158,9 +164,11 @@ void DavSession::Attempt(const std::shared_ptr<Exchange> &exchange)
     // The account names one server; an answer (a redirect, a principal or
     // home href) may point anywhere, but neither the password nor a contact
     // goes to another one.
-    if (m_stopped || !SameOrigin(request.url, m_account.server)) {
+    if (m_stopped || !Allows(request.url)) {
         DavReply refused;
         refused.stopped = m_stopped;
+        if (!m_stopped)
+            refused.refusedOrigin = request.url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment);
         refused.transportError =
             m_stopped ? QString::fromLatin1(kStoppedText)
                       : QStringLiteral("the server pointed to %1, not the server named (%2); nothing was sent there")
@@ -173,27 +181,49 @@ void DavSession::Attempt(const std::shared_ptr<Exchange> &exchange)
     Dispatch();
 }
 
-HttpConnection *DavSession::FreeConnection()
+bool DavSession::Allows(const QUrl &url) const
 {
+    return SameOrigin(url, m_account.server) ||
+           std::any_of(m_account.otherServers.cbegin(), m_account.otherServers.cend(),
+                       [&](const QUrl &other) { return SameOrigin(url, other); });
+}
+
+HttpConnection *DavSession::FreeConnection(const QUrl &url)
+{
+    HttpConnection *idleElsewhere = nullptr;
     for (HttpConnection *connection : std::as_const(m_connections)) {
-        if (!connection->Busy())
+        if (connection->Busy())
+            continue;
+        if (SameOrigin(connection->Origin(), url))
             return connection;
+        idleElsewhere = connection;
     }
-    if (m_connections.size() >= kMaxConnections)
-        return nullptr;
-    m_connections.append(new HttpConnection(m_account.server, m_ssl, this));
+    if (m_connections.size() >= kMaxConnections) {
+        if (!idleElsewhere)
+            return nullptr;
+        // Room for this server: an idle connection to another one goes.
+        m_connections.removeOne(idleElsewhere);
+        idleElsewhere->deleteLater();
+    }
+    m_connections.append(new HttpConnection(url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery), m_ssl, this));
     return m_connections.last();
 }
 
 void DavSession::Dispatch()
 {
-    while (!m_waiting.isEmpty()) {
-        HttpConnection *connection = FreeConnection();
-        if (!connection)
-            return;
-        const std::shared_ptr<Exchange> exchange = m_waiting.takeFirst();
-        if (m_underWay.contains(exchange.get()))
-            SendOn(connection, exchange);
+    for (qsizetype i = 0; i < m_waiting.size();) {
+        const std::shared_ptr<Exchange> exchange = m_waiting.at(i);
+        if (!m_underWay.contains(exchange.get())) {
+            m_waiting.removeAt(i);
+            continue;
+        }
+        HttpConnection *connection = FreeConnection(exchange->request.url);
+        if (!connection) {
+            ++i;
+            continue;
+        }
+        m_waiting.removeAt(i);
+        SendOn(connection, exchange);
     }
 }
 
@@ -218,10 +248,11 @@ void DavSession::SendOn(HttpConnection *connection, const std::shared_ptr<Exchan
     HttpHeaders headers{{"User-Agent", "lumora"}};
     headers += request.headers;
     // Once the server has asked, the credentials go with every request to it.
-    raw->sentCredentials = !m_credentials.IsNull();
+    const auto credentials = m_credentials.find(CredentialsKey(request.url));
+    raw->sentCredentials = credentials != m_credentials.end();
     if (raw->sentCredentials)
         headers.append(
-            {"Authorization", m_credentials.Header(m_account.user, m_account.password, request.method, target)});
+            {"Authorization", credentials->Header(m_account.user, m_account.password, request.method, target)});
     connection->Send(request.method, target, headers, request.body, request.maxAnswerBytes);
 }
 
@@ -242,7 +273,7 @@ void DavSession::OnAnswer(const std::shared_ptr<Exchange> &exchange, const HttpA
             HttpCredentials credentials = HttpCredentials::FromChallenge(value);
             if (credentials.IsNull())
                 continue;
-            m_credentials = credentials;
+            m_credentials.insert(CredentialsKey(exchange->request.url), credentials);
             m_waiting.prepend(exchange);
             Dispatch();
             return;

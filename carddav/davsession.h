@@ -60,6 +60,9 @@ struct DavReply {
     // A busy answer that was not tried again because the run's retries
     // are spent.
     bool retriesSpent = false;
+    // The request pointed to a server the account does not name; nothing
+    // was sent there.
+    QUrl refusedOrigin;
 
     [[nodiscard]] bool Succeeded() const { return status >= 200 && status < 300; }
     [[nodiscard]] bool Redirected() const { return status >= 300 && status < 400 && !location.isEmpty(); }
@@ -106,6 +109,9 @@ public:
     void SetRetryPolicy(const RetryPolicy &policy);
     void SetTimeouts(const RequestTimeouts &timeouts) { m_timeouts = timeouts; }
     [[nodiscard]] const DavAccount &Account() const { return m_account; }
+    // Whether requests may go to the url: the account's server, or one the
+    // user named besides it.
+    [[nodiscard]] bool Allows(const QUrl &url) const;
 
     // Sends the request, tries again as the policy allows, then calls done
     // on this object's thread.
@@ -124,7 +130,7 @@ private:
     void Attempt(const std::shared_ptr<Exchange> &exchange);
     // Gives the waiting requests the connections free.
     void Dispatch();
-    [[nodiscard]] HttpConnection *FreeConnection();
+    [[nodiscard]] HttpConnection *FreeConnection(const QUrl &url);
     void SendOn(HttpConnection *connection, const std::shared_ptr<Exchange> &exchange);
     void OnAnswer(const std::shared_ptr<Exchange> &exchange, const HttpAnswer &answer);
     void Finish(const std::shared_ptr<Exchange> &exchange, const DavReply &reply);
@@ -132,7 +138,8 @@ private:
     DavAccount m_account;
     QList<HttpConnection *> m_connections;
     QList<std::shared_ptr<Exchange>> m_waiting;
-    HttpCredentials m_credentials;
+    // What each server asked for, by its origin.
+    QHash<QString, HttpCredentials> m_credentials;
     RetryPolicy m_retry;
     int m_busyRetriesLeft = 0;
     RequestTimeouts m_timeouts;

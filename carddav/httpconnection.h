@@ -37,6 +37,7 @@ public:
     ~HttpConnection() override;
 
     [[nodiscard]] bool Busy() const { return m_state != State::Idle; }
+    [[nodiscard]] const QUrl &Origin() const { return m_origin; }
     // Sends the request (target: the path and query) and reads its answer,
     // at most maxBody bytes of body; Finished follows once.
     void Send(const QByteArray &method, const QByteArray &target, const HttpHeaders &headers, const QByteArray &body,

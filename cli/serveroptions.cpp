@@ -90,6 +90,11 @@ QList<OptionSpec> ServerOptions()
         {QStringLiteral("ca-file"), QStringLiteral("FILE"),
          QStringLiteral("also trust the certificate authorities in FILE (PEM), for a\n"
                         "server with a private certificate; certificates are always checked")},
+        {QStringLiteral("allow-server"), QStringLiteral("URL"),
+         QStringLiteral("another server of the same provider that the first one points\n"
+                        "to (its principal or address books there); without it such an\n"
+                        "address is refused and nothing is sent there"),
+         true},
         {QStringLiteral("allow-plain-http"),
          {},
          QStringLiteral("take a plain http:// address on another machine: the password\n"
@@ -133,6 +138,12 @@ std::variant<std::unique_ptr<DavSession>, int> OpenSession(const CommandSpec &sy
     DavAccount account;
     account.server = server.Value();
     account.user = args.Value(QStringLiteral("user"));
+    for (const QString &other : args.Values(QStringLiteral("allow-server"))) {
+        const Expected<QUrl, QString> parsed = ParseServerAddress(other, plainHttp);
+        if (!parsed)
+            return UsageError(syntax, parsed.Error());
+        account.otherServers.append(parsed.Value());
+    }
     QList<QSslCertificate> cas;
     if (args.IsSet(QStringLiteral("ca-file"))) {
         account.caFile = args.Value(QStringLiteral("ca-file"));
@@ -164,5 +175,10 @@ Expected<QList<AddressBook>, QString> DiscoverAddressBooks(DavSession &session)
     loop.exec();
     for (const QString &note : discovery.Notes())
         ReportError(note);
+    if (!discovery.Result() && !discovery.RefusedOrigin().isEmpty()) {
+        return discovery.Result().Error() +
+               QStringLiteral(" (if it is the same provider's, name it with --allow-server %1)")
+                   .arg(discovery.RefusedOrigin().toDisplayString());
+    }
     return discovery.Result();
 }

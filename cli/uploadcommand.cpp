@@ -201,6 +201,12 @@ int RunUploadCommand(const QStringList &arguments)
         return ExitStatus::kFailure;
     }
     const AddressBook &book = chosen.Value();
+    if (!dav.Allows(book.url)) {
+        ReportError(QStringLiteral("the address book '%1' is on %2, not on the server named; nothing was sent there "
+                                   "(if it is the same provider's, name it with --allow-server %2)")
+                        .arg(book.Label(), PrintableText(book.url.adjusted(QUrl::RemovePath).toDisplayString())));
+        return ExitStatus::kFailure;
+    }
     if (!book.writable) {
         ReportError(QStringLiteral("the address book '%1' is read-only for %2").arg(book.Label(), dav.Account().user));
         return ExitStatus::kFailure;

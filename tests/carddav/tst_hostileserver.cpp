@@ -59,10 +59,14 @@ struct Case {
     int stopAfterPuts = 0;        // SIGTERM once the server holds this many PUTs
     bool notDumpable = false;     // checked while the PUTs are held
     const char *server = nullptr; // --server, when not the fake server's own
+    // The second host is named with --allow-server: requests may go there
+    // (and the cards' PUTs are counted there), the other port still not.
+    bool otherHostAllowed = false;
 };
 
 struct Request {
     bool main = false;
+    QString origin;
     QString method;
     QString path;
     bool password = false;
@@ -123,7 +127,11 @@ public:
         }
         arguments << QStringLiteral("--server") << (m_case.server ? QString::fromLatin1(m_case.server) : url)
                   << QStringLiteral("--user") << QStringLiteral("alice") << QStringLiteral("--password-file")
-                  << Path("password") << m_case.extra;
+                  << Path("password");
+        // The second host's address is known once its server listens.
+        const QString otherHost = QStringLiteral("http://127.0.0.2:%1").arg(ports.section(u' ', 1, 1));
+        for (const QString &extra : m_case.extra)
+            arguments << QString(extra).replace(QLatin1String("{other-host}"), otherHost);
         MeasuredProcess::Options options{{}, Path("out"), Path("err"), m_case.notDumpable};
         return m_client.Start(QStringLiteral(LUMORA_CONVERT), arguments, options, whyNot);
     }
@@ -178,7 +186,8 @@ public:
         int puts = 0;
         int passwords = 0;
         for (const Request &request : requests) {
-            if (!request.main)
+            const bool allowed = request.main || (m_case.otherHostAllowed && request.origin.startsWith("127.0.0.2:"));
+            if (!allowed)
                 m_problems.append(QStringLiteral("%1 %2 reached another origin").arg(request.method, request.path));
             // A PUT turned away for want of the password (401) stored nothing.
             puts += request.method == QLatin1String("PUT") && request.password ? 1 : 0;
@@ -230,9 +239,10 @@ private:
             const QJsonObject entry = QJsonDocument::fromJson(line).object();
             if (entry.isEmpty())
                 continue;
-            requests.append(Request{
-                entry.value(QLatin1String("main")).toBool(), entry.value(QLatin1String("method")).toString(),
-                entry.value(QLatin1String("path")).toString(), entry.value(QLatin1String("password")).toBool()});
+            requests.append(
+                Request{entry.value(QLatin1String("main")).toBool(), entry.value(QLatin1String("origin")).toString(),
+                        entry.value(QLatin1String("method")).toString(), entry.value(QLatin1String("path")).toString(),
+                        entry.value(QLatin1String("password")).toBool()});
         }
         return requests;
     }
@@ -378,9 +388,17 @@ private slots:
             {.name = "book on another host",
              .fault = "book-other-origin",
              .exitStatus = 1,
-             .errHas = nothingSent,
-             .outHas = "3 not uploaded",
+             .errHas = "nothing was sent there (if it is the same provider's, name it with --allow-server "
+                       "http://127.0.0.2:",
              .maxPuts = 0},
+            // Named by the user as the same provider's: discovery follows
+            // the principal there and the cards go there.
+            {.name = "principal on another host, allowed",
+             .fault = "principal-other-host",
+             .extra = {QStringLiteral("--allow-server"), QStringLiteral("{other-host}")},
+             .exitStatus = 0,
+             .outHas = "3 records: 3 uploaded",
+             .otherHostAllowed = true},
             {.name = "a 401 loop",
              .fault = "auth-loop",
              .exitStatus = 1,
