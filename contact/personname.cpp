@@ -7,12 +7,18 @@
 namespace {
 // Compared in lower case without a final dot.
 const QSet<QString> kPrefixes = {
-    QStringLiteral("mr"),   QStringLiteral("mrs"),  QStringLiteral("ms"),   QStringLiteral("miss"),
-    QStringLiteral("mx"),   QStringLiteral("dr"),   QStringLiteral("prof"), QStringLiteral("herr"),
-    QStringLiteral("frau"), QStringLiteral("mme"),  QStringLiteral("mlle"), QStringLiteral("sr"),
-    QStringLiteral("sra"),  QStringLiteral("srta"), QStringLiteral("dott"), QStringLiteral("dottssa"),
-    QStringLiteral("sig"),  QStringLiteral("sir"),  QStringLiteral("dame"), QStringLiteral("rev"),
-    QStringLiteral("ing"),  QStringLiteral("mag"),  QStringLiteral("dipl"), QStringLiteral("lic"),
+    QStringLiteral("mr"),       QStringLiteral("mrs"),    QStringLiteral("ms"),   QStringLiteral("miss"),
+    QStringLiteral("mx"),       QStringLiteral("dr"),     QStringLiteral("prof"), QStringLiteral("herr"),
+    QStringLiteral("frau"),     QStringLiteral("mme"),    QStringLiteral("mlle"), QStringLiteral("sr"),
+    QStringLiteral("sra"),      QStringLiteral("srta"),   QStringLiteral("dott"), QStringLiteral("dottssa"),
+    QStringLiteral("sig"),      QStringLiteral("sir"),    QStringLiteral("dame"), QStringLiteral("rev"),
+    QStringLiteral("ing"),      QStringLiteral("mag"),    QStringLiteral("dipl"), QStringLiteral("lic"),
+    QStringLiteral("dipl-ing"), QStringLiteral("dr-ing"),
+};
+// What follows a doctor's title in German ("Dr. med.", "Dr. rer. nat.").
+const QSet<QString> kTitleQualifiers = {
+    QStringLiteral("med"), QStringLiteral("dent"), QStringLiteral("vet"), QStringLiteral("rer"), QStringLiteral("nat"),
+    QStringLiteral("pol"), QStringLiteral("phil"), QStringLiteral("jur"), QStringLiteral("hc"),  QStringLiteral("oec"),
 };
 const QSet<QString> kSuffixes = {
     QStringLiteral("jr"),  QStringLiteral("jnr"), QStringLiteral("sr"),  QStringLiteral("snr"), QStringLiteral("ii"),
@@ -206,7 +212,8 @@ std::optional<PersonName> SplitPersonName(const QString &whole)
     // follow the comma.
     QStringList &leading = parts.size() == 2 ? after : before;
     QStringList prefixes;
-    while (leading.size() > 1 && IsPrefix(leading.first()))
+    while (leading.size() > 1 &&
+           (IsPrefix(leading.first()) || (!prefixes.isEmpty() && kTitleQualifiers.contains(Key(leading.first())))))
         prefixes.append(leading.takeFirst());
     QStringList &trailing = parts.size() == 2 ? after : before;
     while (trailing.size() > 1 && IsSuffix(trailing.last()))

@@ -33,6 +33,11 @@ void TestPersonName::shouldSplitName_data()
     row("suffix after a comma", QStringLiteral("John Smith, PhD"), {"Smith", "John", "", "", "PhD"});
     row("Last, First, suffix", QStringLiteral("Smith, John, III"), {"Smith", "John", "", "", "III"});
     row("two titles", QStringLiteral("Prof. Dr. Hans-Peter Müller"), {"Müller", "Hans-Peter", "", "Prof. Dr.", ""});
+    row("German doctor's title with its field", QStringLiteral("Dr. rer. nat. Eva Schulz"),
+        {"Schulz", "Eva", "", "Dr. rer. nat.", ""});
+    row("Austrian engineer's title", QStringLiteral("Dipl.-Ing. Franz Huber"),
+        {"Huber", "Franz", "", "Dipl.-Ing.", ""});
+    row("a field word without a title is a name", QStringLiteral("Med Hassan"), {"Hassan", "Med", "", "", ""});
     row("German title and family name only", QStringLiteral("Frau Schmidt"), {"Schmidt", "", "", "Frau", ""});
     row("French M.", QStringLiteral("M. Jean Dupont"), {"Dupont", "Jean", "", "M.", ""});
     row("French Mme", QStringLiteral("Mme Marie Curie"), {"Curie", "Marie", "", "Mme", ""});
