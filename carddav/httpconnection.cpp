@@ -152,6 +152,8 @@ void HttpConnection::WriteRequest()
         return;
     m_state = State::Sending;
     m_socket->write(m_request);
+    // It may hold the credentials.
+    m_request.fill('\0');
     m_request.clear();
 }
 
