@@ -117,8 +117,9 @@ int main(int argc, char **argv)
     WaitForMessage(prompts);
     const double seconds = clock.nsecsElapsed() / 1e9;
     ticker.stop();
-    if (prompts.MessageTexts().constLast() !=
-        QLatin1String("Conversion process completed for the selected excel file.")) {
+    // The first line is the run's; the counts and the folder follow it.
+    if (!prompts.MessageTexts().constLast().startsWith(
+            QLatin1String("Conversion process completed for the selected excel file.\n"))) {
         std::fprintf(stderr, "the conversion failed: %s\n", qPrintable(prompts.MessageTexts().constLast()));
         return 1;
     }

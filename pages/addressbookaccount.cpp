@@ -20,6 +20,7 @@ AddressBookAccount::AddressBookAccount(QObject *parent) : QObject(parent) {}
 
 AddressBookAccount::~AddressBookAccount()
 {
+    m_uploadStop.store(true);
     // The discovery's session goes before the discovery itself.
     m_findSession.reset();
     delete m_discovery;
@@ -100,8 +101,9 @@ void AddressBookAccount::forget()
 
 void AddressBookAccount::startUpload(DavAccount account, UploadParams params)
 {
+    m_uploadStop.store(false);
     m_uploads.run(
-        [this, account = std::move(account), params = std::move(params), stop = &m_uploads.stopFlag()] {
+        [this, account = std::move(account), params = std::move(params), stop = &m_uploadStop] {
             // Certificates are checked against the system's authorities only.
             DavSession session(account, {});
             CardSignals sink(*this);

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QObject>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -47,6 +48,8 @@ public:
     // Sends the records over a session of its own: cardDone for each card,
     // uploadEnded last.
     void startUpload(DavAccount account, UploadParams params);
+    // The upload under way sends nothing more; the requests sent finish.
+    void stopUpload() { m_uploadStop.store(true); }
 
 signals:
     void booksFound(const AddressBookAccount::BooksFound &result);
@@ -62,6 +65,8 @@ private:
 
     std::unique_ptr<DavSession> m_findSession;
     AddressBookDiscovery *m_discovery = nullptr;
+    // Set by a Stop, and when the account goes: the upload ends early.
+    std::atomic<bool> m_uploadStop{false};
     // Last, so destroyed first: nothing they run outlives what it reports to.
     JobRunner m_uploads;
     JobRunner m_keyring;

@@ -274,6 +274,11 @@ void AddressBookBox::onRecalled(const std::optional<RememberedAccount> &account)
     m_checkRemember->setChecked(true);
 }
 
+void AddressBookBox::StopUpload()
+{
+    m_account->stopUpload();
+}
+
 void AddressBookBox::StartUpload(UploadParams params, VCardVersion chosen)
 {
     const AddressBook &book = m_books.at(m_comboBooks->currentIndex());

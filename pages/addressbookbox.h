@@ -39,6 +39,8 @@ public:
     // Sends the records the conversion just wrote; the version chosen on the
     // page is sent where the address book takes it, else 3.0.
     void StartUpload(UploadParams params, VCardVersion chosen);
+    // The upload under way ends after the cards already sent.
+    void StopUpload();
 
     // The completion message's part about the upload. commonReason: the
     // reason every card not uploaded shares, or empty.

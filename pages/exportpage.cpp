@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "contact/cellvalues.h"
@@ -31,6 +32,7 @@
 #include "pages/pagetexts.h"
 #include "pages/phoneregionchoice.h"
 #include "pages/rememberedchoices.h"
+#include "pages/runending.h"
 #include "pages/userprompts.h"
 #include "pages/wizardstate.h"
 #include "sheet/sheetscan.h"
@@ -364,6 +366,11 @@ bool ExportPage::RefuseWhileBusy()
 
 void ExportPage::OnConvert()
 {
+    // While this page's own run or upload goes on, the button is Stop.
+    if (m_runUnderWay) {
+        OnStop();
+        return;
+    }
     if (RefuseWhileBusy())
         return;
     if (!QFileInfo::exists(m_editFolder->text())) {
@@ -402,6 +409,8 @@ void ExportPage::OnConvert()
     job.openOptions.sheet = m_state.m_sheetName;
     // The rows, columns and sheets the scan left out go into the run's summary.
     job.summary = LeftOutNotes::summary(m_state);
+    m_stopAsked.store(false);
+    job.stopRequested = &m_stopAsked;
     // Set here, not by the worker, so that a second press before the worker
     // has started is refused too.
     m_state.m_bBusy = true;
@@ -409,6 +418,9 @@ void ExportPage::OnConvert()
     // box stays as it is until the run and its upload have ended.
     m_uploadAfterRun = m_addressBook->Wanted();
     m_addressBook->setEnabled(false);
+    m_runUnderWay = true;
+    m_btnConvert->setText(QStringLiteral("Stop"));
+    m_btnConvert->setToolTip(QStringLiteral("Stop the conversion; the files written so far stay complete."));
     m_runs.run(
         [job = std::move(job), options = &m_liveOptions, log = &m_logFile, reporter = m_reporter, hold = m_runHold] {
             // The per-record counts reach the page's thread no faster than it can draw them.
@@ -437,10 +449,19 @@ void ExportPage::OnRecordsFound(quint32 recordCount)
     m_progress->setValue(0);
 }
 
+void ExportPage::OnStop()
+{
+    m_stopAsked.store(true);
+    m_addressBook->StopUpload();
+    m_btnConvert->setEnabled(false);
+}
+
 void ExportPage::OnRecordDone(const ConversionCounts &counts)
 {
     m_progress->setValue(int(std::min<quint32>(counts.processed, INT_MAX)));
-    m_editProcessed->setText(QStringLiteral("%1/%2").arg(counts.processed).arg(counts.recordCount));
+    // Contacts, not the blank rows left out.
+    const ContactProgress contacts = ContactProgressOf(counts);
+    m_editProcessed->setText(QStringLiteral("%1/%2").arg(contacts.done).arg(contacts.total));
     // Written only once this run has found a blank row: it keeps the earlier text till then.
     if (counts.blank > 0)
         m_editBlankCount->setText(QString::number(counts.blank));
@@ -452,25 +473,40 @@ void ExportPage::OnRunFinished(const ConversionOutcome &outcome)
     // run that could not even read the workbook, Back stays open too.
     m_btnBack->setEnabled(outcome.status != ConversionOutcome::Status::Completed);
     m_progress->hide();
+    if (outcome.status != ConversionOutcome::Status::WorkbookUnreadable)
+        m_editBlankCount->setText(QString::number(outcome.counts.blank));
     if (m_uploadAfterRun && outcome.status == ConversionOutcome::Status::Completed) {
         // Still busy: the contacts go on to the address book.
         m_convertedOutcome = outcome;
         StartUpload();
         return;
     }
-    EndRun(outcome.message, outcome.summary.details());
+    EndRun(outcome, {});
 }
 
-void ExportPage::EndRun(const QString &message, const QStringList &details)
+void ExportPage::EndRun(const ConversionOutcome &outcome, const QString &uploadSummary)
 {
     m_btnHome->setEnabled(true);
     m_addressBook->setEnabled(true);
     m_state.m_bBusy = false;
+    m_runUnderWay = false;
+    m_btnConvert->setText(QStringLiteral("Convert"));
+    m_btnConvert->setToolTip(QStringLiteral("Click convert button to process conversion."));
+    m_btnConvert->setEnabled(true);
     m_runWorkbook.reset();
-    if (details.isEmpty())
-        Prompts::ShowMessage(this, message);
-    else
-        Prompts::ShowMessage(this, message, details);
+    if (outcome.status == ConversionOutcome::Status::WorkbookUnreadable) {
+        Prompts::ShowMessage(this, outcome.message);
+        return;
+    }
+    const QString folder = m_liveOptions.Current().outputFolder;
+    QString text = RunEndingText(outcome, folder);
+    if (!uploadSummary.isEmpty())
+        text += QStringLiteral("\n\n") + uploadSummary;
+    const Prompts::Answer answer = Prompts::ShowMessage(Prompts::Message{
+        this, text, Prompts::Icon::Information, Prompts::Buttons::OkOpenFolder, outcome.summary.details()});
+    if (answer == Prompts::Answer::OpenFolder && !Prompts::OpenUrl(QUrl::fromLocalFile(folder)))
+        Prompts::ShowMessage(this, QStringLiteral("The folder could not be opened. The vCard files are in:\n") +
+                                       QDir::toNativeSeparators(folder));
 }
 
 std::uint32_t ExportPage::RunFirstRecordRow() const
@@ -530,7 +566,7 @@ void ExportPage::OnCardUploaded(const CardUploadResult &result)
 void ExportPage::OnUploadEnded(const QString &summary)
 {
     m_logFile.Write(summary + QStringLiteral("\r\n"));
-    EndRun(m_convertedOutcome.message + QStringLiteral("\n\n") + summary, m_convertedOutcome.summary.details());
+    EndRun(m_convertedOutcome, summary);
 }
 
 void ExportPage::OnBack()

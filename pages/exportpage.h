@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 
 #include "contact/fieldmapping.h"
@@ -105,7 +106,12 @@ private:
     void StartUpload();
     void OnCardUploaded(const CardUploadResult &result);
     void OnUploadEnded(const QString &summary);
-    void EndRun(const QString &message, const QStringList &details = {});
+    // The run (and its upload) has ended: the page takes input again and
+    // the ending is told, with "Open Folder".
+    void EndRun(const ConversionOutcome &outcome, const QString &uploadSummary);
+    // Convert pressed while the run goes on: it ends after the contact being
+    // written, the upload after the cards under way.
+    void OnStop();
 
     WizardState &m_state;
     const std::shared_ptr<const Workbook> m_workbook;
@@ -133,6 +139,10 @@ private:
     AddressBookBox *m_addressBook = nullptr;
     // Whether the run under way goes on to the address book.
     bool m_uploadAfterRun = false;
+    // This page's run or its upload goes on: Convert is Stop.
+    bool m_runUnderWay = false;
+    // Read by the run's threads.
+    std::atomic<bool> m_stopAsked{false};
     // The conversion's end, told once the upload after it has ended too.
     ConversionOutcome m_convertedOutcome;
     LiveConversionOptions m_liveOptions;

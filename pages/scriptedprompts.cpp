@@ -40,6 +40,8 @@ Prompts::Answer ScriptedPrompts::ShowMessage(const Prompts::Message &message)
         onMessage(message);
     if (message.buttons == Prompts::Buttons::Ok)
         return Prompts::Answer::Ok;
+    if (message.buttons == Prompts::Buttons::OkOpenFolder)
+        return m_answers.isEmpty() ? Prompts::Answer::Ok : m_answers.takeFirst();
     return m_answers.isEmpty() ? Prompts::Answer::No : m_answers.takeFirst();
 }
 

@@ -41,14 +41,24 @@ public:
             AppInfo::kAppTitle, message.text,
             message.buttons == Prompts::Buttons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
             message.owner);
-        if (message.buttons == Prompts::Buttons::Ok && !message.details.isEmpty()) {
+        QPushButton *openFolder = nullptr;
+        if (message.buttons == Prompts::Buttons::OkOpenFolder) {
+            openFolder = box.addButton(QStringLiteral("Open Folder"), QMessageBox::ActionRole);
+            openFolder->setObjectName(QStringLiteral("openFolderButton"));
+        }
+        if (message.buttons != Prompts::Buttons::YesNo && (openFolder || !message.details.isEmpty())) {
+            QPushButton *details = nullptr;
+            if (!message.details.isEmpty()) {
+                details = box.addButton(QStringLiteral("Details…"), QMessageBox::ActionRole);
+                details->setObjectName(QStringLiteral("detailsButton"));
+            }
             // The box closes on any of its buttons: Details opens the lines
-            // over it and the box comes back until OK.
-            QPushButton *details = box.addButton(QStringLiteral("Details…"), QMessageBox::ActionRole);
-            details->setObjectName(QStringLiteral("detailsButton"));
+            // over it and the box comes back until OK or Open Folder.
             for (;;) {
                 box.exec();
-                if (box.clickedButton() != details)
+                if (openFolder && box.clickedButton() == openFolder)
+                    return Prompts::Answer::OpenFolder;
+                if (!details || box.clickedButton() != details)
                     return Prompts::Answer::Ok;
                 LogDetailsDialog(message.details, &box).exec();
             }
@@ -129,7 +139,12 @@ Prompts::Answer Prompts::ShowMessage(QWidget *owner, const QString &text, Icon i
 
 Prompts::Answer Prompts::ShowMessage(QWidget *owner, const QString &text, const QStringList &details)
 {
-    return CurrentBackend().ShowMessage(Message{owner, text, Icon::Information, Buttons::Ok, details});
+    return ShowMessage(Message{owner, text, Icon::Information, Buttons::Ok, details});
+}
+
+Prompts::Answer Prompts::ShowMessage(const Message &message)
+{
+    return CurrentBackend().ShowMessage(message);
 }
 
 QString Prompts::ChooseOpenFile(QWidget *owner, const QString &filter, const QString &startFolder)

@@ -17,8 +17,9 @@ class QWidget;
 namespace Prompts {
 
 enum class Icon { Information, Question };
-enum class Buttons { Ok, YesNo };
-enum class Answer { Ok, Yes, No };
+// OkOpenFolder: OK and "Open Folder", which answers OpenFolder.
+enum class Buttons { Ok, YesNo, OkOpenFolder };
+enum class Answer { Ok, Yes, No, OpenFolder };
 
 struct Message {
     QWidget *owner = nullptr;
@@ -50,6 +51,7 @@ public:
 Answer ShowMessage(QWidget *owner, const QString &text, Icon icon = Icon::Information, Buttons buttons = Buttons::Ok);
 // An OK message with the log lines behind it under "Details…".
 Answer ShowMessage(QWidget *owner, const QString &text, const QStringList &details);
+Answer ShowMessage(const Message &message);
 QString ChooseOpenFile(QWidget *owner, const QString &filter, const QString &startFolder = {});
 QString ChooseSaveFile(QWidget *owner, const QString &filter, const QString &suffix);
 QString ChooseFolder(QWidget *owner, const QString &title, const QString &startFolder);

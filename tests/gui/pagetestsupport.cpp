@@ -257,26 +257,37 @@ QStringList LeftOverWindows()
     return left;
 }
 
-ScanHold::ScanHold(SourcePage *page)
-    : m_entered(std::make_shared<QSemaphore>()), m_release(std::make_shared<QSemaphore>())
-{
-    page->SetScanHoldForTesting([entered = m_entered, release = m_release] {
-        entered->release();
-        release->acquire();
-    });
-}
+WorkerHold::WorkerHold() : m_entered(std::make_shared<QSemaphore>()), m_release(std::make_shared<QSemaphore>()) {}
 
-ScanHold::~ScanHold()
+WorkerHold::~WorkerHold()
 {
     m_release->release(1000);
 }
 
-bool ScanHold::WaitUntilHeld()
+std::function<void()> WorkerHold::Hook() const
+{
+    return [entered = m_entered, release = m_release] {
+        entered->release();
+        release->acquire();
+    };
+}
+
+bool WorkerHold::WaitUntilHeld()
 {
     return m_entered->tryAcquire(1, 10000);
 }
 
-void ScanHold::Release()
+void WorkerHold::Release()
 {
     m_release->release();
+}
+
+ScanHold::ScanHold(SourcePage *page)
+{
+    page->SetScanHoldForTesting(Hook());
+}
+
+RunHold::RunHold(ExportPage *page, std::uint32_t afterRecord)
+{
+    page->SetRunHoldForTesting({afterRecord, Hook()});
 }

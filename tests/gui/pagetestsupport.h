@@ -5,9 +5,11 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
+class ExportPage;
 class ManualClock;
 class MappingPage;
 class QSemaphore;
@@ -127,19 +129,35 @@ void OnNextModal(std::function<void(QWidget *modal)> check);
 // Whether a top-level window of the wizard is still shown or still exists.
 [[nodiscard]] QStringList LeftOverWindows();
 
-// Holds the page's scans at their start until released; whatever happens in
-// the test, it lets them go when it is destroyed, so the page can be joined.
-class ScanHold {
+// Holds a page's worker where a test seam calls Hook() until released;
+// whatever happens in the test, it lets the worker go when it is destroyed,
+// so the page can be joined.
+class WorkerHold {
 public:
-    explicit ScanHold(SourcePage *page);
-    ~ScanHold();
-    ScanHold(const ScanHold &) = delete;
-    ScanHold &operator=(const ScanHold &) = delete;
+    WorkerHold();
+    ~WorkerHold();
+    WorkerHold(const WorkerHold &) = delete;
+    WorkerHold &operator=(const WorkerHold &) = delete;
 
     [[nodiscard]] bool WaitUntilHeld();
     void Release();
 
+protected:
+    [[nodiscard]] std::function<void()> Hook() const;
+
 private:
     std::shared_ptr<QSemaphore> m_entered;
     std::shared_ptr<QSemaphore> m_release;
+};
+
+// The page's scans, at their start.
+class ScanHold : public WorkerHold {
+public:
+    explicit ScanHold(SourcePage *page);
+};
+
+// The page's run, once it has reported record afterRecord done.
+class RunHold : public WorkerHold {
+public:
+    RunHold(ExportPage *page, std::uint32_t afterRecord);
 };

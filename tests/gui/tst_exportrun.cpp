@@ -12,6 +12,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -95,6 +96,9 @@ private slots:
     void logThatCannotBeCreatedShouldRefuseConvert();
     void secondRunShouldKeepTheCountersUntilItWritesThem();
     void whileARunRunsThePageShouldWaitAndChoicesApplyFromTheNextRow();
+    void stopShouldLeaveOnlyCompleteFilesAndSayWhereItStopped();
+    void openFolderShouldOpenTheOutputFolderOrSayWhereItIs_data();
+    void openFolderShouldOpenTheOutputFolderOrSayWhereItIs();
     void pageAndCommandLineShouldWriteTheSameFiles();
     void groupLabelAndOtherColumnsShouldReachTheCards();
 
@@ -111,6 +115,15 @@ private:
     // Presses Convert and waits for the message the run ends with.
     [[nodiscard]] bool ConvertAndWait();
 
+    // The ending told after a run into the output folder: the run's own
+    // message with the counts line after its first sentence and the folder last.
+    [[nodiscard]] QString Ending(const QString &runMessage, const QString &counts) const
+    {
+        const qsizetype end = runMessage.indexOf(u'\n');
+        const QString rest = end < 0 ? QString() : runMessage.mid(end);
+        return runMessage.left(end < 0 ? runMessage.size() : end) + u'\n' + counts + rest +
+               QStringLiteral("\nThe vCard files are in ") + m_outDir->path();
+    }
     std::unique_ptr<QTemporaryDir> m_outDir;
     SourcePage *m_source = nullptr;
     QPointer<ExportPage> m_page;
@@ -185,10 +198,13 @@ void tst_ExportRun::runShouldConvertEveryRecord()
     Choose({singleFile, false, version.constData()});
     QVERIFY(ConvertAndWait());
 
-    QCOMPARE(prompts().MessageTexts(), QStringList{kCompleted + kThreeLeftOut});
+    QCOMPARE(
+        prompts().MessageTexts(),
+        QStringList{Ending(kCompleted + kThreeLeftOut, QStringLiteral("12 contacts written, 0 blank rows skipped."))});
     QCOMPARE(prompts().Messages().constFirst().owner, m_page.data());
     QCOMPARE(Control<QLineEdit>("processedCount")->text(), QStringLiteral("12/12"));
-    QVERIFY(Control<QLineEdit>("blankCount")->text().isEmpty());
+    // Told at the end even when none was found.
+    QCOMPARE(Control<QLineEdit>("blankCount")->text(), QStringLiteral("0"));
     QVERIFY(!Control<QProgressBar>("progress")->isVisible());
     QCOMPARE(Control<QProgressBar>("progress")->maximum(), 12);
     QVERIFY(!Control<QPushButton>("back")->isEnabled());
@@ -224,23 +240,30 @@ void tst_ExportRun::blankRows_data()
 {
     QTest::addColumn<bool>("saveBlank");
     QTest::addColumn<QStringList>("files");
-    QTest::newRow("skipped") << false << QStringList{"Ann.vcf", "Bob.vcf"};
-    QTest::newRow("saved") << true << QStringList{"2.vcf", "3.vcf", "4.vcf", "5.vcf", "Ann.vcf", "Bob.vcf"};
+    // Contacts, not rows: blank rows left out are no contacts processed.
+    QTest::addColumn<QString>("processed");
+    QTest::addColumn<QString>("counts");
+    QTest::newRow("skipped") << false << QStringList{"Ann.vcf", "Bob.vcf"} << "2/2"
+                             << "2 contacts written, 4 blank rows skipped.";
+    QTest::newRow("saved") << true << QStringList{"2.vcf", "3.vcf", "4.vcf", "5.vcf", "Ann.vcf", "Bob.vcf"} << "6/6"
+                           << "6 contacts written, 0 blank rows skipped.";
 }
 
 void tst_ExportRun::blankRows()
 {
     QFETCH(bool, saveBlank);
     QFETCH(QStringList, files);
+    QFETCH(QString, processed);
+    QFETCH(QString, counts);
     // Ann, four blank rows, Bob: six records.
     Prepare(QStringLiteral("four_blank_rows.xlsx"), {{0, 0}, {1, 8}});
     if (QTest::currentTestFailed())
         return;
     Choose({false, saveBlank, "version21"});
     QVERIFY(ConvertAndWait());
-    QCOMPARE(prompts().MessageTexts(), QStringList{kCompleted});
+    QCOMPARE(prompts().MessageTexts(), QStringList{Ending(kCompleted, counts)});
     QCOMPARE(Control<QLineEdit>("blankCount")->text(), QStringLiteral("4"));
-    QCOMPARE(Control<QLineEdit>("processedCount")->text(), QStringLiteral("6/6"));
+    QCOMPARE(Control<QLineEdit>("processedCount")->text(), processed);
     QCOMPARE(FilesIn(m_outDir->path()), files);
     QVERIFY(LogText(logFolder()).contains(QStringLiteral("contact 3 is Blank")));
 }
@@ -295,7 +318,9 @@ void tst_ExportRun::convertShouldTakeTheScannedWorkbookAndProcessFileReadItAgain
     QVERIFY(opens.IsWatching());
 
     QVERIFY(ConvertAndWait());
-    QCOMPARE(prompts().MessageTexts(), QStringList{kCompleted + kFourLeftOut});
+    QCOMPARE(
+        prompts().MessageTexts(),
+        QStringList{Ending(kCompleted + kFourLeftOut, QStringLiteral("12 contacts written, 0 blank rows skipped."))});
     QCOMPARE(FilesIn(m_outDir->path()).size(), 12);
     QCOMPARE(opens.Opens(), 0);
 
@@ -357,7 +382,9 @@ void tst_ExportRun::convertShouldReadAWorkbookSavedSinceTheScan()
     QVERIFY(opens.IsWatching());
 
     QVERIFY(ConvertAndWait());
-    QCOMPARE(prompts().MessageTexts(), QStringList{kCompleted + kFourLeftOut});
+    QCOMPARE(
+        prompts().MessageTexts(),
+        QStringList{Ending(kCompleted + kFourLeftOut, QStringLiteral("12 contacts written, 0 blank rows skipped."))});
     QCOMPARE(opens.Opens(), 1);
     const QStringList files = FilesIn(m_outDir->path());
     QVERIFY2(files.contains(QStringLiteral("EveLovelace.vcf")), qPrintable(files.join(u' ')));
@@ -374,7 +401,9 @@ void tst_ExportRun::contactThatCannotBeSavedShouldBeCountedAndTold()
     QVERIFY(output.mkdir(QStringLiteral("AdaLovelace.vcf")) && output.mkdir(QStringLiteral("AdaLovelace1.vcf")));
     QVERIFY(ConvertAndWait());
 
-    QCOMPARE(prompts().MessageTexts(), QStringList{ConversionMessages::Completed(1) + kFourLeftOut});
+    QCOMPARE(prompts().MessageTexts(),
+             QStringList{Ending(ConversionMessages::Completed(1) + kFourLeftOut,
+                                QStringLiteral("11 contacts written, 0 blank rows skipped."))});
     QVERIFY(prompts().MessageTexts().constFirst().contains(QStringLiteral("1 contact could not be saved")));
     QCOMPARE(Control<QLineEdit>("processedCount")->text(), QStringLiteral("12/12"));
     QCOMPARE(FilesIn(m_outDir->path()).size(), 11);
@@ -401,8 +430,9 @@ void tst_ExportRun::datesLeftOutShouldBeSummedUpWithTheirLogLines()
     QVERIFY(ConvertAndWait());
     QCOMPARE(prompts().Messages().size(), 1);
     const Prompts::Message &told = prompts().Messages().constFirst();
-    QCOMPARE(told.text, kCompleted + QStringLiteral("\nNot written or changed:\n"
-                                                    "1 date could not be read and was not written"));
+    QCOMPARE(told.text, Ending(kCompleted + QStringLiteral("\nNot written or changed:\n"
+                                                           "1 date could not be read and was not written"),
+                               QStringLiteral("2 contacts written, 0 blank rows skipped.")));
     QCOMPARE(told.details,
              QStringList{QStringLiteral("contact 1: birthday \"soon\" is not a date and was not written")});
 }
@@ -544,9 +574,11 @@ void tst_ExportRun::secondRunShouldKeepTheCountersUntilItWritesThem()
     runClock().Advance(5);
     Click("singleFile");
     QVERIFY(ConvertAndWait());
-    QCOMPARE(prompts().MessageTexts(), (QStringList{kCompleted + kMailLeftOut, kCompleted + kMailLeftOut}));
+    const QString ending =
+        Ending(kCompleted + kMailLeftOut, QStringLiteral("2 contacts written, 4 blank rows skipped."));
+    QCOMPARE(prompts().MessageTexts(), (QStringList{ending, ending}));
     QCOMPARE(Control<QLineEdit>("blankCount")->text(), QStringLiteral("4"));
-    QCOMPARE(Control<QLineEdit>("processedCount")->text(), QStringLiteral("6/6"));
+    QCOMPARE(Control<QLineEdit>("processedCount")->text(), QStringLiteral("2/2"));
     QVERIFY(FilesIn(m_outDir->path()).contains(QStringLiteral("All Contacts.vcf")));
     // One log per press, each in its own second.
     QCOMPARE(FilesIn(logFolder()).size(), 2);
@@ -574,17 +606,17 @@ void tst_ExportRun::whileARunRunsThePageShouldWaitAndChoicesApplyFromTheNextRow(
     prompts().AnswerNext(Prompts::Answer::Yes);
     Click("back");
     Click("exit");
-    Click("convert");
     QVERIFY(!m_page->close());
-    QCOMPARE(prompts().MessageTexts(), QStringList(4, PageTexts::kWaitMessage));
+    QCOMPARE(prompts().MessageTexts(), QStringList(3, PageTexts::kWaitMessage));
     QVERIFY(m_page->isVisible());
     QVERIFY(prompts().OpenedUrls().isEmpty());
 
     // Record 1 is written; the version chosen now is read for record 2 on.
     Click("version40");
     release->release();
-    QVERIFY(QTest::qWaitFor([&] { return prompts().Messages().size() == 5; }, 20000));
-    QCOMPARE(prompts().MessageTexts().constLast(), kCompleted + kFourLeftOut);
+    QVERIFY(QTest::qWaitFor([&] { return prompts().Messages().size() == 4; }, 20000));
+    QCOMPARE(prompts().MessageTexts().constLast(),
+             Ending(kCompleted + kFourLeftOut, QStringLiteral("12 contacts written, 0 blank rows skipped.")));
     const auto versionOf = [&](const QString &name) {
         QFile card(QDir(m_outDir->path()).filePath(name));
         return card.open(QIODevice::ReadOnly) ? card.readAll().split('\r').value(1).trimmed() : QByteArray();
@@ -604,7 +636,9 @@ void tst_ExportRun::pageAndCommandLineShouldWriteTheSameFiles()
         return;
     Choose({false, true, "version30"});
     QVERIFY(ConvertAndWait());
-    QCOMPARE(prompts().MessageTexts(), QStringList{kCompleted + kCompanyLeftOut});
+    QCOMPARE(prompts().MessageTexts(),
+             QStringList{
+                 Ending(kCompleted + kCompanyLeftOut, QStringLiteral("12 contacts written, 0 blank rows skipped."))});
 
     QTemporaryDir cliOut;
     QProcess cli;
@@ -682,6 +716,73 @@ void tst_ExportRun::groupLabelAndOtherColumnsShouldReachTheCards()
     QVERIFY2(card.contains("\r\nCATEGORIES:Members,Choir\r\n"), card.constData());
     // Files carry CATEGORIES only: no group cards beside them.
     QVERIFY(!QFile::exists(QDir(m_outDir->path()).filePath(QStringLiteral("Groups.vcf"))));
+}
+
+void tst_ExportRun::stopShouldLeaveOnlyCompleteFilesAndSayWhereItStopped()
+{
+    Prepare(QStringLiteral("contacts.xlsx"), {{0, 0}, {1, 1}});
+    if (QTest::currentTestFailed())
+        return;
+    RunHold hold(m_page, 3);
+    auto *convert = Control<QPushButton>("convert");
+    Click("convert");
+    QVERIFY(hold.WaitUntilHeld());
+    QTRY_COMPARE(convert->text(), QStringLiteral("Stop"));
+
+    Click("convert");
+    hold.Release();
+    QVERIFY(QTest::qWaitFor([&] { return !prompts().Messages().isEmpty(); }, 20000));
+    QVERIFY(!state().m_bBusy);
+    QCOMPARE(convert->text(), QStringLiteral("Convert"));
+    QVERIFY(convert->isEnabled());
+
+    // Only whole cards: every file in the folder is a vCard that ends.
+    const QStringList files = FilesIn(m_outDir->path());
+    const auto written = std::uint32_t(files.size());
+    QVERIFY2(written >= 3 && written < 12, qPrintable(files.join(u' ')));
+    for (const QString &name : files) {
+        QVERIFY2(name.endsWith(QLatin1String(".vcf")), qPrintable(name));
+        QFile card(QDir(m_outDir->path()).filePath(name));
+        QVERIFY(card.open(QIODevice::ReadOnly));
+        const QByteArray text = card.readAll();
+        QVERIFY2(text.startsWith("BEGIN:VCARD\r\n") && text.endsWith("END:VCARD\r\n"), qPrintable(name));
+    }
+    const QString stopped = ConversionMessages::Stopped(written, 12);
+    QCOMPARE(prompts().MessageTexts(),
+             QStringList{Ending(stopped + kFourLeftOut,
+                                QStringLiteral("%1 contacts written, 0 blank rows skipped.").arg(written))});
+    QVERIFY2(LogText(logFolder()).contains(stopped), qPrintable(LogText(logFolder())));
+}
+
+void tst_ExportRun::openFolderShouldOpenTheOutputFolderOrSayWhereItIs_data()
+{
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("the desktop opens it") << true;
+    QTest::newRow("nothing can open it") << false;
+}
+
+void tst_ExportRun::openFolderShouldOpenTheOutputFolderOrSayWhereItIs()
+{
+    QFETCH(bool, opens);
+    Prepare(QStringLiteral("contacts.xlsx"), {{0, 0}});
+    if (QTest::currentTestFailed())
+        return;
+    prompts().SetBrowserAvailable(opens);
+    prompts().AnswerNext(Prompts::Answer::OpenFolder);
+    QVERIFY(ConvertAndWait());
+    const QList<Prompts::Message> told = prompts().Messages();
+    QVERIFY(!told.isEmpty());
+    QCOMPARE(told.constFirst().buttons, Prompts::Buttons::OkOpenFolder);
+    if (opens) {
+        QCOMPARE(prompts().OpenedUrls(), QList<QUrl>{QUrl::fromLocalFile(m_outDir->path())});
+        QCOMPARE(told.size(), 1);
+    } else {
+        QVERIFY(prompts().OpenedUrls().isEmpty());
+        QCOMPARE(told.size(), 2);
+        QCOMPARE(told.constLast().text,
+                 QStringLiteral("The folder could not be opened. The vCard files are in:\n") + m_outDir->path());
+        QCOMPARE(told.constLast().owner, m_page.data());
+    }
 }
 
 LUMORA_GUI_TEST_MAIN(tst_ExportRun)

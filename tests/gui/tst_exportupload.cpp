@@ -126,6 +126,15 @@ private:
     }
 
     std::unique_ptr<DavTestServer> m_server;
+    // The ending told after a run into the output folder: the run's own
+    // message with the counts line after its first sentence and the folder last.
+    [[nodiscard]] QString Ending(const QString &runMessage, const QString &counts) const
+    {
+        const qsizetype end = runMessage.indexOf(u'\n');
+        const QString rest = end < 0 ? QString() : runMessage.mid(end);
+        return runMessage.left(end < 0 ? runMessage.size() : end) + u'\n' + counts + rest +
+               QStringLiteral("\nThe vCard files are in ") + m_outDir->path();
+    }
     std::unique_ptr<QTemporaryDir> m_outDir;
     QPointer<ExportPage> m_page;
 };
@@ -240,10 +249,11 @@ void tst_ExportUpload::contactsGoToTheChosenAddressBookOnce()
     books->setCurrentIndex(books->findText(QStringLiteral("Work")));
 
     QVERIFY(ConvertAndWait());
-    QCOMPARE(prompts().MessageTexts(),
-             QStringList{kCompleted + kThreeLeftOut +
-                         QStringLiteral("\n\nAddress book \"Work\": 12 uploaded, 0 already in the "
-                                        "address book.")});
+    QCOMPARE(
+        prompts().MessageTexts(),
+        QStringList{Ending(kCompleted + kThreeLeftOut, QStringLiteral("12 contacts written, 0 blank rows skipped.")) +
+                    QStringLiteral("\n\nAddress book \"Work\": 12 uploaded, 0 already in the "
+                                   "address book.")});
     QCOMPARE(Control<QLabel>("addressBookStatus")->text(), QStringLiteral("12 uploaded, 0 already there"));
     QVERIFY(QTest::qWaitFor([&] { return StatusShownWhole(); }, 2000)); // once laid out
     QVERIFY(Control<QProgressBar>("uploadProgress")->isHidden());
@@ -285,10 +295,11 @@ void tst_ExportUpload::contactsGoToTheChosenAddressBookOnce()
     // Again: nothing is duplicated.
     prompts().Clear();
     QVERIFY(ConvertAndWait());
-    QCOMPARE(prompts().MessageTexts(),
-             QStringList{kCompleted + kThreeLeftOut +
-                         QStringLiteral("\n\nAddress book \"Work\": 0 uploaded, 12 already in the "
-                                        "address book.")});
+    QCOMPARE(
+        prompts().MessageTexts(),
+        QStringList{Ending(kCompleted + kThreeLeftOut, QStringLiteral("12 contacts written, 0 blank rows skipped.")) +
+                    QStringLiteral("\n\nAddress book \"Work\": 0 uploaded, 12 already in the "
+                                   "address book.")});
     QVERIFY(LogText(logFolder()).contains(QStringLiteral("contact 7 already in the address book\r\n")));
     QCOMPARE(QDir(BookFolder(QStringLiteral("work"))).entryList({QStringLiteral("*.vcf")}), stored);
     QCOMPARE(opens.Opens(), 0);
@@ -315,7 +326,9 @@ void tst_ExportUpload::convertWaitsForAnAddressBookAndAWrongPasswordIsTold()
     prompts().Clear();
     QTest::mouseClick(Control<QCheckBox>("sendToAddressBook"), Qt::LeftButton);
     QVERIFY(ConvertAndWait());
-    QCOMPARE(prompts().MessageTexts(), QStringList{kCompleted + kThreeLeftOut});
+    QCOMPARE(
+        prompts().MessageTexts(),
+        QStringList{Ending(kCompleted + kThreeLeftOut, QStringLiteral("12 contacts written, 0 blank rows skipped."))});
     QCOMPARE(QDir(m_outDir->path()).entryList(QDir::Files).size(), 12);
     QVERIFY(!LogText(logFolder()).contains(QLatin1String("uploaded")));
 }
@@ -352,7 +365,7 @@ void tst_ExportUpload::aServerGoneIsToldForFindAndForUpload()
     const QStringList messages = prompts().MessageTexts();
     QCOMPARE(messages.size(), 1);
     const QString prefix =
-        kCompleted + kThreeLeftOut +
+        Ending(kCompleted + kThreeLeftOut, QStringLiteral("12 contacts written, 0 blank rows skipped.")) +
         QStringLiteral("\n\nAddress book \"Contacts\": 0 uploaded, 0 already in the address book, 12 "
                        "could not be uploaded: ");
     QVERIFY2(messages.constFirst().startsWith(prefix), qPrintable(messages.constFirst()));
@@ -458,10 +471,11 @@ void tst_ExportUpload::theAccountStaysAsItIsWhileTheRunRuns()
     QVERIFY(Control<QCheckBox>("sendToAddressBook")->isChecked());
     release->release();
     QVERIFY(QTest::qWaitFor([&] { return !prompts().Messages().isEmpty(); }, 60000));
-    QCOMPARE(prompts().MessageTexts(),
-             QStringList{kCompleted + kThreeLeftOut +
-                         QStringLiteral("\n\nAddress book \"Contacts\": 12 uploaded, 0 already in the "
-                                        "address book.")});
+    QCOMPARE(
+        prompts().MessageTexts(),
+        QStringList{Ending(kCompleted + kThreeLeftOut, QStringLiteral("12 contacts written, 0 blank rows skipped.")) +
+                    QStringLiteral("\n\nAddress book \"Contacts\": 12 uploaded, 0 already in the "
+                                   "address book.")});
     // Afterwards the box is as it was: the account and its books usable.
     for (const char *name : {"sendToAddressBook", "server", "findAddressBooks", "addressBooks"})
         QVERIFY2(m_page->findChild<QWidget *>(QLatin1String(name))->isEnabled(), name);
@@ -489,8 +503,9 @@ void tst_ExportUpload::theContactsSentAreTheRecordsConvertedBelowANote()
     QVERIFY(ConvertAndWait());
     // Every column with data is paired.
     QCOMPARE(prompts().MessageTexts(),
-             QStringList{kCompleted + QStringLiteral("\n\nAddress book \"Contacts\": 3 uploaded, 0 already in the "
-                                                     "address book.")});
+             QStringList{Ending(kCompleted, QStringLiteral("3 contacts written, 0 blank rows skipped.")) +
+                         QStringLiteral("\n\nAddress book \"Contacts\": 3 uploaded, 0 already in the "
+                                        "address book.")});
     QStringList cards;
     for (const QString &name : QDir(BookFolder(QStringLiteral("contacts"))).entryList({QStringLiteral("*.vcf")})) {
         QFile card(BookFolder(QStringLiteral("contacts")) + u'/' + name);
