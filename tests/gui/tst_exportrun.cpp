@@ -518,10 +518,11 @@ void tst_ExportRun::theDateOrderChosenShouldReadDatesThatFitEitherOrder()
     auto *order = Control<QComboBox>("dateOrder");
     QCOMPARE(order->currentIndex(), 0);
     QVERIFY(ConvertAndWait());
-    QCOMPARE(
-        prompts().MessageTexts(),
-        QStringList{kCompleted + QStringLiteral("\nNot written or changed:\nBirthday: 3 dates read as month-first; "
-                                                "choose \"Day first\" as the date order if they are day-first")});
+    QCOMPARE(prompts().MessageTexts(),
+             QStringList{
+                 Ending(kCompleted + QStringLiteral("\nNot written or changed:\nBirthday: 3 dates read as month-first; "
+                                                    "choose \"Day first\" as the date order if they are day-first"),
+                        QStringLiteral("4 contacts written, 0 blank rows skipped."))});
     // Details: the column's note, then each date read so; 03/03 reads the same either way.
     QCOMPARE(prompts().Messages().constFirst().details,
              QStringList({QStringLiteral("Birthday: 3 dates read as month-first; choose \"Day first\" as the date "
@@ -536,7 +537,8 @@ void tst_ExportRun::theDateOrderChosenShouldReadDatesThatFitEitherOrder()
     order->setCurrentIndex(order->findText(QStringLiteral("Day first")));
     QVERIFY(ConvertAndWait());
     // Chosen: read so, and nothing to tell.
-    QCOMPARE(prompts().MessageTexts(), QStringList{kCompleted});
+    QCOMPARE(prompts().MessageTexts(),
+             QStringList{Ending(kCompleted, QStringLiteral("4 contacts written, 0 blank rows skipped."))});
     QVERIFY(ReadFile(single).contains("FN:Noah Wilson\r\nBDAY:19640604\r\n"));
     QVERIFY(ReadFile(single).contains("FN:Zoe Hall\r\nBDAY:19900303\r\n"));
 }
