@@ -709,7 +709,8 @@ void tst_ExportRun::groupLabelAndOtherColumnsShouldReachTheCards()
     Choose({true, false, "version30"});
     QVERIFY(ConvertAndWait());
     // Every column with data went somewhere: nothing to tell.
-    QCOMPARE(prompts().MessageTexts(), QStringList{kCompleted});
+    QCOMPARE(prompts().MessageTexts(),
+             QStringList{Ending(kCompleted, QStringLiteral("1 contact written, 0 blank rows skipped."))});
     QFile cards(QDir(m_outDir->path()).filePath(QStringLiteral("All Contacts.vcf")));
     QVERIFY(cards.open(QIODevice::ReadOnly));
     const QByteArray card = cards.readAll();
