@@ -152,6 +152,7 @@ struct Number {
     QString text;
     QStringList why;
     bool unreadable = false;
+    QString twoReadings; // the two numbers a number cell reads as, when it reads as two
 };
 
 // The extension as typed ("x305", "ext. 305", ";ext=305") comes off the
@@ -211,7 +212,7 @@ std::optional<QString> Repaired(const QString &digits, const QString &region)
 
 Number ReadNumber(const QString &typed, const PhoneOptions &options)
 {
-    Number result{typed, {}, false};
+    Number result{typed, {}, false, {}};
     if (typed.size() > kLongestNumberText) {
         result.unreadable = true;
         return result;
@@ -244,6 +245,20 @@ Number ReadNumber(const QString &typed, const PhoneOptions &options)
     const std::optional<PhoneNumber> parsed = Parsed(text, options.region);
     bool valid = parsed && Passes(*parsed, Check::Valid);
     std::optional<PhoneNumber> number = valid || (parsed && Passes(*parsed, Check::Possible)) ? parsed : std::nullopt;
+    if (valid && !options.region.isEmpty()) {
+        // A number cell valid as typed and with the + it may have lost
+        // ("491701234567" in Germany) is two numbers: nothing tells which.
+        static const QRegularExpression kDigitsOnly(QStringLiteral("^\\d+$"));
+        if (kDigitsOnly.match(text).hasMatch() && !text.startsWith(u'0')) {
+            if (const std::optional<PhoneNumber> plus = ParsedNumber(u'+' + text, options.region)) {
+                result.text = typed;
+                result.why.clear();
+                result.unreadable = true;
+                result.twoReadings = E164(*parsed) + QStringLiteral(" or ") + E164(*plus);
+                return result;
+            }
+        }
+    }
     if (!valid) {
         if (const std::optional<QString> repaired = Repaired(text, options.region)) {
             text = *repaired;
@@ -297,7 +312,11 @@ PhoneCell ReadPhoneCell(const QString &cell, const PhoneOptions &options)
     for (const QString &piece : pieces) {
         const Number number = ReadNumber(piece, options);
         read.numbers.append(number.text);
-        if (number.unreadable)
+        if (!number.twoReadings.isEmpty())
+            read.unreadable.append(Quoted(piece) + QStringLiteral(" reads as two numbers for the region ") +
+                                   options.region + QStringLiteral(", ") + number.twoReadings +
+                                   QStringLiteral("; written as typed"));
+        else if (number.unreadable)
             read.unreadable.append(
                 Quoted(piece) + QStringLiteral(" is not a phone number") +
                 (options.region.isEmpty() ? QString() : QStringLiteral(" for the region ") + options.region) +

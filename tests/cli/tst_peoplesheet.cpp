@@ -20,6 +20,8 @@ private slots:
     void init();
     void shouldSplitNamesAndReadNumbers();
     void shouldTakeTheRegionFromTheLocale();
+    void shouldWriteValidNumbersInTheChosenForm_data();
+    void shouldWriteValidNumbersInTheChosenForm();
     void shouldRefuseAnUnknownRegion_data();
     void shouldRefuseAnUnknownRegion();
 
@@ -133,7 +135,7 @@ void TestPeopleSheet::shouldSplitNamesAndReadNumbers()
     QVERIFY2(err.contains(QStringLiteral("%1 phone numbers were changed")
                               .arg(expected.value(QStringLiteral("phonesChanged")).toInt())),
              qPrintable(err));
-    QVERIFY2(err.contains(QStringLiteral("%1 phone number could not be read")
+    QVERIFY2(err.contains(QStringLiteral("%1 phone numbers could not be read")
                               .arg(expected.value(QStringLiteral("phonesNotRead")).toInt())),
              qPrintable(err));
     // The log names each change on a line of its own, a cell's line break shown as "\n".
@@ -146,6 +148,8 @@ void TestPeopleSheet::shouldSplitNamesAndReadNumbers()
                        "\"+33 6 12 34 56 78\" (2 numbers in one cell)\r\n")));
     QVERIFY(logText.contains(QStringLiteral(
         "Home Number \"bitte über die Zentrale\" is not a phone number for the region DE; written as typed\r\n")));
+    QVERIFY(logText.contains(QStringLiteral("Mobile Number \"491701234567\" reads as two numbers for the region DE, "
+                                            "+49491701234567 or +491701234567; written as typed\r\n")));
 }
 
 void TestPeopleSheet::shouldTakeTheRegionFromTheLocale()
@@ -172,6 +176,36 @@ void TestPeopleSheet::shouldTakeTheRegionFromTheLocale()
     QVERIFY(ReadBytes(none + file).contains("TEL;TYPE=cell,voice:+491701234567\r\n"));
     // A national number without a region stays as typed.
     QVERIFY(ReadBytes(none + file).contains("TEL;TYPE=home,voice:030 1234567\r\n"));
+}
+
+void TestPeopleSheet::shouldWriteValidNumbersInTheChosenForm_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QByteArrayList>("lines");
+    // A national number, a German mobile number cell that lost its + (valid
+    // as typed too, so left as typed), an extension, and a text that is no number.
+    QTest::newRow("e164") << "e164"
+                          << QByteArrayList{"TEL;TYPE=home,voice:+49301234567\r\n",
+                                            "TEL;TYPE=cell,voice:491701234567\r\n",
+                                            "TEL;TYPE=home,voice:+12015550123p305\r\n",
+                                            "TEL;TYPE=home,voice:bitte über die Zentrale\r\n"};
+    QTest::newRow("international") << "international"
+                                   << QByteArrayList{"TEL;TYPE=home,voice:+49 30 1234567\r\n",
+                                                     "TEL;TYPE=home,voice:+1 201-555-0123p305\r\n",
+                                                     "TEL;TYPE=home,voice:+49 30 1234567p12\r\n",
+                                                     "TEL;TYPE=home,voice:bitte über die Zentrale\r\n"};
+}
+
+void TestPeopleSheet::shouldWriteValidNumbersInTheChosenForm()
+{
+    QFETCH(QString, format);
+    QFETCH(QByteArrayList, lines);
+    const CommandRun run = Convert(Arguments(m_dir->path(), {QStringLiteral("--phone-region"), QStringLiteral("DE"),
+                                                             QStringLiteral("--phone-format"), format}));
+    QCOMPARE(run.exitCode, 0);
+    const QByteArray cards = ReadBytes(m_dir->filePath(QStringLiteral("All Contacts.vcf")));
+    for (const QByteArray &line : lines)
+        QVERIFY2(cards.contains(line), line.constData());
 }
 
 void TestPeopleSheet::shouldRefuseAnUnknownRegion_data()

@@ -100,9 +100,12 @@ void TestPhoneCell::shouldReadCell_data()
     row("number cell that lost its +", "", typed, "442079460958", {"+442079460958"}, {"+442079460958"}, true);
     row("number cell that lost its 0", "IT", typed, "612345678", {"0612345678"}, {"+390612345678"}, true);
     // The library reads it as a national number of Germany; with a + it
-    // would be a mobile number: nothing tells which, so it stays.
+    // would be a mobile number: nothing tells which, so it stays, and is told.
+    row("valid as typed and with a +: kept", "DE", typed, "491712345678", {"491712345678"}, {"+49491712345678"}, false,
+        true);
+    row("valid both ways: not rewritten in the chosen form either", "DE", PhoneFormat::E164, "491712345678",
+        {"491712345678"}, {"+49491712345678"}, false, true);
     row("a leading 0 is not lost", "US", typed, "04155550001", {"04155550001"}, {""}, false, true);
-    row("valid as typed and with a +: kept", "DE", typed, "491712345678", {"491712345678"}, {"+49491712345678"}, false);
     row("national number without a region: kept, unremarked", "", typed, "030 1234567", {"030 1234567"}, {""}, false);
     row("(0) after the 00 of a region's international prefix", "DE", typed, "0049 (0)30 1234-567", {"0049 30 1234-567"},
         {"+49301234567"}, true);
