@@ -138,10 +138,7 @@ public:
         if (m_rows) {
             if (row > kMaxRows)
                 return;
-            m_rows->ForEachFieldInRow(row, kMaxColumns, [&](std::uint32_t col, const QString &text) {
-                if (col >= firstColumn && !text.isEmpty())
-                    visit(col);
-            });
+            m_rows->ForEachColumnWithText(row, firstColumn, kMaxColumns, visit);
             return;
         }
         for (auto it = Find(row, firstColumn); it != m_cells.end() && it->row == row; ++it) {

@@ -49,6 +49,25 @@ public:
         }
     }
 
+    // Visits the columns from firstColumn on of one row whose field is not
+    // empty, without making their texts: visit(column).
+    template <typename Visitor>
+    void ForEachColumnWithText(std::uint32_t row, std::uint32_t firstColumn, std::uint32_t lastColumn,
+                               Visitor &&visit) const
+    {
+        if (row < 1 || row > RowCount())
+            return;
+        const char *at = m_bytes.constData() + m_rowStarts[row - 1];
+        const char *const rowEnd = m_bytes.constData() + m_rowStarts[row];
+        for (std::uint32_t col = 1; col <= lastColumn && at < rowEnd; ++col) {
+            const char *fieldEnd = FieldEndIn(at);
+            if (col >= firstColumn && !IsEmptyField(at, fieldEnd))
+                visit(col);
+            if (!NextField(fieldEnd, rowEnd, at))
+                return;
+        }
+    }
+
     // Whether a field of the row in columns 1 to lastColumn is not empty.
     [[nodiscard]] bool RowHasText(std::uint32_t row, std::uint32_t lastColumn) const;
 
