@@ -189,6 +189,8 @@ void MappingPage::BuildControls()
 
     connect(m_btnAdd, &QPushButton::clicked, this, &MappingPage::OnAdd);
     connect(m_btnRemove, &QPushButton::clicked, this, &MappingPage::OnRemove);
+    connect(m_listMap, &QTableWidget::itemSelectionChanged, this, &MappingPage::ShowSelectedLabel);
+    connect(m_editLabel, &QLineEdit::textEdited, this, &MappingPage::OnLabelEdited);
     connect(m_btnMatch, &QPushButton::clicked, this, &MappingPage::OnMatchByName);
     connect(m_btnSave, &QPushButton::clicked, this, &MappingPage::OnSaveMapping);
     connect(m_btnLoad, &QPushButton::clicked, this, &MappingPage::OnLoadMapping);
@@ -245,6 +247,44 @@ FieldMappingList MappingPage::Mappings() const
     return WithHeaderLabels(pairs, columns);
 }
 
+// A custom field's row shows the label its values go under.
+QString MappingPage::FieldCellText(const FieldMapping &pair) const
+{
+    const QString &field = m_state.m_vcardFields[pair.nVcardField].strName;
+    if (InfoOf(Field(pair.nVcardField)).group != FieldGroup::Custom || pair.nLabelColumn >= 0)
+        return field;
+    const QString label = pair.label.isEmpty() ? m_state.m_excelFields[pair.nExcelField].strName.trimmed() : pair.label;
+    return QStringLiteral("%1: %2").arg(field, label);
+}
+
+int MappingPage::SelectedCustomRow() const
+{
+    const QModelIndexList rows = m_listMap->selectionModel()->selectedRows();
+    if (rows.size() != 1)
+        return -1;
+    const QTableWidgetItem *field = m_listMap->item(rows.first().row(), 1);
+    const bool custom = InfoOf(Field(field->data(Qt::UserRole).toInt())).group == FieldGroup::Custom &&
+                        field->data(kLabelColumnRole).toInt() < 0;
+    return custom ? rows.first().row() : -1;
+}
+
+void MappingPage::ShowSelectedLabel()
+{
+    const int row = SelectedCustomRow();
+    if (row >= 0)
+        m_editLabel->setText(Mappings().at(row).label);
+}
+
+void MappingPage::OnLabelEdited()
+{
+    const int row = SelectedCustomRow();
+    if (row < 0)
+        return;
+    QTableWidgetItem *field = m_listMap->item(row, 1);
+    field->setData(kLabelRole, m_editLabel->text().trimmed());
+    field->setText(FieldCellText(Mappings().at(row)));
+}
+
 FieldMappingList MappingPage::ConversionMappings() const
 {
     if (!m_checkKeepOthers->isChecked())
@@ -269,6 +309,8 @@ void MappingPage::OnAdd()
     }
     const int field = m_comboVcard->currentData().toInt();
     const QString label = TakesSeveralColumns(Field(field)) ? m_editLabel->text().trimmed() : QString();
+    // The new row is not the one the box edits.
+    m_listMap->clearSelection();
     AddRows({FieldMapping{m_comboExcel->currentData().toInt(), field, label}});
     m_editLabel->clear();
 }
@@ -286,11 +328,7 @@ void MappingPage::AppendRow(const FieldMapping &pair)
             ? QStringLiteral("%1 (kind from %2)").arg(column.strName, m_state.m_excelFields[pair.nLabelColumn].strName)
             : column.strName;
     m_listMap->setItem(row, 0, MakeCell(source, pair.nExcelField));
-    // A custom field's row shows the label its values go under.
-    const QString label = pair.label.isEmpty() ? column.strName.trimmed() : pair.label;
-    const bool custom = InfoOf(Field(pair.nVcardField)).group == FieldGroup::Custom && pair.nLabelColumn < 0;
-    QTableWidgetItem *fieldCell =
-        MakeCell(custom ? QStringLiteral("%1: %2").arg(field.strName, label) : field.strName, pair.nVcardField);
+    QTableWidgetItem *fieldCell = MakeCell(FieldCellText(pair), pair.nVcardField);
     fieldCell->setData(kLabelRole, pair.label);
     fieldCell->setData(kLabelColumnRole, pair.nLabelColumn);
     m_listMap->setItem(row, 1, fieldCell);

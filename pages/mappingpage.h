@@ -60,6 +60,12 @@ private:
     void AddRows(const FieldMappingList &pairs);
     void AppendRow(const FieldMapping &pair);
     void OnDeleteKey();
+    // A Custom field's row chosen alone shows its label in the Label: box,
+    // and what is typed there becomes its label (the window keeps Enter).
+    void ShowSelectedLabel();
+    void OnLabelEdited();
+    [[nodiscard]] int SelectedCustomRow() const;
+    [[nodiscard]] QString FieldCellText(const FieldMapping &pair) const;
 
     WizardState &m_state;
     QComboBox *m_comboExcel = nullptr;

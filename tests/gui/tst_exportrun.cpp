@@ -697,6 +697,13 @@ void tst_ExportRun::groupLabelAndOtherColumnsShouldReachTheCards()
     AddPair(mapping, 1, CatalogueIndexOf(Field::CustomPhone));
     QVERIFY(ControlOf<QLineEdit>(mapping, "label")->text().isEmpty()); // used up by Add
     QCOMPARE(ControlOf<QTableWidget>(mapping, "pairs")->item(1, 1)->text(), QStringLiteral("Custom Phone: Chat"));
+    // Chosen alone, the row shows its label; what is typed in the box changes it.
+    auto *label = ControlOf<QLineEdit>(mapping, "label");
+    ControlOf<QTableWidget>(mapping, "pairs")->selectRow(1);
+    QCOMPARE(label->text(), QStringLiteral("Chat"));
+    QTest::keyClick(label, Qt::Key_S);
+    QCOMPARE(ControlOf<QTableWidget>(mapping, "pairs")->item(1, 1)->text(), QStringLiteral("Custom Phone: Chats"));
+    ControlOf<QTableWidget>(mapping, "pairs")->clearSelection();
     ControlOf<QCheckBox>(mapping, "keepOtherColumns")->setChecked(true);
     ControlOf<QPushButton>(mapping, "next")->click();
     m_page = wizard().Export();
@@ -714,7 +721,8 @@ void tst_ExportRun::groupLabelAndOtherColumnsShouldReachTheCards()
     QFile cards(QDir(m_outDir->path()).filePath(QStringLiteral("All Contacts.vcf")));
     QVERIFY(cards.open(QIODevice::ReadOnly));
     const QByteArray card = cards.readAll();
-    QVERIFY2(card.contains("\r\nitem1.TEL;TYPE=X-Chat:+1 202 555 0199\r\nitem1.X-ABLabel:Chat\r\n"), card.constData());
+    QVERIFY2(card.contains("\r\nitem1.TEL;TYPE=X-Chats:+1 202 555 0199\r\nitem1.X-ABLabel:Chats\r\n"),
+             card.constData());
     QVERIFY2(card.contains("\r\nNOTE:Customer No.: C-1\r\n"), card.constData());
     QVERIFY2(card.contains("\r\nCATEGORIES:Members,Choir\r\n"), card.constData());
     // Files carry CATEGORIES only: no group cards beside them.
