@@ -1,7 +1,10 @@
 #include "cli/cellscommand.h"
 
+#include "cli/commandarguments.h"
 #include "cli/commandline.h"
 #include "cli/encodingoption.h"
+#include "cli/sheetoptions.h"
+#include "cli/standardinput.h"
 #include "convert/cellsoutside.h"
 #include "sheet/celltextescape.h"
 #include "sheet/varianttotext.h"
@@ -93,23 +96,40 @@ private:
 
 } // namespace
 
-int RunCellsCommand(QStringList arguments)
+namespace {
+const CommandSpec &Syntax()
 {
-    WorkbookOpenOptions options;
-    for (const auto take : {TakeEncodingOption, TakeSheetOption}) {
-        if (const QString error = take(arguments, options); !error.isEmpty()) {
-            ReportError(error);
-            return ExitStatus::kUsage;
-        }
-    }
-    if (arguments.size() != 1) {
-        ReportError(QStringLiteral("cells takes exactly one workbook; try 'lumora-convert --help'"));
+    static const CommandSpec syntax{
+        QStringLiteral("cells"),
+        QStringLiteral("WORKBOOK"),
+        QStringLiteral("Prints a sheet's non-empty cells, one a line: row<TAB>column<TAB>text\n"
+                       "(rows and columns from 1; backslash, tab, newline and carriage return in\n"
+                       "the text written as \\\\, \\t, \\n and \\r, other control characters as \\xHH or\n"
+                       "\\uHHHH). WORKBOOK \"-\" reads delimited text from standard input."),
+        {EncodingOption(), SheetChoiceOption()},
+        {},
+        1,
+        1,
+    };
+    return syntax;
+}
+} // namespace
+
+int RunCellsCommand(const QStringList &arguments)
+{
+    const auto parsed = ParseCommandArguments(Syntax(), arguments);
+    if (const int *status = std::get_if<int>(&parsed))
+        return *status;
+    const ParsedArguments &args = std::get<ParsedArguments>(parsed);
+    const std::optional<WorkbookOpenOptions> options = OpenOptionsFrom(Syntax(), args);
+    if (!options)
         return ExitStatus::kUsage;
-    }
-    const QString &path = arguments.first();
-    const auto opened = Workbook::Open(path, options);
+    const QString path = WorkbookFileOf(args.Positionals().first());
+    if (path.isEmpty())
+        return ExitStatus::kFailure;
+    const auto opened = Workbook::Open(path, *options);
     if (!opened) {
-        ReportError(QStringLiteral("%1: %2").arg(path, opened.Error().message));
+        ReportError(QStringLiteral("%1: %2").arg(args.Positionals().first(), opened.Error().message));
         return opened.Error().code == SheetError::Code::NoSuchSheet ? ExitStatus::kUsage : ExitStatus::kFailure;
     }
 

@@ -16,10 +16,3 @@
 // an unknown encoding name as a usage error.
 [[nodiscard]] std::optional<WorkbookOpenOptions> OpenOptionsFrom(const CommandSpec &syntax,
                                                                  const ParsedArguments &arguments);
-
-// Takes "--encoding NAME" or "--encoding=NAME" out of a plain argument list
-// and puts the name into the open options. Returns the usage error for a
-// missing, repeated or unknown name, else an empty text.
-[[nodiscard]] QString TakeEncodingOption(QStringList &arguments, WorkbookOpenOptions &options);
-// The same for "--sheet NAME|N".
-[[nodiscard]] QString TakeSheetOption(QStringList &arguments, WorkbookOpenOptions &options);

@@ -4,6 +4,7 @@
 #include "cli/commandline.h"
 #include "cli/encodingoption.h"
 #include "cli/mappingarguments.h"
+#include "cli/standardinput.h"
 #include "contact/fieldcatalogue.h"
 #include "contact/rowassignment.h"
 #include "mapping/mappingfile.h"
@@ -145,12 +146,16 @@ std::variant<MappedWorkbook, int> OpenMappedWorkbook(const CommandSpec &syntax, 
         savedMapping = std::move(read).Value();
     }
 
+    // For "-", the file that keeps standard input's text.
+    const QString file = WorkbookFileOf(args.Positionals().first());
+    if (file.isEmpty())
+        return ExitStatus::kFailure;
     MappedWorkbook mapped;
-    mapped.workbookPath = QFileInfo(args.Positionals().first()).absoluteFilePath();
+    mapped.workbookPath = QFileInfo(file).absoluteFilePath();
     const std::optional<WorkbookOpenOptions> openOptions = OpenOptionsFrom(syntax, args);
     if (!openOptions)
         return ExitStatus::kUsage;
-    ScanParams params{args.Positionals().first(), *openOptions, layout};
+    ScanParams params{file, *openOptions, layout};
     std::optional<ScannedWorkbook> onSavedSheet;
     // Without --sheet, the sheet the mapping was made on, where this workbook has one of that name.
     if (!savedSheet.isEmpty() && params.openOptions.sheet.isEmpty()) {

@@ -4,6 +4,7 @@
 #include "cli/commandline.h"
 #include "cli/encodingoption.h"
 #include "cli/sheetoptions.h"
+#include "cli/standardinput.h"
 #include "convert/cellsoutside.h"
 #include "mapping/sheetsuggestion.h"
 #include "sheet/celltextescape.h"
@@ -111,7 +112,11 @@ int RunScanCommand(const QStringList &arguments)
     const std::optional<WorkbookOpenOptions> openOptions = OpenOptionsFrom(Syntax(), args);
     if (!openOptions)
         return ExitStatus::kUsage;
-    const ScanParams params{args.Positionals().first(), *openOptions, *layout};
+    // For "-", the file that keeps standard input's text.
+    const QString file = WorkbookFileOf(args.Positionals().first());
+    if (file.isEmpty())
+        return ExitStatus::kFailure;
+    const ScanParams params{file, *openOptions, *layout};
     const auto opened = OpenAndScan(params);
     if (const int *status = std::get_if<int>(&opened))
         return *status;
