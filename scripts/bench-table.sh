@@ -82,6 +82,17 @@ ratio=$(echo "$out" | sed -n 's/.*ratio first\/second: \([0-9.]*\)x wall.*/\1/p'
 printf 'time per row, 1 M vs 200k rows (cells .xlsx)\t%sx\t<= 1.15x\n' \
   "$(python3 -c "import sys; print('%.2f' % (float(sys.argv[1]) / 5))" "$ratio")" >> "$TABLE"
 
+echo "== Upload against curl PUTting the same cards, on the scripted server of the tests"
+if command -v curl > /dev/null; then
+  if [ ! -f "$DATA/contacts-10k.csv" ]; then
+    python3 "$(dirname "$0")/../bench/make_contacts_csv.py" "$DATA/contacts-10k.csv" 10000
+  fi
+  python3 "$(dirname "$0")/../bench/bench_upload_curl.py" "$CONVERT" "$DATA/contacts-10k.csv" 5000 3 |
+    tee "$TABLE.upload"
+  grep '^TABLE' "$TABLE.upload" | cut -f2- >> "$TABLE"
+  rm -f "$TABLE.upload"
+fi
+
 echo
 echo "== The goals, $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores," \
   "$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)"
