@@ -145,8 +145,13 @@ Expected<XlsGlobals, SheetError> ReadXlsGlobals(const unsigned char *stream, std
 
     for (const BiffRecord &sheet : found.sheets) {
         SheetEntry entry;
-        if (!RecordString(sheet, 6, 1, globals, entry.name))
-            return Damaged(QStringLiteral("the name of its sheet %1 is cut short").arg(globals.sheets.size() + 1));
+        // The first sheet's name is needed to read it; a later one's cut-off
+        // name costs only its name.
+        if (!RecordString(sheet, 6, 1, globals, entry.name)) {
+            if (globals.sheets.isEmpty())
+                return Damaged(QStringLiteral("the name of its first sheet is cut short"));
+            entry.name = QStringLiteral("Sheet%1").arg(globals.sheets.size() + 1);
+        }
         entry.hidden = (sheet.U8(4) & 0x03) != kSheetVisible;
         globals.sheets.append(std::move(entry));
     }

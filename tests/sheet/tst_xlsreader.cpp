@@ -9,7 +9,9 @@
 #include "sheet/xls/xlsreader.h"
 
 #include <QTest>
+
 #include <QtEndian>
+#include <tuple>
 
 #include <cstring>
 
@@ -153,6 +155,7 @@ private Q_SLOTS:
     void shouldReadCachedBooleanErrorAndEmptyResults();
     void shouldSkipChartsEmbeddedInTheSheet();
     void shouldReadChartOrMacroSheetFirstAsEmpty();
+    void shouldListEverySheetAndReadTheOneChosen();
     void shouldIgnoreUnknownErrorCode();
     void shouldRefuseBrokenStreams_data();
     void shouldRefuseBrokenStreams();
@@ -350,6 +353,39 @@ void TestXlsReader::shouldReadChartOrMacroSheetFirstAsEmpty()
         QCOMPARE(read.Value().cells.CellCount(), std::size_t(0));
         QCOMPARE(read.Value().name, QStringLiteral("Chart1"));
     }
+}
+
+void TestXlsReader::shouldListEverySheetAndReadTheOneChosen()
+{
+    // Two worksheets, then a hidden one whose name is cut short.
+    const auto name = [](const QByteArray &text) { return U8(quint8(text.size())) + U8(0) + text; };
+    const QByteArray head = Bof(kBiff8, 0x0005);
+    const QByteArray first = Bof(kBiff8, 0x0010) + Number(0, 0, 1) + Eof();
+    const QByteArray second = Bof(kBiff8, 0x0010) + Number(0, 0, 2) + Eof();
+    const QByteArray cutName = U8(40) + U8(0) + "Old";
+    const qsizetype listSize = 3 * 10 + name("Cover").size() + name("Members").size() + cutName.size() + 4;
+    const auto firstAt = quint32(head.size() + listSize);
+    const auto secondAt = quint32(firstAt + first.size());
+    const QByteArray stream = head + Record(0x0085, U32(firstAt) + U8(0) + U8(0) + name("Cover")) +
+                              Record(0x0085, U32(secondAt) + U8(0) + U8(0) + name("Members")) +
+                              Record(0x0085, U32(secondAt) + U8(1) + U8(0) + cutName) + Eof() + first + second;
+    for (const auto &[choice, index, value] :
+         {std::tuple{QString(), 0, 1.0}, std::tuple{QStringLiteral("Members"), 1, 2.0},
+          std::tuple{QStringLiteral("2"), 1, 2.0}}) {
+        auto read = ReadXlsWorkbookSheet(stream.constData(), std::size_t(stream.size()), choice);
+        QVERIFY2(read, read ? "" : qPrintable(read.Error().message));
+        read.Value().cells.Finish();
+        QCOMPARE(read.Value().sheets.size(), 3);
+        QCOMPARE(read.Value().sheets[1].name, QStringLiteral("Members"));
+        QVERIFY(!read.Value().sheets[1].hidden);
+        QCOMPARE(read.Value().sheets[2].name, QStringLiteral("Sheet3"));
+        QVERIFY(read.Value().sheets[2].hidden);
+        QCOMPARE(read.Value().index, qsizetype(index));
+        QCOMPARE(read.Value().cells.Cell(1, 1).number, value);
+    }
+    const auto refused = ReadXlsWorkbookSheet(stream.constData(), std::size_t(stream.size()), QStringLiteral("4"));
+    QVERIFY(!refused);
+    QCOMPARE(refused.Error().code, SheetError::Code::NoSuchSheet);
 }
 
 void TestXlsReader::shouldIgnoreUnknownErrorCode()
