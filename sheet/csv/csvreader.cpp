@@ -43,7 +43,11 @@ Expected<SheetContents, SheetError> ReadDelimitedText(QByteArray bytes, const QS
     auto cells = ParseDelimitedText(std::move(text), dialect, limits);
     if (!cells)
         return cells.Error();
-    return SheetContents{std::move(cells).Value(), QFileInfo(fileName).completeBaseName()};
+    SheetContents sheet;
+    sheet.cells = std::move(cells).Value();
+    sheet.name = QFileInfo(fileName).completeBaseName();
+    sheet.sheets = {SheetEntry{sheet.name, false}};
+    return sheet;
 }
 
 Expected<SheetContents, SheetError> ReadDelimitedText(const char *data, std::size_t size, const QString &fileName,

@@ -146,7 +146,7 @@ void TestCorpus::readsOrRefusesEveryFile()
     QFETCH(QString, cls);
     QFETCH(bool, truncated);
 
-    const auto opened = Workbook::Open(kCorpus + u'/' + folder + u'/' + name, {kGivenEncoding.value(name)});
+    const auto opened = Workbook::Open(kCorpus + u'/' + folder + u'/' + name, {kGivenEncoding.value(name), {}});
     const QString dumpPath =
         kCorpus + kChosenReading.value(name, QStringLiteral("/expected/") + name + QStringLiteral(".tsv"));
     const bool hasDump = QFile::exists(dumpPath);
