@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -46,6 +47,9 @@ consteval QLatin1StringView Named(std::string_view name)
 }
 
 const QString kStatusSelectFile = QStringLiteral("Select excel file to continue the process.");
+const QString kStatusProcessFile = QStringLiteral("Click Process File to see the preview of the selected excel file.");
+const QString kStatusScanning = QStringLiteral("Scanning the selected excel file...");
+const QString kStatusNext = QStringLiteral("Click next to continue the process.");
 constexpr int kPreviewColumnWidth = 50;
 // The widest a preview column grows to fit its name or values.
 constexpr int kPreviewColumnLimit = 240;
@@ -84,7 +88,10 @@ void SourcePage::BuildControls()
 {
     // The workbook, the mode and the Advance Mode options.
     auto *source = new QGroupBox(QStringLiteral("Select Excel file:"), this);
-    m_editPath = MakeTextBox(source, Named("sourcePath"), true);
+    m_editPath = new QLineEdit(source);
+    m_editPath->setObjectName(Named("sourcePath"));
+    m_editPath->setAccessibleName(QStringLiteral("Workbook path"));
+    m_editPath->setPlaceholderText(QStringLiteral("Type or paste a workbook's path, or choose one with ..."));
     m_btnBrowse = new QPushButton(QStringLiteral("..."), source);
     m_btnBrowse->setObjectName(Named("browse"));
     m_btnBrowse->setAutoDefault(false);
@@ -242,6 +249,8 @@ void SourcePage::BuildControls()
     body->addLayout(buttonRow);
 
     connect(m_btnBrowse, &QPushButton::clicked, this, &SourcePage::OnBrowse);
+    // Leaving the box takes what was typed; Enter does too (OnEnterKey).
+    connect(m_editPath, &QLineEdit::editingFinished, this, &SourcePage::TakeTypedPath);
     connect(m_radioStandard, &QRadioButton::clicked, this, &SourcePage::OnStandardMode);
     connect(m_radioAdvance, &QRadioButton::clicked, this, &SourcePage::OnAdvanceMode);
     connect(m_checkFirstRowNames, &QCheckBox::clicked, this, &SourcePage::OnFirstRowNames);
@@ -298,7 +307,7 @@ void SourcePage::OnInitDialog()
     m_progress->hide();
 
     setWindowTitle(AppInfo::kAppTitle);
-    m_editStatus->setText(kStatusSelectFile);
+    ShowStatus();
     m_btnProcessFile->setEnabled(false);
     m_btnNext->setEnabled(false);
     OnStandardMode();
@@ -335,6 +344,50 @@ void SourcePage::OnBrowse()
     QGuiApplication::restoreOverrideCursor();
 }
 
+void SourcePage::ShowStatus()
+{
+    // The one place that says what the page waits for.
+    if (m_state.m_bBusy && !m_btnBrowse->isEnabled())
+        m_editStatus->setText(kStatusScanning);
+    else if (m_scanUsable)
+        m_editStatus->setText(kStatusNext);
+    else if (!m_state.m_strExcelPath.isEmpty())
+        m_editStatus->setText(kStatusProcessFile);
+    else
+        m_editStatus->setText(kStatusSelectFile);
+}
+
+void SourcePage::OnEnterKey(QWidget *control)
+{
+    if (control == m_editPath)
+        TakeTypedPath();
+}
+
+void SourcePage::TakeTypedPath()
+{
+    const QString typed = m_editPath->text().trimmed();
+    if (typed == m_state.m_strExcelPath)
+        return;
+    if (typed.isEmpty()) {
+        // Emptied by the user: the workbook chosen stays until another is.
+        m_editPath->setText(m_state.m_strExcelPath);
+        return;
+    }
+    if (m_state.m_bBusy) {
+        m_editPath->setText(m_state.m_strExcelPath);
+        Prompts::ShowMessage(this, PageTexts::kWaitMessage);
+        return;
+    }
+    const QFileInfo file(QDir::fromNativeSeparators(typed));
+    if (!file.isFile() || !file.isReadable()) {
+        // Back to what was chosen before, so the box never shows a path the page does not use.
+        m_editPath->setText(m_state.m_strExcelPath);
+        Prompts::ShowMessage(this, QStringLiteral("\"%1\" is not a file that can be read.").arg(typed));
+        return;
+    }
+    ChooseWorkbook(file.absoluteFilePath());
+}
+
 void SourcePage::ChooseWorkbook(const QString &path)
 {
     if (path != m_state.m_strExcelPath) {
@@ -345,6 +398,7 @@ void SourcePage::ChooseWorkbook(const QString &path)
     m_editPath->setText(path);
     m_state.m_strExcelPath = path;
     Remember(Choice::SourceFolder, QFileInfo(path).absolutePath());
+    ShowStatus();
     m_btnProcessFile->setEnabled(true);
 }
 
@@ -404,9 +458,8 @@ void SourcePage::InvalidateScan()
     m_state.m_nRecordCount = 0;
     m_editRecordCount->clear();
     m_btnNext->setEnabled(false);
-    if (m_scanUsable)
-        m_editStatus->setText(kStatusSelectFile);
     m_scanUsable = false;
+    ShowStatus();
 }
 
 void SourcePage::EnableOptions(bool enable)
@@ -498,6 +551,8 @@ void SourcePage::ResetForHome()
     OnStandardMode();
     m_checkFirstRowNames->setChecked(false);
     forgetSheets();
+    // Home starts again from no workbook, whatever the state still holds.
+    m_editStatus->setText(kStatusSelectFile);
 }
 
 void SourcePage::forgetSheets()
@@ -534,6 +589,7 @@ void SourcePage::StopProgress()
 
 void SourcePage::OnScanStarted()
 {
+    m_editStatus->setText(kStatusScanning);
     m_progress->setRange(0, 0);
     m_progress->show();
     m_preview->Clear();
@@ -716,7 +772,7 @@ void SourcePage::OnScanFinished(const ScannedWorkbook &scanned)
     m_btnBrowse->setEnabled(true);
     EnableOptions(true);
     StopProgress();
-    m_editStatus->setText(QStringLiteral("Click next to continue the process."));
+    ShowStatus();
     m_state.m_bBusy = false;
     Prompts::ShowMessage(this, m_preview->rowCount() == 0
                                    ? QStringLiteral("Select another mode to continue the conversion process.")
@@ -736,7 +792,7 @@ void SourcePage::OnScanFailed(const QString &reason)
     EnableOptions(true);
     m_btnNext->setEnabled(false);
     m_scanUsable = false;
-    m_editStatus->setText(kStatusSelectFile);
+    ShowStatus();
     // Nothing was read: nothing found above a table either.
     m_state.m_suggestedHeaderRow = 0;
     ShowHeaderRowNote();

@@ -29,11 +29,11 @@ class SourcePage : public WizardDialog {
     Q_OBJECT
 
 public:
-    // The chooser's file types as Qt name filters joined by ";;"; the first
-    // is the one shown at first.
+    // The chooser's file types as Qt name filters joined by ";;"; the first,
+    // every type the wizard reads, is the one shown at first.
     inline static const QString kWorkbookFilters =
-        QStringLiteral("Excel Files (*.xls *.xlsx);;OpenDocument Spreadsheets (*.ods);;Text Files (*.csv *.tsv *.txt);;"
-                       "All Supported Files (*.xls *.xlsx *.ods *.csv *.tsv *.txt)");
+        QStringLiteral("All supported files (*.xls *.xlsx *.ods *.csv *.tsv *.txt);;Excel Files (*.xls *.xlsx);;"
+                       "OpenDocument Spreadsheets (*.ods);;Text Files (*.csv *.tsv *.txt)");
 
     explicit SourcePage(WizardState &state, QWidget *owner = nullptr);
     ~SourcePage() override;
@@ -95,6 +95,13 @@ private:
     // scan no longer describes the sheet, so it goes and Next waits for
     // Process File.
     void InvalidateScan();
+    // The status line for where the page stands: no workbook, a workbook to
+    // scan, a scan under way, a scan to go on with.
+    void ShowStatus();
+    // The path typed or pasted into the box, once Enter is pressed or the
+    // box is left: taken as "..." takes a chosen file, or refused by a message.
+    void TakeTypedPath();
+    void OnEnterKey(QWidget *control) override;
     // The mode buttons, the column count and the first-row check box.
     void EnableOptions(bool enable);
 

@@ -145,6 +145,8 @@ bool WizardDialog::OnCancelCommand()
     return true;
 }
 
+void WizardDialog::OnEnterKey(QWidget *) {}
+
 void WizardDialog::reject()
 {
     if (OnCancelCommand())
@@ -239,8 +241,12 @@ bool WizardDialog::eventFilter(QObject *watched, QEvent *event)
         return QDialog::eventFilter(watched, event);
     if (IsEarlyInput(event))
         return true;
-    if (IsDiscardedKey(event))
+    if (IsDiscardedKey(event)) {
+        const auto *key = static_cast<const QKeyEvent *>(event);
+        if (event->type() == QEvent::KeyPress && key->key() != Qt::Key_Escape && !key->isAutoRepeat())
+            OnEnterKey(widget);
         return true;
+    }
     // Tab and Shift+Tab go from control to control; inside a list they would
     // step from cell to cell and never leave it.
     if (IsTabKey(event)) {

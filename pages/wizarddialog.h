@@ -57,6 +57,9 @@ protected:
     void ShowAboutBox();
     // The close request, the dialog's cancel command. True lets it close.
     virtual bool OnCancelCommand();
+    // Enter or Return pressed in a control of the dialog; the key itself
+    // reaches no control (no default button fires), this hears it.
+    virtual void OnEnterKey(QWidget *control);
 
     void reject() override;
     bool eventFilter(QObject *watched, QEvent *event) override;

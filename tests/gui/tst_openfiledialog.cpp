@@ -26,10 +26,10 @@ void tst_OpenFileDialog::shouldOfferWorkbooksWhateverTheCaseOfTheirNames_data()
     const QStringList text{"contacts.csv", "list.TSV", "notes.txt"};
     QStringList all = excel + openDocument + text;
     all.sort(Qt::CaseInsensitive);
-    QTest::newRow("Excel Files") << 0 << excel;
-    QTest::newRow("OpenDocument Spreadsheets") << 1 << openDocument;
-    QTest::newRow("Text Files") << 2 << text;
-    QTest::newRow("All Supported Files") << 3 << all;
+    QTest::newRow("All supported files") << 0 << all;
+    QTest::newRow("Excel Files") << 1 << excel;
+    QTest::newRow("OpenDocument Spreadsheets") << 2 << openDocument;
+    QTest::newRow("Text Files") << 3 << text;
 }
 
 void tst_OpenFileDialog::shouldOfferWorkbooksWhateverTheCaseOfTheirNames()
@@ -46,7 +46,8 @@ void tst_OpenFileDialog::shouldOfferWorkbooksWhateverTheCaseOfTheirNames()
     OpenFileDialog dialog(nullptr, SourcePage::kWorkbookFilters);
     const QStringList filters = dialog.nameFilters();
     QCOMPARE(filters.size(), 4);
-    QCOMPARE(filters.constFirst(), QStringLiteral("Excel Files (*.xls *.xlsx)"));
+    // Every type the wizard reads is offered at first.
+    QCOMPARE(filters.constFirst(), QStringLiteral("All supported files (*.xls *.xlsx *.ods *.csv *.tsv *.txt)"));
     QCOMPARE(dialog.selectedNameFilter(), filters.constFirst());
     QCOMPARE(dialog.fileMode(), QFileDialog::ExistingFile);
     dialog.setDirectory(dir.path());

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -35,6 +36,7 @@ namespace {
 const QString kScanDone = QStringLiteral("Scanning for selected excel file completed successfully.");
 const QString kScanEmpty = QStringLiteral("Select another mode to continue the conversion process.");
 const QString kStatusSelect = QStringLiteral("Select excel file to continue the process.");
+const QString kStatusProcess = QStringLiteral("Click Process File to see the preview of the selected excel file.");
 const QString kStatusNext = QStringLiteral("Click next to continue the process.");
 const QString kCannotRead = QStringLiteral("The selected excel file cannot be read.\n");
 
@@ -61,6 +63,10 @@ class tst_SourcePage : public QObject, private WizardFixture {
 private slots:
     void init();
     void cleanup();
+
+    void typedPathShouldBeTakenOrNamedInAMessage_data();
+    void typedPathShouldBeTakenOrNamedInAMessage();
+    void statusLineShouldTellWhereThePageStands();
 
     void shouldOpenAsTheControlsTableSays();
     void modeButtonsShouldSwitchTheOptionsAndTheState();
@@ -176,7 +182,8 @@ void tst_SourcePage::shouldOpenAsTheControlsTableSays()
     QVERIFY(Control<QPushButton>("exit")->isDefault());
     QVERIFY(!Control<QPushButton>("cancel")->isVisible());
 
-    QVERIFY(Control<QLineEdit>("sourcePath")->isReadOnly());
+    // A path may be typed or pasted.
+    QVERIFY(!Control<QLineEdit>("sourcePath")->isReadOnly());
     QVERIFY(Control<QLineEdit>("sourcePath")->text().isEmpty());
     QVERIFY(Control<QRadioButton>("standardMode")->isChecked());
     QVERIFY(!Control<QRadioButton>("advanceMode")->isChecked());
@@ -236,10 +243,9 @@ void tst_SourcePage::browseShouldTakeTheChosenWorkbook()
     const QString path = FixturePath(QStringLiteral("contacts.xlsx"));
     Choose(path);
     QCOMPARE(prompts().FileFilters().size(), 1);
-    QCOMPARE(
-        prompts().FileFilters().constFirst().split(QStringLiteral(";;")),
-        (QStringList{"Excel Files (*.xls *.xlsx)", "OpenDocument Spreadsheets (*.ods)",
-                     "Text Files (*.csv *.tsv *.txt)", "All Supported Files (*.xls *.xlsx *.ods *.csv *.tsv *.txt)"}));
+    QCOMPARE(prompts().FileFilters().constFirst().split(QStringLiteral(";;")),
+             (QStringList{"All supported files (*.xls *.xlsx *.ods *.csv *.tsv *.txt)", "Excel Files (*.xls *.xlsx)",
+                          "OpenDocument Spreadsheets (*.ods)", "Text Files (*.csv *.tsv *.txt)"}));
     QCOMPARE(Control<QLineEdit>("sourcePath")->text(), path);
     QCOMPARE(state().m_strExcelPath, path);
     QVERIFY(Control<QPushButton>("processFile")->isEnabled());
@@ -398,7 +404,7 @@ void tst_SourcePage::changedChoiceShouldDropTheScan()
     QCOMPARE(m_page->Preview().rowCount(), 0);
     QVERIFY(state().m_excelFields.isEmpty());
     QCOMPARE(state().m_nRecordCount, 0);
-    QCOMPARE(Control<QLineEdit>("status")->text(), kStatusSelect);
+    QCOMPARE(Control<QLineEdit>("status")->text(), kStatusProcess);
     m_page->OnNext();
     QVERIFY(wizard().Mapping() == nullptr);
     QCOMPARE(
@@ -476,7 +482,7 @@ void tst_SourcePage::unreadableWorkbookShouldEndTheScanCleanly()
     QVERIFY(Control<QPushButton>("browse")->isEnabled());
     QVERIFY(Control<QPushButton>("exit")->isEnabled());
     QVERIFY(!Control<QPushButton>("next")->isEnabled());
-    QCOMPARE(Control<QLineEdit>("status")->text(), kStatusSelect);
+    QCOMPARE(Control<QLineEdit>("status")->text(), kStatusProcess);
     QCOMPARE(m_page->Preview().rowCount(), 0);
     QVERIFY(state().m_excelFields.isEmpty());
     // No count of the earlier scan beside the empty preview, not even while the message is open.
@@ -1013,6 +1019,77 @@ void tst_SourcePage::rowAfterAPreambleShouldBeOfferedNotTaken()
     QVERIFY(!useRow->isVisible());
     ScanFixture(QStringLiteral("contacts.xlsx"));
     QVERIFY(!note->isVisible());
+}
+
+void tst_SourcePage::typedPathShouldBeTakenOrNamedInAMessage_data()
+{
+    QTest::addColumn<QString>("typed"); // relative to the fixture folder unless absolute
+    QTest::addColumn<bool>("byEnter");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("a workbook, Enter") << "contacts.xlsx" << true << true;
+    QTest::newRow("a workbook, leaving the box") << "contacts.csv" << false << true;
+    QTest::newRow("no such file") << "no such workbook.xlsx" << true << false;
+    QTest::newRow("a folder") << "." << true << false;
+}
+
+void tst_SourcePage::typedPathShouldBeTakenOrNamedInAMessage()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, byEnter);
+    QFETCH(bool, taken);
+    const QString fixtures = QFileInfo(FixturePath(QStringLiteral("contacts.xlsx"))).absolutePath();
+    const QString path = QDir::cleanPath(QDir(fixtures).filePath(typed));
+    QVERIFY(WaitUntilDrawn(m_page));
+    m_page->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_page->window()));
+    auto *box = Control<QLineEdit>("sourcePath");
+    box->setFocus();
+    QTest::keyClicks(box, path);
+    if (byEnter)
+        QTest::keyClick(box, Qt::Key_Return);
+    else
+        Control<QPushButton>("browse")->setFocus();
+
+    if (taken) {
+        QCOMPARE(state().m_strExcelPath, path);
+        QCOMPARE(box->text(), path);
+        QVERIFY(Control<QPushButton>("processFile")->isEnabled());
+        QCOMPARE(Control<QLineEdit>("status")->text(), kStatusProcess);
+        // Enter went to the box only: no default button (Exit) was pressed.
+        QVERIFY(prompts().Messages().isEmpty());
+    } else {
+        QVERIFY(state().m_strExcelPath.isEmpty());
+        QVERIFY(box->text().isEmpty());
+        QCOMPARE(prompts().MessageTexts(),
+                 QStringList{QStringLiteral("\"%1\" is not a file that can be read.").arg(path)});
+        QCOMPARE(prompts().Messages().constFirst().owner, m_page);
+    }
+}
+
+void tst_SourcePage::statusLineShouldTellWhereThePageStands()
+{
+    auto *status = Control<QLineEdit>("status");
+    QCOMPARE(status->text(), kStatusSelect);
+    // Dropped: a workbook to scan.
+    QVERIFY(DropUrls(m_page, {QUrl::fromLocalFile(FixturePath(QStringLiteral("contacts.xls")))}));
+    QCOMPARE(status->text(), kStatusProcess);
+    ScanFixture(QStringLiteral("contacts.xlsx"));
+    QCOMPARE(status->text(), QStringLiteral("Click next to continue the process."));
+    // Handed over by a second copy: another workbook to scan.
+    wizard().OpenWorkbookFromOutside(FixturePath(QStringLiteral("contacts.csv")));
+    QCOMPARE(state().m_strExcelPath, FixturePath(QStringLiteral("contacts.csv")));
+    QCOMPARE(status->text(), kStatusProcess);
+
+    // Home from the export page: no workbook any more.
+    ScanFixture(QStringLiteral("contacts.xlsx"));
+    m_page->OnNext();
+    QVERIFY(wizard().Mapping());
+    AddPair(wizard().Mapping(), 0, 0);
+    ControlOf<QPushButton>(wizard().Mapping(), "next")->click();
+    QVERIFY(wizard().Export());
+    ControlOf<QPushButton>(wizard().Export(), "home")->click();
+    QVERIFY(m_page->isVisible());
+    QCOMPARE(status->text(), kStatusSelect);
 }
 
 LUMORA_GUI_TEST_MAIN(tst_SourcePage)
