@@ -78,6 +78,7 @@ private slots:
     void init();
     void cleanup();
     void summaryShouldCountTheRowsTheScanLeftOut();
+    void summaryShouldNameTheSheetsNotRead();
 
     void runShouldConvertEveryRecord_data();
     void runShouldConvertEveryRecord();
@@ -794,6 +795,19 @@ void tst_ExportRun::openFolderShouldOpenTheOutputFolderOrSayWhereItIs()
                  QStringLiteral("The folder could not be opened. The vCard files are in:\n") + m_outDir->path());
         QCOMPARE(told.constLast().owner, m_page.data());
     }
+}
+
+void tst_ExportRun::summaryShouldNameTheSheetsNotRead()
+{
+    // The cover page read as it stands, its one column as the full name.
+    Prepare(QStringLiteral(LUMORA_SOURCE_DIR "/tests/sheet/fixtures/sheets/club_members.ods"), {{0, 3}});
+    if (QTest::currentTestFailed())
+        return;
+    Choose({true, false, "version30"});
+    QVERIFY(ConvertAndWait());
+    const Prompts::Message &told = prompts().Messages().constFirst();
+    QVERIFY2(told.text.contains(QStringLiteral("2 other sheets were not read: \"Members\", \"Old Members\"")),
+             qPrintable(told.text));
 }
 
 LUMORA_GUI_TEST_MAIN(tst_ExportRun)
