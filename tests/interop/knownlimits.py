@@ -166,8 +166,13 @@ LIMITS = [
 ]
 
 
+# The same library handed the file another way has the same limits.
+SAME_LIBRARY = {"vobject-qp": "vobject", "eds-crlf": "eds"}
+
+
 def excuse(reader, version, field, expected):
     """The reason that excuses a difference, or None."""
+    reader = SAME_LIBRARY.get(reader, reader)
     for name, versions, fields, when, reason in LIMITS:
         if name != reader or version not in versions:
             continue
@@ -188,6 +193,7 @@ VALUES_NOT_COMPARED = {
     "vcard-parser": "a line splitter: no quoted-printable, splits every value at ';' and ','",
     "horde": "splits N, ADR and ORG also at an escaped ';'",
     "vformat": "splits every value at every ';', escaped or not, and keeps the escapes",
+    "vcf": "decodes nothing (no quoted-printable, no unescaping): a naive reader's baseline",
 }
 
 KCONTACTS_EMAIL_ONCE = ("KContacts keeps an e-mail address once: a cell that names it twice gives it one line in "

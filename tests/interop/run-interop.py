@@ -4,12 +4,13 @@
 Writes the hostile contact sheet (hostilesheet.py), converts it with
 lumora-convert in vCard 2.1, 3.0 and 4.0, as one file and as a file per
 contact, and hands every file to each real reader:
-- value readers (python3-vobject, KDE KContacts, Evolution's EDS, ical.js,
+- value readers (python3-vobject, also with its quoted-printable switch, KDE
+  KContacts, Evolution's EDS, also with the carriage returns kept, ical.js,
   ez-vcard, sabre/vobject, Text::vCard and Android's own importer): every
   card accepted, every value given back exactly;
 - validators (ez-vcard's and sabre/vobject's): no warning;
-- card readers (belcard, npm vcard4, vcard4-ts and vcard-parser, Horde,
-  libvformat): every card accepted;
+- card readers (belcard, npm vcard4, vcard4-ts, vcard-parser and vcf,
+  Horde, libvformat): every card accepted;
 - khard: every per-contact card listed and shown, with its UID and name;
 except the readers' own faults written in knownlimits.py. Every reader must
 be installed: a missing one fails the run.
@@ -38,9 +39,9 @@ import knownlimits  # noqa: E402
 import readerset  # noqa: E402
 
 VERSIONS = ["2.1", "3.0", "4.0"]
-VALUE_READERS = ["vobject", "kcontacts", "eds", "icaljs", "ezvcard", "sabre", "textvcard"]
+VALUE_READERS = ["vobject", "vobject-qp", "kcontacts", "eds", "eds-crlf", "icaljs", "ezvcard", "sabre", "textvcard"]
 VALIDATORS = ["ezvcard-validate", "sabre-validate"]
-CARD_READERS = ["belcard", "vcard4", "vcard4-ts", "vcard-parser", "horde", "vformat"]
+CARD_READERS = ["belcard", "vcard4", "vcard4-ts", "vcard-parser", "horde", "vformat", "vcf"]
 LISTING_READERS = ["khard"]
 READERS = VALUE_READERS + VALIDATORS + CARD_READERS + LISTING_READERS
 
