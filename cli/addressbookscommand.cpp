@@ -9,7 +9,8 @@ const CommandSpec &Syntax()
 {
     static const CommandSpec syntax{
         QStringLiteral("address-books"),
-        QStringLiteral("--server URL --user NAME [--password-file FILE] [--ca-file FILE]"),
+        QStringLiteral("--server URL --user NAME [--password-file FILE] [--ca-file FILE]\n"
+                       "       [--allow-server URL] [--allow-plain-http] [--timeout SECONDS]"),
         QStringLiteral("Finds the user's address books on a CardDAV server and lists them, one per\n"
                        "line: name<TAB>address<TAB>vCard versions it takes[<TAB>read-only]."),
         ServerOptions(),

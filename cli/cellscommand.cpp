@@ -101,7 +101,7 @@ const CommandSpec &Syntax()
 {
     static const CommandSpec syntax{
         QStringLiteral("cells"),
-        QStringLiteral("WORKBOOK"),
+        QStringLiteral("WORKBOOK [--sheet NAME|N] [--encoding NAME]"),
         QStringLiteral("Prints a sheet's non-empty cells, one a line: row<TAB>column<TAB>text\n"
                        "(rows and columns from 1; backslash, tab, newline and carriage return in\n"
                        "the text written as \\\\, \\t, \\n and \\r, other control characters as \\xHH or\n"

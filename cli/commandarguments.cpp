@@ -1,6 +1,7 @@
 #include "cli/commandarguments.h"
 
 #include "cli/commandline.h"
+#include "core/appinfo.h"
 
 namespace {
 const OptionSpec *FindOption(const CommandSpec &syntax, const QString &name)
@@ -24,6 +25,18 @@ QString ParsedArguments::Value(const QString &name) const
     return values.isEmpty() ? QString() : values.last();
 }
 
+namespace {
+QString UsageLines(const CommandSpec &syntax);
+
+// An argument the command does not take: its usage, then what was wrong, so
+// the last line says it.
+int ArgumentError(const CommandSpec &syntax, const QString &message)
+{
+    WriteText(stderr, UsageLines(syntax));
+    return UsageError(syntax, message);
+}
+} // namespace
+
 std::variant<ParsedArguments, int> ParseCommandArguments(const CommandSpec &syntax, const QStringList &arguments)
 {
     ParsedArguments parsed;
@@ -41,42 +54,50 @@ std::variant<ParsedArguments, int> ParseCommandArguments(const CommandSpec &synt
         if (argument == QLatin1String("-h") || argument == QLatin1String("--help")) {
             return WriteText(stdout, CommandHelp(syntax)) ? ExitStatus::kOk : ExitStatus::kFailure;
         }
+        if (argument == QLatin1String("-V") || argument == QLatin1String("--version"))
+            return WriteText(stdout, AppInfo::kAppTitle + u'\n') ? ExitStatus::kOk : ExitStatus::kFailure;
         if (!argument.startsWith(QLatin1String("--")))
-            return UsageError(syntax, QStringLiteral("unknown option '%1'").arg(argument));
+            return ArgumentError(syntax, QStringLiteral("unknown option '%1'").arg(argument));
         const qsizetype equals = argument.indexOf(u'=');
         const QString name = argument.mid(2, equals < 0 ? -1 : equals - 2);
         const OptionSpec *option = FindOption(syntax, name);
         if (!option)
-            return UsageError(syntax, QStringLiteral("unknown option '--%1'").arg(name));
+            return ArgumentError(syntax, QStringLiteral("unknown option '--%1'").arg(name));
         QString value;
         if (option->valueName.isEmpty()) {
             if (equals >= 0)
-                return UsageError(syntax, QStringLiteral("--%1 takes no value").arg(name));
+                return ArgumentError(syntax, QStringLiteral("--%1 takes no value").arg(name));
         } else if (equals >= 0) {
             value = argument.mid(equals + 1);
         } else if (i + 1 < arguments.size()) {
             value = arguments[++i];
         } else {
-            return UsageError(syntax, QStringLiteral("--%1 needs a value (%2)").arg(name, option->valueName));
+            return ArgumentError(syntax, QStringLiteral("--%1 needs a value (%2)").arg(name, option->valueName));
         }
         if (!option->repeatable && parsed.m_values.contains(name))
-            return UsageError(syntax, QStringLiteral("--%1 is given more than once").arg(name));
+            return ArgumentError(syntax, QStringLiteral("--%1 is given more than once").arg(name));
         parsed.m_values[name].append(value);
     }
     const qsizetype count = parsed.m_positionals.size();
     if (count < syntax.minPositionals || count > syntax.maxPositionals) {
         if (count > syntax.maxPositionals)
-            return UsageError(syntax, QStringLiteral("unexpected argument '%1'").arg(parsed.m_positionals.last()));
-        return UsageError(syntax, QStringLiteral("missing argument: %1").arg(syntax.synopsis.section(u' ', 0, 0)));
+            return ArgumentError(syntax, QStringLiteral("unexpected argument '%1'").arg(parsed.m_positionals.last()));
+        return ArgumentError(syntax, QStringLiteral("missing argument: %1").arg(syntax.synopsis.section(u' ', 0, 0)));
     }
     return parsed;
 }
 
+namespace {
+QString UsageLines(const CommandSpec &syntax)
+{
+    return QStringLiteral("Usage: lumora-convert %1\n").arg((syntax.name + u' ' + syntax.synopsis).trimmed());
+}
+} // namespace
+
 QString CommandHelp(const CommandSpec &syntax)
 {
-    QString help =
-        QStringLiteral("Usage: lumora-convert %1 %2\n%3\n").arg(syntax.name, syntax.synopsis, syntax.summary);
-    qsizetype width = QStringLiteral("-h, --help").size();
+    QString help = UsageLines(syntax) + syntax.summary + u'\n';
+    qsizetype width = QStringLiteral("-V, --version").size();
     for (const OptionSpec &option : syntax.options)
         width = std::max(width, OptionColumn(option).size());
     const QString indent(width + 4, u' ');
@@ -89,6 +110,8 @@ QString CommandHelp(const CommandSpec &syntax)
     }
     help += QStringLiteral("  ") + QStringLiteral("-h, --help").leftJustified(width + 2) +
             QStringLiteral("show this help and exit\n");
+    help += QStringLiteral("  ") + QStringLiteral("-V, --version").leftJustified(width + 2) +
+            QStringLiteral("show the version and exit\n");
     if (!syntax.epilogue.isEmpty())
         help += u'\n' + syntax.epilogue;
     return help;

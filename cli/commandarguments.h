@@ -44,7 +44,8 @@ private:
 };
 
 // The parsed arguments, or the exit status to end with: 0 after printing the
-// help for -h/--help, 2 after reporting a usage error.
+// help for -h/--help or the version for -V/--version, 2 after reporting an
+// argument the command does not take, after the command's usage.
 std::variant<ParsedArguments, int> ParseCommandArguments(const CommandSpec &syntax, const QStringList &arguments);
 
 [[nodiscard]] QString CommandHelp(const CommandSpec &syntax);

@@ -10,6 +10,7 @@
 #include "cli/phoneoption.h"
 #include "cli/photooptions.h"
 #include "cli/sheetoptions.h"
+#include "cli/standardinput.h"
 #include "cli/stopsignals.h"
 #include "cli/terminalprogress.h"
 #include "contact/fieldtable.h"
@@ -36,10 +37,12 @@ const CommandSpec &Syntax()
             "       [--advance COLUMNS [--names]] [--header-row N] [--sheet NAME|N] [--all-rows] [--all-columns]\n"
             "       [--encoding NAME] [--vcard 2.1|3.0|4.0]\n"
             "       [--phone-region CC] [--phone-format FORM] [--date-order DMY|MDY|YMD] [--label COLUMN=TEXT]\n"
-            "       [--unmapped notes] [--group NAME] [--groups-as FORM] [--photo-folder DIR] [--photo-urls]\n"
+            "       [--kind-from COLUMN=KIND] [--unmapped notes] [--group NAME] [--groups-as FORM] [--photo-folder "
+            "DIR] [--photo-urls]\n"
             "       [--single-file] [--save-blank] [--log FILE] [--quiet]"),
         QStringLiteral("Converts every record of a sheet (the first by default) into vCard files,\n"
-                       "as the wizard does with the same choices: the same files, names and bytes."),
+                       "as the wizard does with the same choices: the same files, names and bytes.\n"
+                       "A WORKBOOK of \"-\" reads delimited text from standard input."),
         QList<OptionSpec>{
             {QStringLiteral("output"), QStringLiteral("DIR"),
              QStringLiteral("the folder the vCard files go to; it must exist")},
@@ -178,7 +181,7 @@ int RunConvertCommand(const QStringList &arguments)
     job.mappings = mapped.pairs;
     job.groups = groups->groups;
     job.groupsAs = groups->form;
-    const PhotoChoice photos = PhotoChoiceFrom(args, workbookPath);
+    const PhotoChoice photos = PhotoChoiceFrom(args, WorkbookFolderOf(args.Positionals().first(), workbookPath));
     job.photoFolder = photos.folder;
     job.photoUrls = photos.urls;
     job.dateReading = *dateReading;

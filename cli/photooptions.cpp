@@ -1,7 +1,6 @@
 #include "cli/photooptions.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 QList<OptionSpec> PhotoOptions()
 {
@@ -16,12 +15,12 @@ QList<OptionSpec> PhotoOptions()
     };
 }
 
-PhotoChoice PhotoChoiceFrom(const ParsedArguments &args, const QString &workbookPath)
+PhotoChoice PhotoChoiceFrom(const ParsedArguments &args, const QString &defaultFolder)
 {
     PhotoChoice choice;
     choice.folder = args.IsSet(QStringLiteral("photo-folder"))
                         ? QDir(args.Value(QStringLiteral("photo-folder"))).absolutePath()
-                        : QFileInfo(workbookPath).absolutePath();
+                        : defaultFolder;
     choice.urls = args.IsSet(QStringLiteral("photo-urls"));
     return choice;
 }

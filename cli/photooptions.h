@@ -13,5 +13,5 @@ struct PhotoChoice {
     bool urls = false;
 };
 
-// The choice; the folder is the workbook's own unless one is given.
-[[nodiscard]] PhotoChoice PhotoChoiceFrom(const ParsedArguments &args, const QString &workbookPath);
+// The choice; the folder is defaultFolder unless one is given.
+[[nodiscard]] PhotoChoice PhotoChoiceFrom(const ParsedArguments &args, const QString &defaultFolder);

@@ -28,7 +28,8 @@ const CommandSpec &Syntax()
                        "Notes on standard error name the row the column names seem to be on\n"
                        "when rows before the table look like a preamble (a title, a note, blank\n"
                        "lines), the workbook's other sheets and the one the contacts seem to be\n"
-                       "on, and the rows and columns with text that were not read."),
+                       "on, and the rows and columns with text that were not read. A WORKBOOK\n"
+                       "of \"-\" reads delimited text from standard input."),
         SheetLayoutOptions() +
             QList<OptionSpec>{EncodingOption(),
                               {QStringLiteral("json"),

@@ -11,3 +11,7 @@
 // "-" the file holding standard input's text; empty, after reporting why,
 // when standard input cannot be read.
 [[nodiscard]] QString WorkbookFileOf(const QString &workbookArgument);
+
+// Where the workbook's relative paths (photos) start: its own folder, and the
+// working folder for standard input.
+[[nodiscard]] QString WorkbookFolderOf(const QString &workbookArgument, const QString &workbookFile);

@@ -11,6 +11,7 @@
 #include "cli/phoneoption.h"
 #include "cli/photooptions.h"
 #include "cli/serveroptions.h"
+#include "cli/standardinput.h"
 #include "cli/stopsignals.h"
 #include "cli/terminalprogress.h"
 #include "convert/conversionlog.h"
@@ -26,16 +27,19 @@ const CommandSpec &Syntax()
     static const CommandSpec syntax{
         QStringLiteral("upload"),
         QStringLiteral("WORKBOOK --server URL --user NAME [--address-book HREF|NAME] [--update]\n"
-                       "       [--password-file FILE] [--ca-file FILE] --map COLUMN=FIELD [--map ...] [--map auto]\n"
+                       "       [--password-file FILE] [--ca-file FILE] [--allow-server URL] [--allow-plain-http]\n"
+                       "       [--timeout SECONDS] --map COLUMN=FIELD [--map ...] [--map auto]\n"
                        "       [--map-file FILE] [--advance COLUMNS [--names]] [--header-row N] [--sheet NAME|N]\n"
                        "       [--all-rows] [--all-columns] [--encoding NAME]\n"
-                       "       [--label COLUMN=TEXT] [--unmapped notes] [--group NAME] [--groups-as FORM]\n"
+                       "       [--label COLUMN=TEXT] [--kind-from COLUMN=KIND] [--unmapped notes] [--group NAME] "
+                       "[--groups-as FORM]\n"
                        "       [--photo-folder DIR] [--photo-urls] [--vcard 3.0|4.0] [--phone-region CC] "
                        "[--phone-format FORM] [--date-order DMY|MDY|YMD]\n"
                        "       [--log FILE] [--quiet]"),
         QStringLiteral("Sends every record of a sheet (the first by default) as a card to an address book on a\n"
                        "CardDAV server, mapped as 'convert' maps it. A card already in the address\n"
-                       "book (the same UID) is left alone unless --update is given."),
+                       "book (the same UID) is left alone unless --update is given. A WORKBOOK\n"
+                       "of \"-\" reads delimited text from standard input."),
         ServerOptions() +
             QList<OptionSpec>{
                 {QStringLiteral("address-book"), QStringLiteral("HREF|NAME"),
@@ -224,7 +228,7 @@ int RunUploadCommand(const QStringList &arguments)
     params.phones = *phones;
     params.groups = groups->groups;
     params.groupsAs = groups->form;
-    const PhotoChoice photos = PhotoChoiceFrom(args, mapped.workbookPath);
+    const PhotoChoice photos = PhotoChoiceFrom(args, WorkbookFolderOf(args.Positionals().first(), mapped.workbookPath));
     params.photoFolder = photos.folder;
     params.photoUrls = photos.urls;
     params.dateReading = *dateReading;

@@ -14,3 +14,6 @@ struct CommandRun {
 // extraEnvironment: "NAME=value" entries added to the test's environment.
 CommandRun RunConvertCommand(const QString &program, const QStringList &arguments,
                              const QStringList &extraEnvironment = {}, int timeoutMs = 60000);
+// The same with input as its standard input (closed after it).
+CommandRun RunConvertCommandWithInput(const QString &program, const QStringList &arguments, const QByteArray &input,
+                                      int timeoutMs = 60000);
