@@ -56,6 +56,7 @@ inline constexpr ControlId kControlIds[] = {
     {Dialog::Mapping, "saveMapping", 1016},
     {Dialog::Mapping, "label", 1018},
     {Dialog::Mapping, "keepOtherColumns", 1019},
+    {Dialog::Mapping, "columnSamples", 1020},
     {Dialog::Mapping, "help", 1010},
     {Dialog::Mapping, "back", 1002},
     {Dialog::Mapping, "next", 1000},

@@ -24,6 +24,7 @@
 #include "mapping/mappingfile.h"
 #include "mapping/mappingfit.h"
 #include "mapping/namematcher.h"
+#include "pages/columnsamples.h"
 #include "pages/controlids.h"
 #include "pages/cutofftipdelegate.h"
 #include "pages/homepage.h"
@@ -43,6 +44,8 @@ constexpr int kListColumnWidth = 200;
 // A field cell's label and label column, beside its catalogue index.
 constexpr int kLabelRole = Qt::UserRole + 1;
 constexpr int kLabelColumnRole = Qt::UserRole + 2;
+// How many of the chosen column's first values are shown beside it.
+constexpr int kSampleCount = 5;
 // The widest a column of the pairs grows to fit its names.
 constexpr int kListColumnLimit = 360;
 
@@ -100,6 +103,13 @@ void MappingPage::BuildControls()
     auto *excelLabel = new QLabel(QStringLiteral("Excel Fields:"), group);
     m_comboExcel = MakeChoiceList(group, Named("columns"));
     excelLabel->setBuddy(m_comboExcel);
+    // What the chosen column holds, so "Column 3" or "Telefon" need not be guessed.
+    m_labelSamples = new QLabel(group);
+    m_labelSamples->setObjectName(Named("columnSamples"));
+    m_labelSamples->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    QPalette samplesPalette = m_labelSamples->palette();
+    samplesPalette.setColor(QPalette::WindowText, samplesPalette.color(QPalette::PlaceholderText));
+    m_labelSamples->setPalette(samplesPalette);
     auto *vcardLabel = new QLabel(QStringLiteral("VCard Fields:"), group);
     m_comboVcard = MakeChoiceList(group, Named("fields"));
     vcardLabel->setBuddy(m_comboVcard);
@@ -128,6 +138,7 @@ void MappingPage::BuildControls()
     groupLayout->setVerticalSpacing(8);
     groupLayout->addWidget(excelLabel, 0, 0);
     groupLayout->addWidget(m_comboExcel, 0, 1);
+    groupLayout->addWidget(m_labelSamples, 0, 2);
     groupLayout->addWidget(m_btnAdd, 0, 3);
     groupLayout->addWidget(vcardLabel, 1, 0);
     groupLayout->addWidget(m_comboVcard, 1, 1);
@@ -156,10 +167,11 @@ void MappingPage::BuildControls()
     groupLayout->addLayout(toolRow, 4, 0, 1, 4);
 
     // The mapping list.
-    m_listMap = new QTableWidget(0, 2, this);
+    m_listMap = new QTableWidget(0, 3, this);
     m_listMap->setObjectName(Named("pairs"));
     m_listMap->setAccessibleName(QStringLiteral("Mapped fields"));
-    m_listMap->setHorizontalHeaderLabels({QStringLiteral("Excel Fields"), QStringLiteral("Vcard Fields")});
+    m_listMap->setHorizontalHeaderLabels(
+        {QStringLiteral("Excel Fields"), QStringLiteral("Vcard Fields"), QStringLiteral("First Value")});
     m_listMap->setItemDelegate(new CutOffTipDelegate(m_listMap));
     auto *deleteKey =
         new QShortcut(QKeySequence::Delete, m_listMap, this, &MappingPage::OnDeleteKey, Qt::WidgetShortcut);
@@ -188,6 +200,7 @@ void MappingPage::BuildControls()
     body->addLayout(buttonRow);
 
     connect(m_btnAdd, &QPushButton::clicked, this, &MappingPage::OnAdd);
+    connect(m_comboExcel, &QComboBox::currentIndexChanged, this, &MappingPage::ShowColumnSamples);
     connect(m_btnRemove, &QPushButton::clicked, this, &MappingPage::OnRemove);
     connect(m_listMap, &QTableWidget::itemSelectionChanged, this, &MappingPage::ShowSelectedLabel);
     connect(m_editLabel, &QLineEdit::textEdited, this, &MappingPage::OnLabelEdited);
@@ -315,6 +328,32 @@ void MappingPage::OnAdd()
     m_editLabel->clear();
 }
 
+void MappingPage::ShowSamplesFrom(ColumnSamples samples)
+{
+    m_samples = std::move(samples);
+    ShowColumnSamples();
+    for (int row = 0; row < m_listMap->rowCount(); ++row) {
+        const int column = m_listMap->item(row, 0)->data(Qt::UserRole).toInt();
+        m_listMap->setItem(row, 2, MakeCell(m_samples.FirstValue(column), column));
+    }
+    FitColumnsToContent(m_listMap, kListColumnWidth, kListColumnLimit);
+}
+
+void MappingPage::KeepPairs(const FieldMappingList &pairs)
+{
+    AddRows(pairs);
+}
+
+void MappingPage::ShowColumnSamples()
+{
+    const int column = m_comboExcel->currentIndex() < 0 ? -1 : m_comboExcel->currentData().toInt();
+    const QStringList values = m_samples.FirstValues(column, kSampleCount);
+    const QString text = values.isEmpty() ? QString() : QStringLiteral("e.g. ") + values.join(QStringLiteral(", "));
+    m_labelSamples->setText(text);
+    m_labelSamples->setToolTip(values.join(u'\n'));
+    m_labelSamples->setAccessibleName(text.isEmpty() ? QStringLiteral("No values in the column") : text);
+}
+
 void MappingPage::AppendRow(const FieldMapping &pair)
 {
     FieldEntry &column = m_state.m_excelFields[pair.nExcelField];
@@ -332,6 +371,7 @@ void MappingPage::AppendRow(const FieldMapping &pair)
     fieldCell->setData(kLabelRole, pair.label);
     fieldCell->setData(kLabelColumnRole, pair.nLabelColumn);
     m_listMap->setItem(row, 1, fieldCell);
+    m_listMap->setItem(row, 2, MakeCell(m_samples.FirstValue(pair.nExcelField), pair.nExcelField));
     column.bMapped = true;
     if (kindColumn)
         m_state.m_excelFields[pair.nLabelColumn].bMapped = true;

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "contact/fieldmapping.h"
+#include "pages/columnsamples.h"
 #include "pages/wizarddialog.h"
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QCheckBox;
 class QTableWidget;
@@ -19,6 +21,12 @@ class MappingPage : public WizardDialog {
 public:
     MappingPage(WizardState &state, QWidget *owner);
     ~MappingPage() override;
+
+    // What the scanned records hold: the chosen column's first values beside
+    // it, and each pair's first value in its row.
+    void ShowSamplesFrom(ColumnSamples samples);
+    // The pairs the user made before going Back, for the same sheet again.
+    void KeepPairs(const FieldMappingList &pairs);
 
     // The pairs of the rows, in row order.
     [[nodiscard]] FieldMappingList Mappings() const;
@@ -58,6 +66,7 @@ private:
     int RemoveSelectedRows();
     // Appends rows as Add does for each pair, then refreshes the choices.
     void AddRows(const FieldMappingList &pairs);
+    void ShowColumnSamples();
     void AppendRow(const FieldMapping &pair);
     void OnDeleteKey();
     // A Custom field's row chosen alone shows its label in the Label: box,
@@ -69,6 +78,8 @@ private:
 
     WizardState &m_state;
     QComboBox *m_comboExcel = nullptr;
+    QLabel *m_labelSamples = nullptr;
+    ColumnSamples m_samples;
     QComboBox *m_comboVcard = nullptr;
     QLineEdit *m_editLabel = nullptr;
     QCheckBox *m_checkKeepOthers = nullptr;

@@ -4,6 +4,11 @@
 #include <QEventLoop>
 #include <QFileInfo>
 
+#include <algorithm>
+
+#include "sheet/sheetscan.h"
+
+#include "pages/columnsamples.h"
 #include "pages/exportpage.h"
 #include "pages/mappingpage.h"
 #include "pages/pagetexts.h"
@@ -80,6 +85,14 @@ void WizardController::OpenMappingPage()
 {
     auto *page = new MappingPage(m_state, m_window->PageHolder());
     m_mapping = page;
+    page->ShowSamplesFrom(
+        ColumnSamples(m_source->scannedWorkbook(),
+                      FirstRecordRow(m_state.m_bAdvanceMode, m_state.m_bFirstRowHasNames, m_state.m_headerRow),
+                      std::uint32_t(std::max(m_state.m_nRecordCount, 0))));
+    // Back and Next over the same sheet keep the pairs; another file or sheet drops them.
+    if (m_keptPairs.sheet == ScannedSheet())
+        page->KeepPairs(m_keptPairs.pairs);
+    m_keptPairs = {};
     connect(page, &MappingPage::nextRequested, this, &WizardController::OpenExportPage);
     connect(page, &MappingPage::backRequested, this, &WizardController::BackToSource);
     connect(page, &MappingPage::endRequested, this, &WizardController::EndProgram);
@@ -88,7 +101,22 @@ void WizardController::OpenMappingPage()
 
 void WizardController::BackToSource()
 {
+    m_keptPairs = {m_mapping->Mappings(), ScannedSheet()};
     CloseMappingPage();
+}
+
+QString WizardController::ScannedSheet() const
+{
+    QStringList columns;
+    for (const FieldEntry &column : m_state.m_excelFields)
+        columns.append(column.strName);
+    return QStringList{m_state.m_strExcelPath,
+                       m_state.m_sheetName,
+                       QString::number(m_state.m_headerRow),
+                       QString::number(m_state.m_bAdvanceMode),
+                       QString::number(m_state.m_bFirstRowHasNames),
+                       columns.join(u'\x1f')}
+        .join(u'\x1e');
 }
 
 void WizardController::OpenExportPage()
@@ -115,6 +143,7 @@ void WizardController::BackToMapping()
 void WizardController::GoHome()
 {
     CloseMappingPage();
+    m_keptPairs = {};
     m_source->ResetForHome();
     m_state.ResetToStart();
 }

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "contact/fieldmapping.h"
 #include "pages/wizardstate.h"
 
 class ExportPage;
@@ -59,6 +60,9 @@ private:
     // The page on screen.
     [[nodiscard]] QWidget *CurrentPage() const;
     void OnCloseRequested();
+    // What makes a scan the same sheet again: the file, the sheet, the
+    // header row, the mode and the column names.
+    [[nodiscard]] QString ScannedSheet() const;
 
     // Declared first, so it outlives the pages and their workers.
     WizardState m_state;
@@ -66,4 +70,9 @@ private:
     std::unique_ptr<SourcePage> m_source;
     QPointer<MappingPage> m_mapping;
     QPointer<ExportPage> m_export;
+    // The pairs of the mapping page left by Back, and the sheet they were made for.
+    struct KeptPairs {
+        FieldMappingList pairs;
+        QString sheet;
+    } m_keptPairs;
 };

@@ -92,7 +92,8 @@ private slots:
     void allColumnsMapped();
     void nameQuestion_data();
     void nameQuestion();
-    void backShouldShowTheSourcePageAndAFreshPageAfterNext();
+    void backShouldShowTheSourcePageAndNextKeepThePairsForTheSameSheet();
+    void samplesShouldShowWhatTheColumnsHold();
     void exit_data();
     void exit();
     void closeCommandShouldEndTheProgramWithoutAQuestion();
@@ -232,9 +233,10 @@ void tst_MappingPage::shouldOpenAsTheControlsTableSays()
 
     auto *list = Control<QTableWidget>("pairs");
     QCOMPARE(list->rowCount(), 0);
-    QCOMPARE(list->columnCount(), 2);
+    QCOMPARE(list->columnCount(), 3);
     QCOMPARE(list->horizontalHeaderItem(0)->text(), QStringLiteral("Excel Fields"));
     QCOMPARE(list->horizontalHeaderItem(1)->text(), QStringLiteral("Vcard Fields"));
+    QCOMPARE(list->horizontalHeaderItem(2)->text(), QStringLiteral("First Value"));
     QCOMPARE(list->columnWidth(0), 200);
     QCOMPARE(list->columnWidth(1), 200);
     QVERIFY(list->showGrid());
@@ -263,9 +265,10 @@ void tst_MappingPage::openingShouldClearMarksLeftByAnEarlierPage()
     QVERIFY(!m_page);
     m_page = wizard().Mapping();
     QVERIFY(m_page);
-    QCOMPARE(Control<QTableWidget>("pairs")->rowCount(), 0);
-    QCOMPARE(ChoiceTexts(Control<QComboBox>("columns")), kColumns);
-    QCOMPARE(Control<QComboBox>("fields")->count(), FieldCatalogue::kFieldCount);
+    // The same sheet: the pairs come back, and the marks are the new rows' only.
+    QCOMPARE(AsPairs(m_page->Mappings()), (Pairs{{0, 0}, {3, 39}}));
+    QCOMPARE(Control<QComboBox>("columns")->count(), kColumns.size() - 2);
+    QCOMPARE(Control<QComboBox>("fields")->count(), FieldCatalogue::kFieldCount - 2);
     QVERIFY2(InvariantsBroken().isEmpty(), qPrintable(InvariantsBroken()));
 }
 
@@ -443,7 +446,7 @@ void tst_MappingPage::nameQuestion()
     QVERIFY(!m_source->isVisible());
 }
 
-void tst_MappingPage::backShouldShowTheSourcePageAndAFreshPageAfterNext()
+void tst_MappingPage::backShouldShowTheSourcePageAndNextKeepThePairsForTheSameSheet()
 {
     const int previewRows = m_source->Preview().rowCount();
     QVERIFY(previewRows > 0);
@@ -466,6 +469,16 @@ void tst_MappingPage::backShouldShowTheSourcePageAndAFreshPageAfterNext()
     m_page = wizard().Mapping();
     QVERIFY(m_page);
     QVERIFY(WaitUntilDrawn(m_page));
+    // The same sheet: the pairs made before Back.
+    QCOMPARE(AsPairs(m_page->Mappings()), (Pairs{{0, 0}, {2, 8}}));
+    QVERIFY2(InvariantsBroken().isEmpty(), qPrintable(InvariantsBroken()));
+
+    // Another workbook: a fresh page.
+    Click("back");
+    flushDeletes();
+    QVERIFY(!m_page);
+    m_page = OpenMappingPage(wizard(), prompts(), QStringLiteral("contacts.csv"));
+    QVERIFY(m_page);
     QVERIFY(m_page->Mappings().isEmpty());
     QVERIFY2(InvariantsBroken().isEmpty(), qPrintable(InvariantsBroken()));
     // Name fields mapped on the earlier page no longer count.
@@ -621,6 +634,24 @@ void tst_MappingPage::helpMenuEntriesShouldDoAsOnEveryPage()
     QFETCH(QString, command);
     const QString fault = HelpEntryFault(m_page, prompts(), command);
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
+}
+
+void tst_MappingPage::samplesShouldShowWhatTheColumnsHold()
+{
+    auto *columns = Control<QComboBox>("columns");
+    auto *samples = Control<QLabel>("columnSamples");
+    QVERIFY(samples->text().isEmpty());
+    columns->setCurrentIndex(columns->findText(QStringLiteral("E-mail Address")));
+    QCOMPARE(samples->text(), QStringLiteral("e.g. ada@example.org, grace@example.org, alan@example.org, "
+                                             "katherine@example.org, linus@example.org"));
+    columns->setCurrentIndex(columns->findText(QStringLiteral("City")));
+    QCOMPARE(samples->text(), QStringLiteral("e.g. London, New York, Manchester, Hampton, Pasadena"));
+
+    Map(2, 8);
+    Map(0, 0);
+    auto *list = Control<QTableWidget>("pairs");
+    QCOMPARE(list->item(0, 2)->text(), QStringLiteral("ada@example.org"));
+    QCOMPARE(list->item(1, 2)->text(), QStringLiteral("Ada"));
 }
 
 LUMORA_GUI_TEST_MAIN(tst_MappingPage)

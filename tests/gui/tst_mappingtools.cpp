@@ -245,13 +245,17 @@ void tst_MappingTools::savedMappingShouldLoadOnAFreshPage()
              (SavedPair{"Phone 1 - Value", "Custom Phone", 0, QString(), QStringLiteral("Phone 1 - Type")}));
     QCOMPARE(saved.Value().constFirst(), (SavedPair{"Name", "Full Name"}));
 
-    // Back, then Next: a fresh page without rows.
+    // Back, then Next: the same rows for the same sheet; removed, a page without rows.
+    const QStringList rows = Rows();
     Click("back");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_source->OnNext();
     m_page = wizard().Mapping();
     QVERIFY(m_page);
     QVERIFY(WaitUntilDrawn(m_page));
+    QCOMPARE(Rows(), rows);
+    Control<QTableWidget>("pairs")->selectAll();
+    Click("remove");
     QVERIFY(Rows().isEmpty());
 
     prompts().Clear();
