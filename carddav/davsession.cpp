@@ -45,6 +45,7 @@ struct DavSession::Exchange {
     bool answered = false;
     bool stopped = false;
     bool sentCredentials = false;
+    bool renewedNonce = false;
     // No byte either way for this long ends the attempt; so does the whole
     // attempt taking longer than the total.
     QTimer quiet;
@@ -266,13 +267,17 @@ void DavSession::OnAnswer(const std::shared_ptr<Exchange> &exchange, const HttpA
     exchange->total.stop();
 
     // Asked for credentials: they go once, to this server only.
-    if (answer.status == 401 && !exchange->sentCredentials && !m_stopped && answer.cutOff.isEmpty()) {
+    // A Digest nonce that went stale is renewed once for the request; the
+    // credentials themselves were not refused.
+    if (answer.status == 401 && !m_stopped && answer.cutOff.isEmpty() &&
+        (!exchange->sentCredentials || !exchange->renewedNonce)) {
         for (const auto &[name, value] : answer.headers) {
             if (name.compare("WWW-Authenticate", Qt::CaseInsensitive) != 0)
                 continue;
             HttpCredentials credentials = HttpCredentials::FromChallenge(value);
-            if (credentials.IsNull())
+            if (credentials.IsNull() || (exchange->sentCredentials && !credentials.Stale()))
                 continue;
+            exchange->renewedNonce = exchange->sentCredentials;
             m_credentials.insert(CredentialsKey(exchange->request.url), credentials);
             m_waiting.prepend(exchange);
             Dispatch();

@@ -55,13 +55,16 @@ HttpCredentials HttpCredentials::FromChallenge(const QByteArray &wwwAuthenticate
         credentials.m_nonce = parameters.value("nonce");
         credentials.m_opaque = parameters.value("opaque");
         credentials.m_algorithm = algorithm;
-        credentials.m_qopAuth = parameters.value("qop").split(',').contains("auth");
+        credentials.m_qopAuth = false;
+        for (const QByteArray &qop : parameters.value("qop").split(','))
+            credentials.m_qopAuth = credentials.m_qopAuth || qop.trimmed() == "auth";
+        credentials.m_stale = parameters.value("stale").toLower() == "true";
     }
     return credentials;
 }
 
 QByteArray HttpCredentials::Header(const QString &user, const QString &password, const QByteArray &method,
-                                   const QByteArray &target)
+                                   const QByteArray &target, QByteArray cnonce)
 {
     if (m_scheme == Scheme::Basic)
         return "Basic " + (user + u':' + password).toUtf8().toBase64();
@@ -72,7 +75,8 @@ QByteArray HttpCredentials::Header(const QString &user, const QString &password,
     const QByteArray ha1 = hash(user.toUtf8() + ':' + m_realm + ':' + password.toUtf8());
     const QByteArray ha2 = hash(method + ':' + target);
     const QByteArray count = QByteArray::number(++m_count, 16).rightJustified(8, '0');
-    const QByteArray cnonce = QByteArray::number(QRandomGenerator::global()->generate64(), 16);
+    if (cnonce.isEmpty())
+        cnonce = QByteArray::number(QRandomGenerator::global()->generate64(), 16);
     const QByteArray response = m_qopAuth ? hash(ha1 + ':' + m_nonce + ':' + count + ':' + cnonce + ":auth:" + ha2)
                                           : hash(ha1 + ':' + m_nonce + ':' + ha2);
     QByteArray header = "Digest username=\"" + user.toUtf8() + "\", realm=\"" + m_realm + "\", nonce=\"" + m_nonce +

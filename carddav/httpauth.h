@@ -12,8 +12,11 @@ public:
     [[nodiscard]] static HttpCredentials FromChallenge(const QByteArray &wwwAuthenticate);
 
     [[nodiscard]] bool IsNull() const { return m_scheme == Scheme::None; }
+    // A Digest challenge saying only the nonce ran out (stale=true).
+    [[nodiscard]] bool Stale() const { return m_stale; }
+    // cnonce: the client's nonce for Digest; a random one when empty.
     [[nodiscard]] QByteArray Header(const QString &user, const QString &password, const QByteArray &method,
-                                    const QByteArray &target);
+                                    const QByteArray &target, QByteArray cnonce = {});
 
 private:
     enum class Scheme { None, Basic, Digest };
@@ -23,5 +26,6 @@ private:
     QByteArray m_opaque;
     QByteArray m_algorithm;
     bool m_qopAuth = false;
+    bool m_stale = false;
     int m_count = 0;
 };

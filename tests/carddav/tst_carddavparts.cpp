@@ -4,6 +4,7 @@
 #include "carddav/cardupload.h"
 #include "carddav/davsession.h"
 #include "carddav/davxml.h"
+#include "carddav/httpauth.h"
 #include "carddav/serveraddress.h"
 #include "carddav/uploadcard.h"
 #include "contact/contactidentity.h"
@@ -17,6 +18,40 @@ class CardDavPartsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The worked example of RFC 7616 (3.9.1), in both its algorithms, and Basic.
+    void credentialsAnswerTheChallenge_data()
+    {
+        QTest::addColumn<QByteArray>("challenge");
+        QTest::addColumn<QByteArray>("response");
+        const QByteArray digest = "Digest realm=\"http-auth@example.org\", qop=\"auth, auth-int\", "
+                                  "nonce=\"7ypf/xlj9XXwfDPEoM4URrv/xwf94BcCAzFZH4GiTo0v\", "
+                                  "opaque=\"FQhe/qaU925kfnzjCev0ciny7QMkPqMAFRtzCUYo5tdS\"";
+        QTest::newRow("Digest MD5") << QByteArray(digest + ", algorithm=MD5")
+                                    << QByteArray("response=\"8ca523f5e9506fed4657c9700eebdbec\"");
+        QTest::newRow("Digest SHA-256")
+            << QByteArray(digest + ", algorithm=SHA-256")
+            << QByteArray("response=\"753927fa0e85d155564e2e272a28d1802ca10daf4496794697cf8db5856cb6c1\"");
+        QTest::newRow("Basic") << QByteArray("Basic realm=\"x\"")
+                               << QByteArray("Basic " + QByteArray("Mufasa:Circle of Life").toBase64());
+    }
+    void credentialsAnswerTheChallenge()
+    {
+        QFETCH(QByteArray, challenge);
+        QFETCH(QByteArray, response);
+        HttpCredentials credentials = HttpCredentials::FromChallenge(challenge);
+        QVERIFY(!credentials.IsNull());
+        const QByteArray header = credentials.Header(QStringLiteral("Mufasa"), QStringLiteral("Circle of Life"), "GET",
+                                                     "/dir/index.html", "f2/wE4q74E6zIJEtWaHKaf5wv/H5QzzpXusqGemxURZJ");
+        QVERIFY2(header.contains(response), header.constData());
+        if (challenge.startsWith("Digest")) {
+            QVERIFY(header.contains("nc=00000001"));
+            QVERIFY(header.contains("opaque=\"FQhe/qaU925kfnzjCev0ciny7QMkPqMAFRtzCUYo5tdS\""));
+        }
+        QVERIFY(HttpCredentials::FromChallenge("Negotiate abc").IsNull());
+        QCOMPARE(HttpCredentials::FromChallenge(challenge + ", stale=TRUE").Stale(), challenge.startsWith("Digest"));
+        QVERIFY(!credentials.Stale());
+    }
+
     void serverAddress_data()
     {
         QTest::addColumn<QString>("typed");
