@@ -6,7 +6,6 @@
 #include <QStringList>
 #include <QUuid>
 
-#include <algorithm>
 #include <array>
 
 namespace {
@@ -35,35 +34,37 @@ QString ComparableNumber(const QString &text, const QString &region)
     return number.isEmpty() || number == QLatin1String("+") ? Folded(text) : number;
 }
 
-// The sorted, de-duplicated non-empty values, so their column order does
-// not matter; a cell of several lines gives a value per line.
+// The first non-empty value in field order; a cell of several lines gives
+// its first line that is not empty.
 template <std::size_t N, typename Normalise>
-QString SortedValues(const ContactRecord &contact, const std::array<Field, N> &fields, Normalise normalise)
+QString FirstValue(const ContactRecord &contact, const std::array<Field, N> &fields, Normalise normalise)
 {
-    QStringList values;
     for (const Field field : fields) {
         for (const QString &line : contact.value(field).split(u'\n')) {
             const QString value = normalise(line);
             if (!value.isEmpty())
-                values.append(value);
+                return value;
         }
     }
-    values.sort();
-    values.removeDuplicates();
-    return values.join(u'\x1f');
+    return {};
 }
 
 QString IdentityText(const ContactRecord &contact, const QString &phoneRegion)
 {
     QStringList names;
-    for (const Field field : kIdentityNames)
+    bool named = false;
+    for (const Field field : kIdentityNames) {
         names.append(Folded(contact.value(field)));
-    QString identity = names.join(u'\x1f') + u'\x1e' + SortedValues(contact, kFieldsOf<FieldGroup::Email>, Folded) +
-                       u'\x1e' + SortedValues(contact, kFieldsOf<FieldGroup::Phone>, [&](const QString &number) {
-                           return ComparableNumber(number, phoneRegion);
-                       });
-    if (std::any_of(identity.cbegin(), identity.cend(), [](QChar c) { return c.unicode() >= 0x20; }))
-        return identity;
+        named = named || !names.constLast().isEmpty();
+    }
+    const QString email = FirstValue(contact, kFieldsOf<FieldGroup::Email>, Folded);
+    if (named || !email.isEmpty())
+        return names.join(u'\x1f') + u'\x1e' + email;
+    const QString company = Folded(contact.value(Field::Company));
+    const QString number = FirstValue(contact, kFieldsOf<FieldGroup::Phone>,
+                                      [&](const QString &text) { return ComparableNumber(text, phoneRegion); });
+    if (!company.isEmpty() || !number.isEmpty())
+        return QStringLiteral("company\x1e") + company + u'\x1e' + number;
     // Nothing identifies the person: the whole contact does, field by field.
     // The sixty first fields always, the later ones only when they hold
     // something, so the contacts of older sheets keep their UIDs.

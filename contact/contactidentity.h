@@ -4,13 +4,17 @@
 
 class ContactRecord;
 
-// The UID an uploaded card carries, and the name of its resource on the
-// server. A name-based UUID (version 5) over what identifies the person: the
-// name fields, the e-mail addresses and the telephone numbers, compared
-// without regard to case, spacing or the punctuation of a number, so the
-// same sheet converted again finds the same cards. A contact with none of
-// those falls back to every field it has. Editing any of the identifying
-// fields makes a new identity: the card already on the server stays as it
-// was and the edited contact becomes a card of its own. Numbers without a
-// country code are compared as numbers of the phone region.
+// The UID a card carries, in the files and on a server, and the name of its
+// resource there. A name-based UUID (version 5) over what identifies the
+// person, compared without regard to case or spacing:
+//   1. the name fields and the first e-mail address (the first non-empty
+//      e-mail field, its first line), when there is a name or an e-mail;
+//   2. else the company and the first telephone number (compared as a
+//      number: punctuation aside, without a country code as a number of
+//      the phone region);
+//   3. else every field the contact has.
+// So a contact whose numbers, addresses, notes or further e-mail addresses
+// are edited keeps its UID, and uploading the sheet again updates its card
+// instead of adding another; a changed name or first e-mail address makes
+// another person.
 [[nodiscard]] QString ContactUid(const ContactRecord &contact, const QString &phoneRegion = {});

@@ -286,29 +286,29 @@ private slots:
             QFile file(csv);
             if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
                 return CommandRun{};
-            file.write("Name,Telefon\r\n" + rows);
+            // No name and no e-mail: the company and the first number are who it is.
+            file.write("Firma,Telefon\r\n" + rows);
             file.close();
             return RunConvertCommand(UploadProgram(),
                                      {QStringLiteral("upload"), csv, QStringLiteral("--server"), server->Url(),
                                       QStringLiteral("--user"), server->User(), QStringLiteral("--map"),
-                                      QStringLiteral("Name=Full Name"), QStringLiteral("--map"),
+                                      QStringLiteral("Firma=Company"), QStringLiteral("--map"),
                                       QStringLiteral("Telefon=Home Number"), QStringLiteral("--phone-region"), region},
                                      {QStringLiteral("LUMORA_PASSWORD=") + server->Password()}, 600000);
         };
-        const CommandRun first =
-            upload("Anna Lindqvist,030 1234567\r\nErik Lindqvist,0171 2345678 / 0172 3456789\r\n", "DE");
+        const CommandRun first = upload("Lindqvist AB,030 1234567\r\nErik AB,0171 2345678 / 0172 3456789\r\n", "DE");
         COMPARE_EXIT(first, 0);
         QVERIFY2(first.out.contains("2 records: 2 uploaded, 0 already"), first.out.constData());
         QVERIFY2(first.err.contains("2 phone numbers were changed"), first.err.constData());
         const CommandRun again =
-            upload("Anna Lindqvist,+49 30 123 45 67\r\nErik Lindqvist,\"+491723456789, +49 171 2345678\"\r\n"
-                   "Erik Lindqvist,0171 2345678\r\n",
+            upload("Lindqvist AB,+49 30 123 45 67\r\nErik AB,\"+491723456789, +49 171 2345678\"\r\n"
+                   "Erik AB,0171 2345678\r\n",
                    "DE");
         COMPARE_EXIT(again, 0);
-        // Erik with one of his two numbers is another identity.
+        // Erik AB with another first number is another identity.
         QVERIFY2(again.out.contains("3 records: 1 uploaded, 2 already"), again.out.constData());
         // For Austria 030 is another number: Anna is somebody else there.
-        const CommandRun austria = upload("Anna Lindqvist,030 1234567\r\n", "AT");
+        const CommandRun austria = upload("Lindqvist AB,030 1234567\r\n", "AT");
         COMPARE_EXIT(austria, 0);
         QVERIFY2(austria.out.contains("1 records: 1 uploaded, 0 already"), austria.out.constData());
     }
@@ -489,6 +489,59 @@ private slots:
         QVERIFY(after.value(edited.at(6).uid).contains(":changed note"));
         QVERIFY(after.value(edited.at(9).uid).contains("new.address@example.org"));
         QVERIFY(after.value(sent.at(9).uid).contains(rows.at(9).last.toUtf8())); // the old card stays
+    }
+
+    // A number and a company edited in the sheet: the same people, so an
+    // upload again with --update replaces their cards and adds none.
+    void editedNumberAndCompanyShouldUpdateTheCardsNotAddOthers_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::newRow("Radicale") << "radicale";
+        QTest::newRow("Xandikos") << "xandikos";
+    }
+
+    void editedNumberAndCompanyShouldUpdateTheCardsNotAddOthers()
+    {
+        QFETCH(QString, server);
+        QString whyNot;
+        const bool radicale = server == QLatin1String("radicale");
+        const auto dav = radicale ? DavTestServer::StartRadicale({}, whyNot) : DavTestServer::StartXandikos(whyNot);
+        if (!dav)
+            QSKIP(qPrintable(whyNot));
+        if (radicale)
+            dav->AddAddressBook(QStringLiteral("contacts"), QStringLiteral("Contacts"));
+        const QUrl book = BookUrl(*dav, radicale ? QStringLiteral("/alice/contacts/")
+                                                 : QStringLiteral("/user/contacts/addressbook/"));
+        const QString csv = m_dir.filePath(server + QStringLiteral("-edited.csv"));
+        QList<Row> rows = MakeRows(20);
+        WriteCsv(csv, rows);
+        const CommandRun first = Upload(*dav, csv, {});
+        COMPARE_EXIT(first, 0);
+        QVERIFY2(first.out.contains("20 records: 20 uploaded, 0 already"), first.out.constData());
+        const QList<OutgoingCard> sent = CardsOf(csv, 20);
+
+        rows[3].phone = QStringLiteral("+1 555 0199");
+        rows[7].company = QStringLiteral("Another Company");
+        WriteCsv(csv, rows);
+        const QList<OutgoingCard> edited = CardsOf(csv, 20);
+        QStringList uids;
+        for (int i = 0; i < 20; ++i) {
+            QCOMPARE(edited.at(i).uid, sent.at(i).uid);
+            uids.append(sent.at(i).uid);
+        }
+        const CommandRun updated = Upload(*dav, csv, {QStringLiteral("--update")});
+        COMPARE_EXIT(updated, 0);
+        QVERIFY2(updated.out.contains("20 records: 20 uploaded, 0 already"), updated.out.constData());
+
+        const auto session = SessionFor(*dav);
+        const QHash<QString, QByteArray> after = ReadBack(*session, book, uids);
+        QCOMPARE(after.size(), 20);
+        QVERIFY2(after.value(uids[3]).contains("+1 555 0199"), after.value(uids[3]).constData());
+        QVERIFY2(after.value(uids[7]).contains("Another Company"), after.value(uids[7]).constData());
+        // Nothing was added beside them: every record is a card already there.
+        const CommandRun again = Upload(*dav, csv, {});
+        COMPARE_EXIT(again, 0);
+        QVERIFY2(again.out.contains("20 records: 0 uploaded, 20 already"), again.out.constData());
     }
 
     void xandikosTakesEveryContactOnce()
