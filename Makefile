@@ -5,7 +5,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 600
 
-.PHONY: all deps configure build run test interop package sanitize fuzz bench screenshots format format-check clean
+.PHONY: all deps configure build run test interop package sanitize fuzz bench screenshots walk format format-check clean
 
 all: build
 
@@ -72,6 +72,11 @@ screenshots: build
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/lumora-screenshots docs --scale 2
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/lumora-screenshots docs --size 1100x750
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/lumora-screenshots docs --size 1100x750 --scale 2
+
+# The window under a real window manager (Xvfb, openbox, xdotool) at 1x and 2x, into docs/walk.
+walk: build
+	./scripts/walk-window.sh $(BUILD_DIR) docs/walk 1
+	./scripts/walk-window.sh $(BUILD_DIR) docs/walk 2
 
 # Applies .clang-format to every C and C++ file under version control.
 format:
