@@ -116,6 +116,11 @@ void ExportPage::SetLogFolderForTesting(const QString &folder)
 void ExportPage::BuildControls()
 {
     auto *output = new QGroupBox(QStringLiteral("Export Output file:"), this);
+    // The destination: files, the address book below, or both.
+    m_checkWriteFiles = new QCheckBox(QStringLiteral("Write vCard files"), output);
+    m_checkWriteFiles->setObjectName(Named("writeFiles"));
+    m_checkWriteFiles->setChecked(true);
+    m_checkWriteFiles->setToolTip(QStringLiteral("Untick to send the contacts to the address book only"));
     m_checkSaveBlank = new QCheckBox(QStringLiteral("Save Blank Contacts"), output);
     m_checkSaveBlank->setObjectName(Named("saveBlank"));
     m_checkSingleFile = new QCheckBox(QStringLiteral("Create Single file for all Contacts"), output);
@@ -187,6 +192,7 @@ void ExportPage::BuildControls()
     outputLayout->setVerticalSpacing(10);
     auto *boxes = new QHBoxLayout;
     boxes->setSpacing(40);
+    boxes->addWidget(m_checkWriteFiles);
     boxes->addWidget(m_checkSaveBlank);
     boxes->addWidget(m_checkSingleFile);
     boxes->addStretch();
@@ -373,7 +379,13 @@ void ExportPage::OnConvert()
     }
     if (RefuseWhileBusy())
         return;
-    if (!QFileInfo::exists(m_editFolder->text())) {
+    const bool writeFiles = m_checkWriteFiles->isChecked();
+    if (!writeFiles && !m_addressBook->Wanted()) {
+        Prompts::ShowMessage(this, QStringLiteral("Choose where the contacts go: vCard files, an address book, "
+                                                  "or both."));
+        return;
+    }
+    if (writeFiles && !QFileInfo::exists(m_editFolder->text())) {
         Prompts::ShowMessage(this,
                              QStringLiteral("Please select valid folder path to continue the conversion process."));
         return;
@@ -390,6 +402,19 @@ void ExportPage::OnConvert()
         return;
     }
 
+    if (!writeFiles) {
+        // The address book only: the upload reads the records itself.
+        m_runWorkbook = currentWorkbook();
+        m_state.m_bBusy = true;
+        m_uploadAfterRun = true;
+        m_uploadOnly = true;
+        m_addressBook->setEnabled(false);
+        m_btnHome->setEnabled(false);
+        ShowRunUnderWay();
+        StartUpload();
+        return;
+    }
+    m_uploadOnly = false;
     ConversionJob job;
     job.excelPath = m_state.m_strExcelPath;
     job.firstRecordRow = RunFirstRecordRow();
@@ -418,9 +443,7 @@ void ExportPage::OnConvert()
     // box stays as it is until the run and its upload have ended.
     m_uploadAfterRun = m_addressBook->Wanted();
     m_addressBook->setEnabled(false);
-    m_runUnderWay = true;
-    m_btnConvert->setText(QStringLiteral("Stop"));
-    m_btnConvert->setToolTip(QStringLiteral("Stop the conversion; the files written so far stay complete."));
+    ShowRunUnderWay();
     m_runs.run(
         [job = std::move(job), options = &m_liveOptions, log = &m_logFile, reporter = m_reporter, hold = m_runHold] {
             // The per-record counts reach the page's thread no faster than it can draw them.
@@ -484,7 +507,14 @@ void ExportPage::OnRunFinished(const ConversionOutcome &outcome)
     EndRun(outcome, {});
 }
 
-void ExportPage::EndRun(const ConversionOutcome &outcome, const QString &uploadSummary)
+void ExportPage::ShowRunUnderWay()
+{
+    m_runUnderWay = true;
+    m_btnConvert->setText(QStringLiteral("Stop"));
+    m_btnConvert->setToolTip(QStringLiteral("Stop the conversion; the files written so far stay complete."));
+}
+
+void ExportPage::ShowRunEnded()
 {
     m_btnHome->setEnabled(true);
     m_addressBook->setEnabled(true);
@@ -494,6 +524,11 @@ void ExportPage::EndRun(const ConversionOutcome &outcome, const QString &uploadS
     m_btnConvert->setToolTip(QStringLiteral("Click convert button to process conversion."));
     m_btnConvert->setEnabled(true);
     m_runWorkbook.reset();
+}
+
+void ExportPage::EndRun(const ConversionOutcome &outcome, const QString &uploadSummary)
+{
+    ShowRunEnded();
     if (outcome.status == ConversionOutcome::Status::WorkbookUnreadable) {
         Prompts::ShowMessage(this, outcome.message);
         return;
@@ -566,7 +601,13 @@ void ExportPage::OnCardUploaded(const CardUploadResult &result)
 void ExportPage::OnUploadEnded(const QString &summary)
 {
     m_logFile.Write(summary + QStringLiteral("\r\n"));
-    EndRun(m_convertedOutcome, summary);
+    if (!m_uploadOnly) {
+        EndRun(m_convertedOutcome, summary);
+        return;
+    }
+    // No files were written: the upload's own account is the ending.
+    ShowRunEnded();
+    Prompts::ShowMessage(this, summary);
 }
 
 void ExportPage::OnBack()

@@ -112,11 +112,15 @@ private:
     // Convert pressed while the run goes on: it ends after the contact being
     // written, the upload after the cards under way.
     void OnStop();
+    // Convert is Stop while the run goes on; and back.
+    void ShowRunUnderWay();
+    void ShowRunEnded();
 
     WizardState &m_state;
     const std::shared_ptr<const Workbook> m_workbook;
     // What the run under way converts and then uploads; null when it reads the file itself.
     std::shared_ptr<const Workbook> m_runWorkbook;
+    QCheckBox *m_checkWriteFiles = nullptr;
     QCheckBox *m_checkSaveBlank = nullptr;
     QComboBox *m_comboDateOrder = nullptr;
     QLineEdit *m_editGroup = nullptr;
@@ -141,6 +145,8 @@ private:
     bool m_uploadAfterRun = false;
     // This page's run or its upload goes on: Convert is Stop.
     bool m_runUnderWay = false;
+    // The contacts go to the address book only: no conversion, no files.
+    bool m_uploadOnly = false;
     // Read by the run's threads.
     std::atomic<bool> m_stopAsked{false};
     // The conversion's end, told once the upload after it has ended too.

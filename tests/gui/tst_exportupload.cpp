@@ -87,6 +87,8 @@ private slots:
     void init();
     void cleanup();
     void contactsGoToTheChosenAddressBookOnce();
+    void theAddressBookAloneGetsTheContactsAndNoFileIsWritten();
+    void withoutAnyDestinationNothingRuns();
     void convertWaitsForAnAddressBookAndAWrongPasswordIsTold();
     void changingTheAccountDropsTheBooksFound();
     void aServerGoneIsToldForFindAndForUpload();
@@ -225,6 +227,38 @@ bool tst_ExportUpload::ConvertAndWait()
     const qsizetype before = prompts().Messages().size();
     QTest::mouseClick(Control<QPushButton>("convert"), Qt::LeftButton);
     return QTest::qWaitFor([&] { return prompts().Messages().size() > before; }, 120000);
+}
+
+void tst_ExportUpload::theAddressBookAloneGetsTheContactsAndNoFileIsWritten()
+{
+    Prepare();
+    if (QTest::currentTestFailed())
+        return;
+    Control<QCheckBox>("writeFiles")->click();
+    QVERIFY(SignInAndChoose(QStringLiteral("Contacts")));
+    QVERIFY(ConvertAndWait());
+    QCOMPARE(prompts().MessageTexts(),
+             QStringList{QStringLiteral("Address book \"Contacts\": 12 uploaded, 0 already in the address book.")});
+    // Nothing in a folder to open.
+    QCOMPARE(prompts().Messages().constFirst().buttons, Prompts::Buttons::Ok);
+    QVERIFY(FilesIn(m_outDir->path()).isEmpty());
+    QCOMPARE(QDir(BookFolder(QStringLiteral("contacts"))).entryList({QStringLiteral("*.vcf")}).size(), 12);
+    QVERIFY(!wizard().State().m_bBusy);
+    QCOMPARE(Control<QPushButton>("convert")->text(), QStringLiteral("Convert"));
+    QVERIFY(Control<QPushButton>("home")->isEnabled());
+}
+
+void tst_ExportUpload::withoutAnyDestinationNothingRuns()
+{
+    Prepare();
+    if (QTest::currentTestFailed())
+        return;
+    Control<QCheckBox>("writeFiles")->click();
+    Control<QPushButton>("convert")->click();
+    QCOMPARE(prompts().MessageTexts(), QStringList{QStringLiteral("Choose where the contacts go: vCard files, an "
+                                                                  "address book, or both.")});
+    QVERIFY(!wizard().State().m_bBusy);
+    QVERIFY(FilesIn(m_outDir->path()).isEmpty());
 }
 
 void tst_ExportUpload::contactsGoToTheChosenAddressBookOnce()
