@@ -246,16 +246,31 @@ Number ReadNumber(const QString &typed, const PhoneOptions &options)
     bool valid = parsed && Passes(*parsed, Check::Valid);
     std::optional<PhoneNumber> number = valid || (parsed && Passes(*parsed, Check::Possible)) ? parsed : std::nullopt;
     if (valid && !options.region.isEmpty()) {
-        // A number cell valid as typed and with the + it may have lost
-        // ("491701234567" in Germany) is two numbers: nothing tells which.
         static const QRegularExpression kDigitsOnly(QStringLiteral("^\\d+$"));
         if (kDigitsOnly.match(text).hasMatch() && !text.startsWith(u'0')) {
+            const QString asTyped = E164(*parsed);
             if (const std::optional<PhoneNumber> plus = ParsedNumber(u'+' + text, options.region)) {
-                result.text = typed;
-                result.why.clear();
-                result.unreadable = true;
-                result.twoReadings = E164(*parsed) + QStringLiteral(" or ") + E164(*plus);
-                return result;
+                // A number cell valid as typed and with the + it may have lost
+                // ("491701234567" in Germany) is two numbers: nothing tells which.
+                if (E164(*plus) != asTyped) {
+                    result.text = typed;
+                    result.why.clear();
+                    result.unreadable = true;
+                    result.twoReadings = asTyped + QStringLiteral(" or ") + E164(*plus);
+                    return result;
+                }
+                // The library read the digits as a country code that lost its
+                // + ("447911123456" in Britain): one number, which dials only with it.
+                text = u'+' + text;
+                number = plus;
+                result.why.append(QStringLiteral("lost \"+\" put back"));
+            } else if (const std::optional<PhoneNumber> zero = ParsedNumber(u'0' + text, options.region);
+                       zero && E164(*zero) == asTyped) {
+                // The national number without the trunk 0 the sheet dropped
+                // ("7911123456" in Britain): no phone of the region dials it so.
+                text = u'0' + text;
+                number = zero;
+                result.why.append(QStringLiteral("lost \"0\" put back"));
             }
         }
     }

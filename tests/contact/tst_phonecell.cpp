@@ -99,6 +99,14 @@ void TestPhoneCell::shouldReadCell_data()
     row("Swiss trunk (0)", "CH", typed, "+41 (0)44 668 18 00", {"+41 44 668 18 00"}, {"+41446681800"}, true);
     row("number cell that lost its +", "", typed, "442079460958", {"+442079460958"}, {"+442079460958"}, true);
     row("number cell that lost its 0", "IT", typed, "612345678", {"0612345678"}, {"+390612345678"}, true);
+    // The library takes these digits for the national number itself, but
+    // no phone of the region dials them without the 0 the sheet dropped.
+    row("number cell that lost its trunk 0", "GB", typed, "7911123456", {"07911123456"}, {"+447911123456"}, true);
+    row("French number cell that lost its 0", "FR", typed, "612345678", {"0612345678"}, {"+33612345678"}, true);
+    row("German number cell that lost its 0", "DE", typed, "1701234567", {"01701234567"}, {"+491701234567"}, true);
+    // Read as typed and with a + it is the same number: one reading, not two.
+    row("number cell with the region's code that lost its +", "GB", typed, "447911123456", {"+447911123456"},
+        {"+447911123456"}, true);
     // The library reads it as a national number of Germany; with a + it
     // would be a mobile number: nothing tells which, so it stays, and is told.
     row("valid as typed and with a +: kept", "DE", typed, "491712345678", {"491712345678"}, {"+49491712345678"}, false,
