@@ -32,6 +32,14 @@ QByteArray ImageBytes(const QString &cell, const QString &baseFolder, QString &p
     const QString path = QDir::isAbsolutePath(cell) ? cell : QDir(baseFolder).filePath(cell);
     const QFileInfo info(path);
     if (!info.isFile()) {
+        // A small image's base64 is as short as a path: taken when no file
+        // has that name and the bytes are an image.
+        if (kBase64.match(cell).hasMatch()) {
+            QByteArray bytes = QByteArray::fromBase64(cell.toLatin1());
+            QBuffer buffer(&bytes);
+            if (buffer.open(QIODevice::ReadOnly) && !QImageReader::imageFormat(&buffer).isEmpty())
+                return bytes;
+        }
         problem = QStringLiteral("no image file \"%1\"").arg(path);
         return {};
     }

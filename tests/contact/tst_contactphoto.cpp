@@ -116,6 +116,8 @@ void TestContactPhoto::shouldReadEachFormAndKeepItSmall_data()
     QTest::newRow("data uri") << QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64())
                               << QSize(512, 384);
     QTest::newRow("bare base64") << QString::fromLatin1(Encoded(Marked(300, 600), "png").toBase64()) << QSize(256, 512);
+    // As short as a path: the 1 x 1 GIF's own base64.
+    QTest::newRow("bare base64 of a small icon") << "R0lGODlhAQABAIAAAAUEBAAAACwAAAAAAQABAAACAkQBADs=" << QSize(1, 1);
 }
 
 void TestContactPhoto::shouldReadEachFormAndKeepItSmall()
