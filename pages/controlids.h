@@ -84,6 +84,7 @@ inline constexpr ControlId kControlIds[] = {
     {Dialog::Export, "convert", 1002},
     {Dialog::Export, "exit", 1005},
     {Dialog::Export, "writeFiles", 1030},
+    {Dialog::Export, "cardPreview", 1031},
     {Dialog::Export, "ok", 1},
     {Dialog::Export, "cancel", 2},
 

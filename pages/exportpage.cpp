@@ -7,11 +7,13 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -19,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "contact/cellvalues.h"
+#include "convert/cardpreview.h"
 #include "convert/clock.h"
 #include "convert/conversionreporter.h"
 #include "convert/conversionrun.h"
@@ -262,8 +265,18 @@ void ExportPage::BuildControls()
     body->addLayout(counters);
     body->addWidget(m_progress);
     body->addWidget(new HeightTwin(m_addressBook, this));
-    // A taller window keeps the buttons at its foot.
-    body->addStretch(1);
+    // The first contact as the chosen version writes it; it takes the room a
+    // taller window gives, and none at the smallest size.
+    m_cardPreview = new QPlainTextEdit(this);
+    m_cardPreview->setObjectName(Named("cardPreview"));
+    m_cardPreview->setReadOnly(true);
+    m_cardPreview->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_cardPreview->setAccessibleName(QStringLiteral("First contact as it will be written"));
+    m_cardPreview->setToolTip(QStringLiteral("The first contact as the chosen version will write it"));
+    m_cardPreview->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_cardPreview->setMinimumHeight(0);
+    m_cardPreview->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    body->addWidget(m_cardPreview, 1);
     body->addLayout(buttonRow);
 
     connect(m_radioV21, &QRadioButton::clicked, this, &ExportPage::OnVersion21);
@@ -297,6 +310,7 @@ void ExportPage::OnInitDialog()
     m_progress->hide();
     setWindowTitle(AppInfo::kAppTitle);
     UpdateLiveOptions();
+    ShowCardPreview();
     m_btnBrowseFolder->setFocus();
 }
 
@@ -305,6 +319,8 @@ void ExportPage::SelectVersion(QRadioButton *chosen)
     for (QRadioButton *choice : {m_radioV21, m_radioV30, m_radioV40})
         choice->setChecked(choice == chosen);
     UpdateLiveOptions();
+    if (m_cardPreview)
+        ShowCardPreview();
 }
 
 void ExportPage::RememberChoices()
@@ -415,25 +431,11 @@ void ExportPage::OnConvert()
         return;
     }
     m_uploadOnly = false;
-    ConversionJob job;
-    job.excelPath = m_state.m_strExcelPath;
-    job.firstRecordRow = RunFirstRecordRow();
-    job.recordCount = RunRecordCount();
-    job.mappings = m_mappings;
-    job.columnNames = ColumnNames();
     // The upload after the conversion sends the contacts into the same groups.
     m_runGroups = SplitCategories(m_editGroup->text());
-    job.groups = m_runGroups;
-    job.photoFolder = QFileInfo(m_state.m_strExcelPath).absolutePath();
     // The upload goes on with what the conversion read, even if the file is saved meanwhile.
     m_runWorkbook = currentWorkbook();
-    job.workbook = m_runWorkbook;
-    job.clock = &RunClock();
-    job.phones = RunPhoneOptions();
-    job.dateReading = RunDateReading();
-    job.openOptions.sheet = m_state.m_sheetName;
-    // The rows, columns and sheets the scan left out go into the run's summary.
-    job.summary = LeftOutNotes::summary(m_state);
+    ConversionJob job = RunJob(m_runWorkbook);
     m_stopAsked.store(false);
     job.stopRequested = &m_stopAsked;
     // Set here, not by the worker, so that a second press before the worker
@@ -451,6 +453,34 @@ void ExportPage::OnConvert()
             HoldingSink held(throttled, hold);
             RunConversion(job, *options, log, held);
         });
+}
+
+ConversionJob ExportPage::RunJob(std::shared_ptr<const Workbook> workbook) const
+{
+    ConversionJob job;
+    job.excelPath = m_state.m_strExcelPath;
+    job.firstRecordRow = RunFirstRecordRow();
+    job.recordCount = RunRecordCount();
+    job.mappings = m_mappings;
+    job.columnNames = ColumnNames();
+    job.groups = SplitCategories(m_editGroup->text());
+    job.photoFolder = QFileInfo(m_state.m_strExcelPath).absolutePath();
+    job.workbook = std::move(workbook);
+    job.clock = &RunClock();
+    job.phones = RunPhoneOptions();
+    job.dateReading = RunDateReading();
+    job.openOptions.sheet = m_state.m_sheetName;
+    // The rows, columns and sheets the scan left out go into the run's summary.
+    job.summary = LeftOutNotes::summary(m_state);
+    return job;
+}
+
+void ExportPage::ShowCardPreview()
+{
+    // Only over the workbook the scan read: a preview must not open a file on the page's thread.
+    const std::shared_ptr<const Workbook> workbook = currentWorkbook();
+    const QString card = workbook ? FirstCardPreview(RunJob(workbook), m_liveOptions.Current().version) : QString();
+    m_cardPreview->setPlainText(card.isEmpty() ? QStringLiteral("(no contact to show)") : card);
 }
 
 std::shared_ptr<const Workbook> ExportPage::currentWorkbook() const

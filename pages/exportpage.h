@@ -17,12 +17,14 @@ class AddressBookBox;
 class Clock;
 class PhoneRegionChoice;
 class ConversionReporter;
+struct ConversionJob;
 struct CardUploadResult;
 
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QProgressBar;
+class QPlainTextEdit;
 class QRadioButton;
 class Workbook;
 struct WizardState;
@@ -115,12 +117,17 @@ private:
     // Convert is Stop while the run goes on; and back.
     void ShowRunUnderWay();
     void ShowRunEnded();
+    // The job a run over the workbook is: the pairs, the page's choices, the scan's rows.
+    [[nodiscard]] ConversionJob RunJob(std::shared_ptr<const Workbook> workbook) const;
+    // The first contact as the chosen version writes it, in the preview.
+    void ShowCardPreview();
 
     WizardState &m_state;
     const std::shared_ptr<const Workbook> m_workbook;
     // What the run under way converts and then uploads; null when it reads the file itself.
     std::shared_ptr<const Workbook> m_runWorkbook;
     QCheckBox *m_checkWriteFiles = nullptr;
+    QPlainTextEdit *m_cardPreview = nullptr;
     QCheckBox *m_checkSaveBlank = nullptr;
     QComboBox *m_comboDateOrder = nullptr;
     QLineEdit *m_editGroup = nullptr;

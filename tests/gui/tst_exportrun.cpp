@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
 #include <QProgressBar>
@@ -102,6 +103,8 @@ private slots:
     void openFolderShouldOpenTheOutputFolderOrSayWhereItIs();
     void pageAndCommandLineShouldWriteTheSameFiles();
     void groupLabelAndOtherColumnsShouldReachTheCards();
+    void previewShouldBeTheFirstCardTheRunWrites_data();
+    void previewShouldBeTheFirstCardTheRunWrites();
 
 private:
     template <typename T>
@@ -808,6 +811,35 @@ void tst_ExportRun::summaryShouldNameTheSheetsNotRead()
     const Prompts::Message &told = prompts().Messages().constFirst();
     QVERIFY2(told.text.contains(QStringLiteral("2 other sheets were not read: \"Members\", \"Old Members\"")),
              qPrintable(told.text));
+}
+
+void tst_ExportRun::previewShouldBeTheFirstCardTheRunWrites_data()
+{
+    QTest::addColumn<QByteArray>("version");
+    QTest::newRow("2.1") << QByteArray("version21");
+    QTest::newRow("3.0") << QByteArray("version30");
+    QTest::newRow("4.0") << QByteArray("version40");
+}
+
+void tst_ExportRun::previewShouldBeTheFirstCardTheRunWrites()
+{
+    QFETCH(QByteArray, version);
+    // Ann, four blank rows, Bob: the blank rows written as contacts would not be the first contact.
+    Prepare(QStringLiteral("four_blank_rows.xlsx"), {{0, 0}, {1, 8}});
+    if (QTest::currentTestFailed())
+        return;
+    auto *preview = Control<QPlainTextEdit>("cardPreview");
+    QVERIFY(preview->isReadOnly());
+    const QString before = preview->toPlainText();
+    Choose({true, false, version.constData()});
+    // Changed with the version (2.1 is the first page's own).
+    if (version != "version21")
+        QVERIFY(preview->toPlainText() != before);
+    QVERIFY(ConvertAndWait());
+    const QString written = QString::fromUtf8(ReadFile(m_outDir->filePath(QStringLiteral("All Contacts.vcf"))));
+    const QString firstCard = written.left(written.indexOf(QLatin1String("END:VCARD")) + 9);
+    QVERIFY2(firstCard.contains(QLatin1String("Ann")), qPrintable(firstCard));
+    QCOMPARE(preview->toPlainText(), QString(firstCard).replace(QLatin1String("\r\n"), QLatin1String("\n")));
 }
 
 LUMORA_GUI_TEST_MAIN(tst_ExportRun)
