@@ -283,9 +283,23 @@ Number ReadNumber(const QString &typed, const PhoneOptions &options)
                                                          : QStringLiteral("lost \"0\" put back"));
         }
     }
+    static const QRegularExpression kLetters(QStringLiteral("[^\\d\\s()+\\-./#*]"));
+    if (!number && options.region.isEmpty()) {
+        // Without a region the library reads no national number, nor its
+        // extension; left on, Android glues the extension onto the number.
+        static const QRegularExpression kExtension(
+            QStringLiteral(
+                "^(.*\\d[\\s()]*?)\\s*(?:;\\s*ext=|,?\\s*(?:ext\\.?|extn\\.?|extension|x)\\s*)(\\d{1,7})#?$"),
+            QRegularExpression::CaseInsensitiveOption);
+        if (const QRegularExpressionMatch extension = kExtension.match(text);
+            extension.hasMatch() && !extension.captured(1).contains(kLetters) && !text.contains(kInternational)) {
+            result.text = extension.captured(1).trimmed() + u'p' + extension.captured(2) + tail;
+            result.why.append(QStringLiteral("extension kept apart after a pause"));
+            return result;
+        }
+    }
     if (!number) {
         // Without a region a national number cannot be checked: kept, unremarked.
-        static const QRegularExpression kLetters(QStringLiteral("[^\\d\\s()+\\-./#*]"));
         result.unreadable = !options.region.isEmpty() || text.contains(kInternational) || text.contains(kLetters);
         // What is not read as a number is not rewritten either.
         result.text = typed;

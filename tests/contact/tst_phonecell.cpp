@@ -115,6 +115,11 @@ void TestPhoneCell::shouldReadCell_data()
         {"491712345678"}, {"+49491712345678"}, false, true);
     row("a leading 0 is not lost", "US", typed, "04155550001", {"04155550001"}, {""}, false, true);
     row("national number without a region: kept, unremarked", "", typed, "030 1234567", {"030 1234567"}, {""}, false);
+    // Read by no library without a region, but its extension still comes apart.
+    row("extension without a region", "", typed, "555.987.6543 ext. 12", {"555.987.6543p12"}, {""}, true);
+    row("x extension without a region", "", typed, "(201) 555-0123 x305", {"(201) 555-0123p305"}, {""}, true);
+    row(";ext= without a region", "", typed, "201-555-0123;ext=7", {"201-555-0123p7"}, {""}, true);
+    row("words before an x without a region: not read", "", typed, "Room 12 x 4", {"Room 12 x 4"}, {""}, false, true);
     row("(0) after the 00 of a region's international prefix", "DE", typed, "0049 (0)30 1234-567", {"0049 30 1234-567"},
         {"+49301234567"}, true);
     row("00 without a region: not read, not rewritten", "", typed, "0049 (0)30 1234-567", {"0049 (0)30 1234-567"}, {""},
