@@ -19,6 +19,8 @@ struct ControlId {
 inline constexpr ControlId kControlIds[] = {
     {Dialog::Source, "sourcePage", 102},
     {Dialog::Source, "sourcePath", 1009},
+    {Dialog::Source, "encodingLabel", 1041},
+    {Dialog::Source, "textEncoding", 1042},
     {Dialog::Source, "browse", 1000},
     {Dialog::Source, "standardMode", 1017},
     {Dialog::Source, "advanceMode", 1018},

@@ -470,6 +470,7 @@ ConversionJob ExportPage::RunJob(std::shared_ptr<const Workbook> workbook) const
     job.phones = RunPhoneOptions();
     job.dateReading = RunDateReading();
     job.openOptions.sheet = m_state.m_sheetName;
+    job.openOptions.textEncoding = m_state.m_textEncoding;
     // The rows, columns and sheets the scan left out go into the run's summary.
     job.summary = LeftOutNotes::summary(m_state);
     return job;
@@ -612,6 +613,7 @@ void ExportPage::StartUpload()
     params.workbook = m_runWorkbook;
     params.workbookPath = m_state.m_strExcelPath;
     params.openOptions.sheet = m_state.m_sheetName;
+    params.openOptions.textEncoding = m_state.m_textEncoding;
     params.firstRecordRow = RunFirstRecordRow();
     params.recordCount = RunRecordCount();
     params.mappings = m_mappings;

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -36,6 +37,7 @@
 #include "pages/previewmodel.h"
 #include "pages/rememberedchoices.h"
 #include "pages/scanreporter.h"
+#include "pages/textencodingchoice.h"
 #include "pages/userprompts.h"
 #include "pages/wizardstate.h"
 #include "pages/workbookdrop.h"
@@ -155,10 +157,22 @@ void SourcePage::BuildControls()
     m_labelSheet->setBuddy(m_comboSheet);
     m_labelSheet->hide();
     m_comboSheet->hide();
+    // Shown for delimited text only: a workbook says its own encoding.
+    m_labelEncoding = new QLabel(QStringLiteral("Encoding:"), source);
+    m_labelEncoding->setObjectName(Named("encodingLabel"));
+    m_comboEncoding = new TextEncodingChoice(source);
+    m_comboEncoding->setObjectName(Named("textEncoding"));
+    m_comboEncoding->setToolTip(QStringLiteral("The encoding of a text file that does not say its own."));
+    m_labelEncoding->setBuddy(m_comboEncoding);
+    m_labelEncoding->hide();
+    m_comboEncoding->hide();
     auto *pathRow = new QHBoxLayout;
     pathRow->setSpacing(6);
     pathRow->addWidget(m_editPath);
     pathRow->addWidget(m_btnBrowse);
+    pathRow->addSpacing(6);
+    pathRow->addWidget(m_labelEncoding);
+    pathRow->addWidget(m_comboEncoding);
     pathRow->addSpacing(6);
     pathRow->addWidget(m_labelSheet);
     pathRow->addWidget(m_comboSheet);
@@ -249,6 +263,12 @@ void SourcePage::BuildControls()
     body->addLayout(buttonRow);
 
     connect(m_btnBrowse, &QPushButton::clicked, this, &SourcePage::OnBrowse);
+    connect(m_comboEncoding, &QComboBox::activated, this, [this] {
+        if (m_comboEncoding->Chosen() == m_state.m_textEncoding)
+            return;
+        InvalidateScan();
+        m_state.m_textEncoding = m_comboEncoding->Chosen();
+    });
     // Leaving the box takes what was typed; Enter does too (OnEnterKey).
     connect(m_editPath, &QLineEdit::editingFinished, this, &SourcePage::TakeTypedPath);
     connect(m_radioStandard, &QRadioButton::clicked, this, &SourcePage::OnStandardMode);
@@ -395,6 +415,17 @@ void SourcePage::ChooseWorkbook(const QString &path)
         // A row or sheet chosen for one workbook says nothing of another.
         forgetSheets();
     }
+    if (path != m_state.m_strExcelPath) {
+        // Another file: read as its own bytes say until the user says otherwise.
+        m_state.m_textEncoding.clear();
+        const bool delimited = TextEncodingChoice::IsDelimitedText(path);
+        if (delimited) {
+            const QSignalBlocker quiet(m_comboEncoding);
+            m_comboEncoding->ShowFor(path);
+        }
+        m_labelEncoding->setVisible(delimited);
+        m_comboEncoding->setVisible(delimited);
+    }
     m_editPath->setText(path);
     m_state.m_strExcelPath = path;
     Remember(Choice::SourceFolder, QFileInfo(path).absolutePath());
@@ -507,6 +538,7 @@ void SourcePage::OnProcessFile()
                       SheetScanParams{m_state.m_bAdvanceMode, m_state.m_bFirstRowHasNames, m_state.m_nColumnCount,
                                       m_state.m_headerRow, m_state.m_allRows, m_state.m_allColumns}};
     params.openOptions.sheet = m_state.m_sheetName;
+    params.openOptions.textEncoding = m_state.m_textEncoding;
     m_scans.run(
         [reporter = m_scanReporter, params = std::move(params), hold = m_scanHold, stop = &m_scans.stopFlag()] {
             PreviewScanSink sink(reporter, FirstRecordRow(params.layout), hold);
@@ -553,6 +585,8 @@ void SourcePage::ResetForHome()
     forgetSheets();
     // Home starts again from no workbook, whatever the state still holds.
     m_editStatus->setText(kStatusSelectFile);
+    m_labelEncoding->hide();
+    m_comboEncoding->hide();
 }
 
 void SourcePage::forgetSheets()

@@ -20,6 +20,7 @@ class QProgressBar;
 class QRadioButton;
 class QTableView;
 class ScanReporter;
+class TextEncodingChoice;
 struct WizardState;
 
 // The first page and the program's main window: the user picks a workbook,
@@ -128,6 +129,8 @@ private:
 
     WizardState &m_state;
     QLineEdit *m_editPath = nullptr;
+    QLabel *m_labelEncoding = nullptr;
+    TextEncodingChoice *m_comboEncoding = nullptr;
     QPushButton *m_btnBrowse = nullptr;
     QRadioButton *m_radioStandard = nullptr;
     QRadioButton *m_radioAdvance = nullptr;

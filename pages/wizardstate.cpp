@@ -12,6 +12,7 @@ void WizardState::ResetToStart()
     FillCatalogue(m_vcardFields);
     m_nRecordCount = 0;
     m_sheetName.clear();
+    m_textEncoding.clear();
     m_sheets.clear();
     m_sheetIndex = 0;
     m_suggestedSheet.clear();

@@ -25,6 +25,8 @@ struct WizardState {
     std::uint32_t m_suggestedHeaderRow = 0;
     // The sheet the scan reads, by name; empty for the first sheet.
     QString m_sheetName;
+    // The encoding a delimited text file is read in; empty: as detected.
+    QString m_textEncoding;
     // The workbook's sheets as the last scan found them, and the place of
     // the one it read; empty before a scan of this workbook.
     SheetList m_sheets;

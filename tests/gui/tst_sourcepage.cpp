@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStringEncoder>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -29,6 +30,7 @@
 #include "pages/productsettings.h"
 #include "pages/scriptedprompts.h"
 #include "pages/sourcepage.h"
+#include "pages/textencodingchoice.h"
 #include "pages/wizardcontroller.h"
 #include "pagetestsupport.h"
 
@@ -67,6 +69,7 @@ private slots:
     void typedPathShouldBeTakenOrNamedInAMessage_data();
     void typedPathShouldBeTakenOrNamedInAMessage();
     void statusLineShouldTellWhereThePageStands();
+    void textFileShouldBeReadInTheEncodingChosen();
 
     void shouldOpenAsTheControlsTableSays();
     void modeButtonsShouldSwitchTheOptionsAndTheState();
@@ -1090,6 +1093,51 @@ void tst_SourcePage::statusLineShouldTellWhereThePageStands()
     ControlOf<QPushButton>(wizard().Export(), "home")->click();
     QVERIFY(m_page->isVisible());
     QCOMPARE(status->text(), kStatusSelect);
+}
+
+void tst_SourcePage::textFileShouldBeReadInTheEncodingChosen()
+{
+    // A Shift_JIS export without a byte-order mark: not UTF-8, so read as windows-1252 at first.
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("names.csv"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QStringEncoder shiftJis("Shift_JIS");
+    QVERIFY(shiftJis.isValid());
+    file.write(shiftJis.encode(QStringLiteral("名前,メール\r\n山田太郎,yamada@example.jp\r\n")));
+    file.close();
+
+    auto *encoding = Control<QComboBox>("textEncoding");
+    QVERIFY(!encoding->isVisibleTo(m_page));
+    Choose(path);
+    QVERIFY(encoding->isVisibleTo(m_page));
+    QCOMPARE(encoding->itemText(0), QStringLiteral("Detected"));
+    QCOMPARE(TextEncodingChoice::DetectedEncoding(path), QStringLiteral("windows-1252"));
+    encoding->showPopup();
+    QCOMPARE(encoding->itemText(0), QStringLiteral("Detected (windows-1252)"));
+    encoding->hidePopup();
+    for (const char *name : {"UTF-8", "UTF-16LE", "windows-1251", "ISO-8859-1", "Shift_JIS", "EUC-JP", "GB18030",
+                             "Big5", "EUC-KR", "KOI8-R"})
+        QVERIFY2(encoding->findData(QLatin1String(name)) > 0, name);
+    Click("processFile");
+    QVERIFY(WaitForMessages(1));
+    QVERIFY(m_page->Preview().headerData(0, Qt::Horizontal, Qt::DisplayRole).toString() != QStringLiteral("名前"));
+
+    // Chosen: the scan goes, and the next one reads the names.
+    encoding->setCurrentIndex(encoding->findData(QStringLiteral("Shift_JIS")));
+    emit encoding->activated(encoding->currentIndex());
+    QVERIFY(!Control<QPushButton>("next")->isEnabled());
+    QCOMPARE(state().m_textEncoding, QStringLiteral("Shift_JIS"));
+    prompts().Clear();
+    Click("processFile");
+    QVERIFY(WaitForMessages(1));
+    QCOMPARE(m_page->Preview().headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("名前"));
+    QCOMPARE(m_page->Preview().data(m_page->Preview().index(0, 0)).toString(), QStringLiteral("山田太郎"));
+
+    // A workbook says its own encoding: no choice for it.
+    Choose(FixturePath(QStringLiteral("contacts.xlsx")));
+    QVERIFY(!encoding->isVisibleTo(m_page));
+    QVERIFY(state().m_textEncoding.isEmpty());
 }
 
 LUMORA_GUI_TEST_MAIN(tst_SourcePage)
