@@ -1,36 +1,26 @@
 #include "convert/cardpreview.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-
-#include <algorithm>
+#include <QStringDecoder>
 
 #include "convert/conversionrun.h"
+#include "convert/runcard.h"
+#include "vcard/ansiencoder.h"
 
-namespace {
-// Enough rows to get past a few blank ones at the top.
-constexpr std::uint32_t kRowsLookedAt = 20;
-} // namespace
-
-QString FirstCardPreview(const ConversionJob &job, VCardVersion version)
+QString FirstCardPreview(const ConversionJob &job, VCardVersion version, bool saveBlank)
 {
-    const QTemporaryDir folder;
-    if (!folder.isValid())
+    if (!job.workbook)
         return {};
-    ConversionJob first = job;
-    first.recordCount = std::min(job.recordCount, kRowsLookedAt);
-    first.stopRequested = nullptr;
-    ConversionOptions options;
-    options.outputFolder = folder.path();
-    options.singleFile = true;
-    options.version = version;
-    ConversionSink quiet;
-    RunConversion(first, LiveConversionOptions(options), nullptr, quiet);
-    QFile written(QDir(folder.path()).filePath(QStringLiteral("All Contacts.vcf")));
-    if (!written.open(QIODevice::ReadOnly))
-        return {};
-    const QString text = QString::fromUtf8(written.readAll());
-    const qsizetype end = text.indexOf(QLatin1String("END:VCARD"));
-    return end < 0 ? QString() : text.left(end + 9);
+    // The run's own encoder: a 2.1 card's values are in the locale's character set.
+    const AnsiEncoder ansi = AnsiEncoder::FromLocale();
+    const QByteArray card = FirstRunCard(job, *job.workbook, version, saveBlank, ansi);
+    QString text;
+    if (version == VCardVersion::V21 && ansi.CharsetName() != "UTF-8") {
+        QStringDecoder decoder(ansi.CharsetName().constData());
+        if (decoder.isValid())
+            text = decoder.decode(card);
+    }
+    if (text.isEmpty())
+        text = QString::fromUtf8(card);
+    // As a text box shows it: the lines apart, not CRLF-ended.
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed();
 }

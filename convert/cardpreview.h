@@ -7,7 +7,8 @@
 struct ConversionJob;
 
 // The first contact of the job as a conversion in that version writes it,
-// "BEGIN:VCARD" through "END:VCARD": the real run over the first records
-// into a folder of its own, which then goes. Blank rows are passed over;
-// empty when none of the first rows is a contact or the run cannot write.
-[[nodiscard]] QString FirstCardPreview(const ConversionJob &job, VCardVersion version);
+// "BEGIN:VCARD" through "END:VCARD": read and composed by the run's own code
+// from job.workbook, its dates in the orders the whole run reads them in.
+// Blank rows are passed over unless they are saved; empty without a
+// workbook or when the run writes no card.
+[[nodiscard]] QString FirstCardPreview(const ConversionJob &job, VCardVersion version, bool saveBlank);

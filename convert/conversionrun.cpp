@@ -16,6 +16,7 @@
 #include "convert/datecolumns.h"
 #include "convert/orderedwork.h"
 #include "convert/outputfolder.h"
+#include "convert/runcard.h"
 #include "convert/singlefileoutput.h"
 #include "convert/unpairedcolumns.h"
 #include "convert/workpool.h"
@@ -132,16 +133,11 @@ private:
         read.notes.clear();
         read.photoRead = false;
         read.contact.reset();
-        const std::uint32_t row = m_job.firstRecordRow + record - 1;
-        read.blank = AssignRow(workbook, row, m_job.mappings, read.contact) == std::uint32_t(m_job.mappings.size());
-        read.dateOrders = m_dates->settle(workbook, row, read.contact);
-        m_unpaired.countRow(workbook, row);
-        JoinGroups(read.contact, m_job.groups);
-        read.groups.clear();
-        if (WritesGroupCards(m_job.groupsAs))
-            read.groups = SplitCategories(read.contact.value(Field::Categories));
-        if (!WritesCategories(m_job.groupsAs))
-            read.contact.setValue(Field::Categories, {});
+        RunRecordRead contact = ReadRunRecord(workbook, m_job, *m_dates, record, read.contact);
+        read.blank = contact.blank;
+        read.dateOrders = std::move(contact.dateOrders);
+        read.groups = std::move(contact.groups);
+        m_unpaired.countRow(workbook, m_job.firstRecordRow + record - 1);
         read.baseName = ContactBaseName(read.contact, record);
         if (m_batch->used == kBatchSize)
             SubmitBatch();
@@ -189,25 +185,19 @@ private:
         return batch;
     }
 
-    // The numbers are read in a copy: the contact keeps its cells for a
-    // composition in another version.
     void Compose(ReadRecord &read, const ContactRecord &contact, VCardVersion version) const
     {
         read.composed = true;
         read.version = version;
-        ContactRecord dialable = contact;
         if (!read.photoRead) {
             read.photo = ReadContactPhoto(contact.value(Field::Photo), m_job.photoFolder);
             read.photoRead = true;
         }
-        dialable.setPhoto(read.photo.jpeg, m_job.photoUrls ? read.photo.url : QString());
-        const PhoneFieldsReport phones = ReadPhoneFields(dialable, m_job.phones);
-        // The UID an upload of the contact gives its card, so a book that
-        // syncs the files recognises the cards it already holds.
-        read.uid = ContactUid(dialable, m_job.phones.region);
-        read.entry = ComposeVCard(dialable, version, m_ansi, read.uid);
-        read.notes = DatesNotWritten(dialable, version);
-        read.phones = phones;
+        RunCard card = ComposeRunCard(contact, read.photo, m_job, version, m_ansi);
+        read.uid = std::move(card.uid);
+        read.entry = std::move(card.entry);
+        read.notes = std::move(card.notes);
+        read.phones = std::move(card.phones);
     }
 
     // On the writing thread, in record order: reads the options for each

@@ -285,6 +285,11 @@ void ExportPage::BuildControls()
     for (QCheckBox *check : {m_checkSaveBlank, m_checkSingleFile})
         connect(check, &QCheckBox::toggled, this, &ExportPage::UpdateLiveOptions);
     connect(m_editFolder, &QLineEdit::textChanged, this, &ExportPage::UpdateLiveOptions);
+    // Every choice that changes what a card holds shows the card again.
+    connect(m_checkSaveBlank, &QCheckBox::toggled, this, &ExportPage::ShowCardPreview);
+    connect(m_phoneRegion, &QComboBox::currentIndexChanged, this, &ExportPage::ShowCardPreview);
+    connect(m_comboDateOrder, &QComboBox::currentIndexChanged, this, &ExportPage::ShowCardPreview);
+    connect(m_editGroup, &QLineEdit::textChanged, this, &ExportPage::ShowCardPreview);
     connect(m_checkSingleFile, &QCheckBox::clicked, this, &ExportPage::RememberChoices);
     connect(m_btnBrowseFolder, &QPushButton::clicked, this, &ExportPage::OnBrowseFolder);
     connect(m_btnHome, &QPushButton::clicked, this, &ExportPage::OnHome);
@@ -480,7 +485,9 @@ void ExportPage::ShowCardPreview()
 {
     // Only over the workbook the scan read: a preview must not open a file on the page's thread.
     const std::shared_ptr<const Workbook> workbook = currentWorkbook();
-    const QString card = workbook ? FirstCardPreview(RunJob(workbook), m_liveOptions.Current().version) : QString();
+    const QString card =
+        workbook ? FirstCardPreview(RunJob(workbook), m_liveOptions.Current().version, m_checkSaveBlank->isChecked())
+                 : QString();
     m_cardPreview->setPlainText(card.isEmpty() ? QStringLiteral("(no contact to show)") : card);
 }
 
