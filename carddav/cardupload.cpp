@@ -10,6 +10,10 @@ void UploadCounts::Count(const CardUploadResult &result)
     case CardUploadResult::Outcome::Uploaded:
         ++uploaded;
         break;
+    case CardUploadResult::Outcome::Updated:
+        ++uploaded;
+        ++updated;
+        break;
     case CardUploadResult::Outcome::AlreadyThere:
         ++alreadyThere;
         break;
@@ -26,6 +30,8 @@ QString UploadLogLine(const CardUploadResult &result)
     switch (result.outcome) {
     case CardUploadResult::Outcome::Uploaded:
         return contact + QStringLiteral(" uploaded");
+    case CardUploadResult::Outcome::Updated:
+        return contact + QStringLiteral(" updated in the address book");
     case CardUploadResult::Outcome::AlreadyThere:
         return contact + QStringLiteral(" already in the address book");
     case CardUploadResult::Outcome::NotUploaded:

@@ -2,6 +2,7 @@
 
 #include "carddav/davsession.h"
 #include "carddav/davxml.h"
+#include "contact/contactidentity.h"
 
 namespace {
 // Refusals that hold for the whole address book, whichever card is sent.
@@ -71,9 +72,45 @@ void CardUploader::Start()
                               DavXml::PropfindBody({DavXml::Name(DavXml::kDav, "resourcetype")}),
                               {{"Depth", "0"}, {"Content-Type", "application/xml; charset=utf-8"}}},
                    [this](const DavReply &reply) {
-                       m_probing = false;
-                       if (!reply.Succeeded())
+                       if (!reply.Succeeded()) {
+                           m_probing = false;
                            GiveUp(reply.stopped ? QString::fromLatin1(kStoppedReason) : DescribeFailure(reply));
+                           Pump();
+                           return;
+                       }
+                       ReadExistingCards();
+                   });
+}
+
+void CardUploader::ReadExistingCards()
+{
+    m_session.Send(DavRequest{"REPORT",
+                              m_addressBook,
+                              DavXml::EveryCardQueryBody(),
+                              {{"Depth", "1"}, {"Content-Type", "application/xml; charset=utf-8"}},
+                              kListingAnswerBytes},
+                   [this](const DavReply &reply) {
+                       m_probing = false;
+                       if (reply.stopped) {
+                           GiveUp(QString::fromLatin1(kStoppedReason));
+                       } else if (reply.status == 207 && reply.cutOff.isEmpty()) {
+                           ExistingCards existing;
+                           const bool read =
+                               DavXml::ForEachResponse(reply.body, 1000000, [&](DavXml::Response &&response) {
+                                   const auto data =
+                                       response.properties.constFind(DavXml::Name(DavXml::kCardDav, "address-data"));
+                                   if (data == response.properties.cend() || data->text.isEmpty())
+                                       return;
+                                   const QByteArray card = data->text.toUtf8();
+                                   existing.add(ExistingCards::Card{
+                                       m_addressBook.resolved(QUrl::fromEncoded(response.href.toUtf8())),
+                                       response.properties.value(DavXml::Name(DavXml::kDav, "getetag")).text.toUtf8(),
+                                       ComparableCardText(card), ReadCardFacts(card, m_settings.phoneRegion)});
+                               });
+                           // Half a listing could hide a card: then none is believed.
+                           if (read)
+                               m_existing = std::move(existing);
+                       }
                        Pump();
                    });
 }
@@ -89,7 +126,37 @@ void CardUploader::Stop()
 
 QUrl CardUploader::ResourceUrl(const OutgoingCard &card) const
 {
+    if (!card.target.isEmpty())
+        return card.target;
     return m_addressBook.resolved(QUrl(QUrl::toPercentEncoding(card.uid) + QStringLiteral(".vcf")));
+}
+
+CardUploader::Plan CardUploader::Settle(OutgoingCard &card, QByteArray &ifMatch)
+{
+    const QByteArray said = ComparableCardText(card.data);
+    const auto sent = m_sentUids.constFind(card.uid);
+    if (sent != m_sentUids.cend() && *sent == said)
+        return Plan::LeaveAlone;
+    // A second contact of the identity, or one whose card another contact
+    // of the run found by its name: a card of its own, not that one again.
+    if (sent != m_sentUids.cend() || m_existing.claimedAlready(card.uid)) {
+        card.uid = RepeatedContactUid(card.uid, ++m_repeats[card.uid]);
+        card.data = WithCardUid(card.data, card.uid);
+    }
+    m_sentUids.insert(card.uid, ComparableCardText(card.data));
+    CardFacts facts = ReadCardFacts(card.data, m_settings.phoneRegion);
+    facts.uid = card.uid;
+    const std::optional<ExistingCards::Card> existing = m_existing.claim(facts, !card.group.isEmpty());
+    if (!existing)
+        return Plan::Create;
+    // The card keeps the UID it has, which other programs know it by.
+    if (!existing->facts.uid.isEmpty() && existing->facts.uid != card.uid)
+        card.data = WithCardUid(card.data, existing->facts.uid);
+    card.target = existing->url;
+    if (!m_settings.update || existing->etag.isEmpty() || ComparableCardText(card.data) == existing->comparableText)
+        return Plan::LeaveAlone;
+    ifMatch = existing->etag;
+    return Plan::Replace;
 }
 
 void CardUploader::Pump()
@@ -112,7 +179,16 @@ void CardUploader::Pump()
             continue;
         }
         ++m_inFlight;
-        Put(*card, {}, 0);
+        QByteArray ifMatch;
+        switch (Settle(*card, ifMatch)) {
+        case Plan::LeaveAlone:
+            Report(*card, CardUploadResult::Outcome::AlreadyThere);
+            continue;
+        case Plan::Create:
+        case Plan::Replace:
+            break;
+        }
+        Put(*card, ifMatch, 0);
     }
     m_pumping = false;
     Flush();
@@ -151,7 +227,7 @@ void CardUploader::OnPutReply(const OutgoingCard &card, bool replacing, int conf
 {
     if (Stored(reply)) {
         m_transportFailuresInRow = 0;
-        Report(card, CardUploadResult::Outcome::Uploaded);
+        Report(card, replacing ? CardUploadResult::Outcome::Updated : CardUploadResult::Outcome::Uploaded);
         return;
     }
     if (reply.stopped) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "carddav/cardupload.h"
+#include "carddav/existingcards.h"
 
 #include <QObject>
 #include <QUrl>
@@ -13,15 +14,21 @@ class DavSession;
 struct DavReply;
 
 struct UploaderSettings {
-    // Replace a card already there (If-Match with its ETag) instead of
-    // leaving it alone.
-    bool update = false;
+    // Replace a contact's card already there that differs from the sheet's
+    // (If-Match with its ETag) instead of leaving it alone.
+    bool update = true;
     // Requests in flight at once, over the session's kept-alive connections.
     int maxInFlight = 6;
+    // The region numbers without a country code are of, to compare them
+    // with the numbers of the cards already there.
+    QString phoneRegion;
 };
 
-// Sends cards to one address book, each as its own resource, never
-// overwriting a card unless asked to update. Pulls the next card from the
+// Sends cards to one address book, each as its own resource. The cards
+// already there are read first: a contact whose card is there (the same UID,
+// or the same name with an e-mail address or number in common) replaces it
+// where it is, when asked to update and it differs, instead of becoming a
+// second card; a card is never overwritten unseen. Pulls the next card from the
 // source whenever a request finishes, so only the cards in flight are held.
 // Runs on the session's event loop.
 class CardUploader final : public QObject {
@@ -46,7 +53,13 @@ signals:
     void Finished();
 
 private:
+    // Reads the address book's cards; without them (a server that cannot
+    // list them) only the UIDs find a contact's card.
+    void ReadExistingCards();
     void Pump();
+    enum class Plan { Create, Replace, LeaveAlone };
+    // Where the card goes, with the version it replaces.
+    Plan Settle(OutgoingCard &card, QByteArray &ifMatch);
     // conflicts: the 412s this card's replacement has met so far.
     void Put(const OutgoingCard &card, const QByteArray &ifMatch, int conflicts);
     void OnPutReply(const OutgoingCard &card, bool replacing, int conflicts, const DavReply &reply);
@@ -57,6 +70,13 @@ private:
     // book, server unreachable): the rest are reported with it, unsent.
     void GiveUp(const QString &reason);
     [[nodiscard]] QUrl ResourceUrl(const OutgoingCard &card) const;
+
+    ExistingCards m_existing;
+    // The run's UIDs so far, with the card sent for each: a second contact
+    // of the same identity is the same card when it says the same, else a
+    // card of its own.
+    QHash<QString, QByteArray> m_sentUids;
+    QHash<QString, int> m_repeats;
 
     DavSession &m_session;
     QUrl m_addressBook;

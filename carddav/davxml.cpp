@@ -193,15 +193,35 @@ QByteArray PropfindBody(const QStringList &properties)
     return body;
 }
 
+namespace {
+// The etag and the card, which a report asks of each card.
+void WriteCardProperties(QXmlStreamWriter &writer)
+{
+    writer.writeStartElement(QLatin1String(kDav), QStringLiteral("prop"));
+    WriteNamed(writer, Name(kDav, "getetag"));
+    WriteNamed(writer, Name(kCardDav, "address-data"));
+    writer.writeEndElement();
+}
+} // namespace
+
+QByteArray EveryCardQueryBody()
+{
+    QByteArray body;
+    QXmlStreamWriter writer(&body);
+    Start(writer, "addressbook-query");
+    WriteCardProperties(writer);
+    // A filter without tests matches every card.
+    writer.writeEmptyElement(QLatin1String(kCardDav), QStringLiteral("filter"));
+    writer.writeEndDocument();
+    return body;
+}
+
 QByteArray MultigetBody(const QStringList &hrefs)
 {
     QByteArray body;
     QXmlStreamWriter writer(&body);
     Start(writer, "addressbook-multiget");
-    writer.writeStartElement(QLatin1String(kDav), QStringLiteral("prop"));
-    WriteNamed(writer, Name(kDav, "getetag"));
-    WriteNamed(writer, Name(kCardDav, "address-data"));
-    writer.writeEndElement();
+    WriteCardProperties(writer);
     for (const QString &href : hrefs)
         writer.writeTextElement(QLatin1String(kDav), QStringLiteral("href"), href);
     writer.writeEndDocument();

@@ -69,6 +69,9 @@ bool ForEachResponse(const QByteArray &body, qsizetype maxResponses, const std::
 
 // PROPFIND bodies: the named properties ("namespace|local").
 [[nodiscard]] QByteArray PropfindBody(const QStringList &properties);
+// addressbook-query for every card of the address book, asking for the etag
+// and the card.
+[[nodiscard]] QByteArray EveryCardQueryBody();
 // addressbook-multiget for the hrefs, asking for the etag and the card.
 [[nodiscard]] QByteArray MultigetBody(const QStringList &hrefs);
 } // namespace DavXml

@@ -26,7 +26,7 @@ const CommandSpec &Syntax()
 {
     static const CommandSpec syntax{
         QStringLiteral("upload"),
-        QStringLiteral("WORKBOOK --server URL --user NAME [--address-book HREF|NAME] [--update]\n"
+        QStringLiteral("WORKBOOK --server URL --user NAME [--address-book HREF|NAME] [--update|--no-update]\n"
                        "       [--password-file FILE] [--ca-file FILE] [--allow-server URL] [--allow-plain-http]\n"
                        "       [--timeout SECONDS] --map COLUMN=FIELD [--map ...] [--map auto]\n"
                        "       [--map-file FILE] [--advance COLUMNS [--names]] [--header-row N] [--sheet NAME|N]\n"
@@ -37,9 +37,11 @@ const CommandSpec &Syntax()
                        "[--phone-format FORM] [--date-order DMY|MDY|YMD]\n"
                        "       [--log FILE] [--quiet]"),
         QStringLiteral("Sends every record of a sheet (the first by default) as a card to an address book on a\n"
-                       "CardDAV server, mapped as 'convert' maps it. A card already in the address\n"
-                       "book (the same UID) is left alone unless --update is given. A WORKBOOK\n"
-                       "of \"-\" reads delimited text from standard input."),
+                       "CardDAV server, mapped as 'convert' maps it. A contact's card already in\n"
+                       "the address book (the same UID, or a card of the same name with an e-mail\n"
+                       "address or number in common) is replaced where it is when it differs, not\n"
+                       "added again; with --no-update it is left alone. A WORKBOOK of \"-\" reads\n"
+                       "delimited text from standard input."),
         ServerOptions() +
             QList<OptionSpec>{
                 {QStringLiteral("address-book"), QStringLiteral("HREF|NAME"),
@@ -48,7 +50,11 @@ const CommandSpec &Syntax()
                                 "the account has only one")},
                 {QStringLiteral("update"),
                  {},
-                 QStringLiteral("replace the cards already in the address book with the sheet's")},
+                 QStringLiteral("replace a contact's card already in the address book where it differs\n"
+                                "from the sheet's (the default)")},
+                {QStringLiteral("no-update"),
+                 {},
+                 QStringLiteral("leave the contacts' cards already in the address book as they are")},
             } +
             MappingOptions() + GroupOptions(QStringLiteral("both")) + PhotoOptions() + SheetLayoutOptions() +
             QList<OptionSpec>{
@@ -140,14 +146,16 @@ private:
 QString Summary(std::uint32_t records, const UploadCounts &counts, std::uint32_t blank, qint64 elapsedMs)
 {
     const QString groups = counts.groups > 0 ? QStringLiteral(", %1 group cards").arg(counts.groups) : QString();
-    return QStringLiteral("%1 records: %2 uploaded, %3 already in the address book, %4 blank, %5 not uploaded%6, "
-                          "%7 s\n")
+    return QStringLiteral("%1 records: %2 uploaded, %3 already in the address book, %4 blank, %5 not uploaded%6 "
+                          "(%7 added, %8 updated, %3 left alone), %9 s\n")
         .arg(records)
         .arg(counts.uploaded)
         .arg(counts.alreadyThere)
         .arg(blank)
         .arg(counts.notUploaded)
         .arg(groups)
+        .arg(counts.uploaded - counts.updated)
+        .arg(counts.updated)
         .arg(double(elapsedMs) / 1000.0, 0, 'f', 1);
 }
 } // namespace
@@ -218,7 +226,9 @@ int RunUploadCommand(const QStringList &arguments)
 
     UploadParams params;
     params.addressBook = book.url;
-    params.settings = UploaderSettings{args.IsSet(QStringLiteral("update")), 6};
+    if (args.IsSet(QStringLiteral("update")) && args.IsSet(QStringLiteral("no-update")))
+        return UsageError(syntax, QStringLiteral("--update and --no-update cannot both be given"));
+    params.settings = UploaderSettings{!args.IsSet(QStringLiteral("no-update")), 6, phones->region};
     params.version =
         UploadVersion(versionText == QLatin1String("4.0") ? VCardVersion::V40 : VCardVersion::V30, book.takesV4);
     params.workbook = mapped.scanned.workbook;
@@ -248,11 +258,13 @@ int RunUploadCommand(const QStringList &arguments)
 
     const UploadCounts &counts = outcome.counts;
     if (log.IsOpen()) {
-        log.Write(QStringLiteral("Contacts uploaded:\t%1\r\nAlready in the address book:\t%2\r\n"
-                                 "Contacts not uploaded:\t%3\r\n")
-                      .arg(counts.uploaded)
-                      .arg(counts.alreadyThere)
-                      .arg(counts.notUploaded));
+        log.Write(
+            QStringLiteral("Contacts uploaded:\t%1\r\nOf those, updated:\t%4\r\nAlready in the address book:\t%2\r\n"
+                           "Contacts not uploaded:\t%3\r\n")
+                .arg(counts.uploaded)
+                .arg(counts.alreadyThere)
+                .arg(counts.notUploaded)
+                .arg(counts.updated));
     }
     if (!quiet) {
         ReportSummary(outcome.summary);

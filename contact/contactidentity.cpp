@@ -87,3 +87,9 @@ QString ContactUid(const ContactRecord &contact, const QString &phoneRegion)
 {
     return QUuid::createUuidV5(kNamespace, IdentityText(contact, phoneRegion)).toString(QUuid::WithoutBraces);
 }
+
+QString RepeatedContactUid(const QString &uid, int repeat)
+{
+    return QUuid::createUuidV5(kNamespace, uid + QStringLiteral("\x1e") + QString::number(repeat))
+        .toString(QUuid::WithoutBraces);
+}

@@ -18,3 +18,8 @@ class ContactRecord;
 // instead of adding another; a changed name or first e-mail address makes
 // another person.
 [[nodiscard]] QString ContactUid(const ContactRecord &contact, const QString &phoneRegion = {});
+
+// The UID of the repeat-th other contact (from 1) of one run whose identity
+// gives uid: two people of one name without an e-mail address keep a card
+// each, the same in every run of the sheet.
+[[nodiscard]] QString RepeatedContactUid(const QString &uid, int repeat);

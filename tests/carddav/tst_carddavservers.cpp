@@ -3,6 +3,7 @@
 #include "carddav/addressbook.h"
 #include "carddav/carduploader.h"
 #include "carddav/davsession.h"
+#include "carddav/davxml.h"
 #include "carddav/workbookcards.h"
 #include "cardreadback.h"
 #include "commandrun.h"
@@ -158,6 +159,36 @@ UploadRun UploadCards(DavSession &session, const QUrl &book, const QList<Outgoin
     return run;
 }
 
+// Puts a card another program made into the book as NAME.vcf.
+bool PutCard(DavSession &session, const QUrl &book, const QString &name, const QByteArray &card)
+{
+    const DavReply reply =
+        SendAndWait(session, DavRequest{"PUT",
+                                        QUrl(book.toString() + name + QStringLiteral(".vcf")),
+                                        card,
+                                        {{"Content-Type", "text/vcard; charset=utf-8"}, {"If-None-Match", "*"}}});
+    return reply.status == 201 || reply.status == 204;
+}
+
+// How many cards the book holds: the members a PROPFIND lists.
+int CardCount(DavSession &session, const QUrl &book)
+{
+    const DavReply reply =
+        SendAndWait(session, DavRequest{"PROPFIND",
+                                        book,
+                                        DavXml::PropfindBody({DavXml::Name(DavXml::kDav, "getetag")}),
+                                        {{"Depth", "1"}, {"Content-Type", "application/xml; charset=utf-8"}},
+                                        kListingAnswerBytes});
+    if (reply.status != 207)
+        qWarning("PROPFIND: %d %s", reply.status, qPrintable(DescribeFailure(reply)));
+    int cards = 0;
+    for (const DavXml::Response &response : DavXml::ParseMultistatus(reply.body).responses) {
+        if (response.href.endsWith(QLatin1String(".vcf")))
+            ++cards;
+    }
+    return reply.status == 207 ? cards : -1;
+}
+
 QStringList Lines(const QByteArray &bytes)
 {
     return QString::fromUtf8(bytes).split(u'\n', Qt::SkipEmptyParts);
@@ -190,6 +221,68 @@ private:
             server->AddAddressBook(QStringLiteral("work"), QStringLiteral("Work"));
         }
         return server;
+    }
+
+    void EditAndUploadAgain(const DavTestServer &server, const QString &bookPath)
+    {
+        const auto session = SessionFor(server);
+        const QUrl book = BookUrl(server, bookPath);
+        const QString csv = m_dir.filePath(QStringLiteral("edited-%1.csv").arg(server.User()));
+        QList<Row> rows = MakeRows(12);
+        WriteCsv(csv, rows);
+        const CommandRun first = Upload(server, csv, {});
+        COMPARE_EXIT(first, 0);
+        QVERIFY2(first.out.contains("12 records: 12 uploaded, 0 already") && first.out.contains("(12 added, 0 updated"),
+                 first.out.constData());
+        const QList<OutgoingCard> sent = CardsOf(csv, 12);
+        // A card of a thirteenth person, made elsewhere: another UID, no N.
+        QVERIFY(PutCard(*session, book, QStringLiteral("ada-elsewhere"),
+                        "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:ada-elsewhere\r\nFN:Ada Lovelace\r\n"
+                        "EMAIL;TYPE=INTERNET:Ada@Example.org\r\nTEL:+44 20 7946 0000\r\nEND:VCARD\r\n"));
+        QCOMPARE(CardCount(*session, book), 13);
+
+        rows[3].phone = QStringLiteral("+1 555 0199");
+        rows[6].email = QStringLiteral("new.address@example.org");
+        rows.append(Row{QStringLiteral("Ada"),
+                        QStringLiteral("Lovelace"),
+                        QStringLiteral("ada@example.org"),
+                        QStringLiteral("+44 20 7946 0999"),
+                        QStringLiteral("Analytical"),
+                        {}});
+        WriteCsv(csv, rows);
+        const QList<OutgoingCard> edited = CardsOf(csv, 13);
+        QCOMPARE(edited.at(3).uid, sent.at(3).uid);  // a new number keeps the UID
+        QVERIFY(edited.at(6).uid != sent.at(6).uid); // a new first e-mail address does not
+        const CommandRun again = Upload(server, csv, {});
+        COMPARE_EXIT(again, 0);
+        QVERIFY2(again.out.contains("13 records: 3 uploaded, 10 already in the address book") &&
+                     again.out.contains("(0 added, 3 updated, 10 left alone)"),
+                 again.out.constData());
+        QCOMPARE(CardCount(*session, book), 13);
+        const QHash<QString, QByteArray> after =
+            ReadBack(*session, book, {sent.at(3).uid, sent.at(6).uid, QStringLiteral("ada-elsewhere")});
+        QVERIFY2(after.value(sent.at(3).uid).contains("+1 555 0199"), after.value(sent.at(3).uid).constData());
+        // The card found by its name and number keeps its place and its UID.
+        const QByteArray moved = after.value(sent.at(6).uid);
+        QVERIFY2(moved.contains("new.address@example.org") && moved.contains(sent.at(6).uid.toUtf8()),
+                 moved.constData());
+        const QByteArray ada = after.value(QStringLiteral("ada-elsewhere"));
+        QVERIFY2(ada.contains("+44 20 7946 0999") && ada.contains("UID:ada-elsewhere") && ada.contains("Analytical"),
+                 ada.constData());
+
+        // Nothing changed: nothing is sent.
+        const CommandRun same = Upload(server, csv, {});
+        COMPARE_EXIT(same, 0);
+        QVERIFY2(same.out.contains("13 records: 0 uploaded, 13 already"), same.out.constData());
+
+        // Asked not to update, an edited note stays out of the book.
+        rows[3].notes = QStringLiteral("changed note");
+        WriteCsv(csv, rows);
+        const CommandRun kept = Upload(server, csv, {QStringLiteral("--no-update")});
+        COMPARE_EXIT(kept, 0);
+        QVERIFY2(kept.out.contains("13 records: 0 uploaded, 13 already"), kept.out.constData());
+        QVERIFY(!ReadBack(*session, book, {sent.at(3).uid}).value(sent.at(3).uid).contains("changed note"));
+        QCOMPARE(CardCount(*session, book), 13);
     }
 
     QTemporaryDir m_dir;
@@ -305,12 +398,86 @@ private slots:
                    "Erik AB,0171 2345678\r\n",
                    "DE");
         COMPARE_EXIT(again, 0);
-        // Erik AB with another first number is another identity.
-        QVERIFY2(again.out.contains("3 records: 1 uploaded, 2 already"), again.out.constData());
+        // Lindqvist AB's number spelled another way is the same number: its
+        // card is rewritten as the sheet now spells it. Erik AB with another
+        // first number is another identity, whose card is found by its name
+        // and the number in common; the row with Erik AB's old identity then
+        // gets a card of its own, so no card is written twice.
+        QVERIFY2(again.out.contains("3 records: 3 uploaded, 0 already") &&
+                     again.out.contains("(1 added, 2 updated, 0 left alone)"),
+                 again.out.constData());
+        QCOMPARE(CardCount(*SessionFor(*server), BookUrl(*server, QStringLiteral("/alice/contacts/"))), 3);
         // For Austria 030 is another number: Anna is somebody else there.
         const CommandRun austria = upload("Lindqvist AB,030 1234567\r\n", "AT");
         COMPARE_EXIT(austria, 0);
         QVERIFY2(austria.out.contains("1 records: 1 uploaded, 0 already"), austria.out.constData());
+    }
+
+    // A card another program made of the same person (the name, and the
+    // number spelled another way) is the card the contact replaces, where it
+    // is and with its UID: numbers are compared as numbers of the region.
+    void radicaleUpdatesAForeignCardOfTheSameNumber()
+    {
+        QString whyNot;
+        const auto server = DavTestServer::StartRadicale({}, whyNot);
+        if (!server)
+            QSKIP(qPrintable(whyNot));
+        server->AddAddressBook(QStringLiteral("contacts"), QStringLiteral("Contacts"));
+        const auto session = SessionFor(*server);
+        const QUrl book = BookUrl(*server, QStringLiteral("/alice/contacts/"));
+        for (const QString &name : {QStringLiteral("Anna"), QStringLiteral("Erik")}) {
+            QVERIFY(PutCard(*session, book, name + QStringLiteral("-elsewhere"),
+                            "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:" + name.toUtf8() + "-elsewhere\r\nFN:" + name.toUtf8() +
+                                " Lindqvist\r\nTEL;TYPE=HOME:030 1234567\r\nEND:VCARD\r\n"));
+        }
+        const auto upload = [&](const QByteArray &row, const QString &region) {
+            const QString csv = m_dir.filePath(QStringLiteral("numbers.csv"));
+            QFile file(csv);
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                return CommandRun{};
+            file.write("Name,Telefon,Notes\r\n" + row);
+            file.close();
+            return RunConvertCommand(UploadProgram(),
+                                     {QStringLiteral("upload"), csv, QStringLiteral("--server"), server->Url(),
+                                      QStringLiteral("--user"), server->User(), QStringLiteral("--map"),
+                                      QStringLiteral("Name=Full Name"), QStringLiteral("--map"),
+                                      QStringLiteral("Telefon=Home Number"), QStringLiteral("--map"),
+                                      QStringLiteral("Notes=Notes"), QStringLiteral("--phone-region"), region},
+                                     {QStringLiteral("LUMORA_PASSWORD=") + server->Password()}, 600000);
+        };
+        const CommandRun germany = upload("Anna Lindqvist,+49 30 123 45 67,from Berlin\r\n", "DE");
+        COMPARE_EXIT(germany, 0);
+        QVERIFY2(germany.out.contains("1 records: 1 uploaded, 0 already") &&
+                     germany.out.contains("(0 added, 1 updated"),
+                 germany.out.constData());
+        QCOMPARE(CardCount(*session, book), 2);
+        const QByteArray anna =
+            ReadBack(*session, book, {QStringLiteral("Anna-elsewhere")}).value(QStringLiteral("Anna-elsewhere"));
+        QVERIFY2(anna.contains("from Berlin") && anna.contains("UID:Anna-elsewhere"), anna.constData());
+
+        // For Austria 030 is another number: Erik there is somebody else.
+        const CommandRun austria = upload("Erik Lindqvist,+49 30 123 45 67,from Vienna\r\n", "AT");
+        COMPARE_EXIT(austria, 0);
+        QVERIFY2(austria.out.contains("1 records: 1 uploaded, 0 already") &&
+                     austria.out.contains("(1 added, 0 updated"),
+                 austria.out.constData());
+        QCOMPARE(CardCount(*session, book), 3);
+        QVERIFY(!ReadBack(*session, book, {QStringLiteral("Erik-elsewhere")})
+                     .value(QStringLiteral("Erik-elsewhere"))
+                     .contains("from Vienna"));
+
+        // Two people of one name without an e-mail address are two cards, a
+        // row repeated word for word is one, and so in every run.
+        const QByteArray namesakes = "Ola Berg,030 1111111,\r\nOla Berg,030 2222222,\r\nOla Berg,030 1111111,\r\n";
+        const CommandRun first = upload(namesakes, "DE");
+        COMPARE_EXIT(first, 0);
+        QVERIFY2(first.out.contains("3 records: 2 uploaded, 1 already") && first.out.contains("(2 added, 0 updated"),
+                 first.out.constData());
+        QCOMPARE(CardCount(*session, book), 5);
+        const CommandRun again = upload(namesakes, "DE");
+        COMPARE_EXIT(again, 0);
+        QVERIFY2(again.out.contains("3 records: 0 uploaded, 3 already"), again.out.constData());
+        QCOMPARE(CardCount(*session, book), 5);
     }
 
     void radicaleKeepsGroupsAsCategoriesAndCards()
@@ -448,47 +615,27 @@ private slots:
                  again.err.constData());
     }
 
-    // Starts from the address book a first upload leaves (the case above
-    // shows it is the engine's cards, one per record), put in storage at
-    // once so the two cases run side by side.
-    void radicaleReplacesAnEditedContactOnlyWhenAsked()
+    // Upload, edit one contact's number and another's e-mail address in the
+    // sheet, upload again: the book holds as many cards as before, the two
+    // edited in place; a card another program made of the same name and
+    // address is updated, not duplicated; --no-update leaves cards alone.
+    void radicaleUpdatesEditedContactsInPlace()
     {
         QString whyNot;
-        const auto server = RadicaleWithTwoBooks(whyNot);
+        const auto server = DavTestServer::StartRadicale({}, whyNot);
         if (!server)
             QSKIP(qPrintable(whyNot));
-        const QString csv = m_dir.filePath(QStringLiteral("radicale-edited.csv"));
-        QList<Row> rows = MakeRows(240);
-        WriteCsv(csv, rows);
-        const QList<OutgoingCard> sent = CardsOf(csv, 240);
-        QCOMPARE(sent.size(), 240);
-        QList<QPair<QString, QByteArray>> stored;
-        for (const OutgoingCard &card : sent)
-            stored.append({card.uid + QStringLiteral(".vcf"), card.data});
-        server->AddCards(QStringLiteral("contacts"), stored);
-        const auto session = SessionFor(*server);
-        const QUrl book = BookUrl(*server, QStringLiteral("/alice/contacts/"));
+        server->AddAddressBook(QStringLiteral("contacts"), QStringLiteral("Contacts"));
+        EditAndUploadAgain(*server, QStringLiteral("/alice/contacts/"));
+    }
 
-        // An edited note: left alone without --update, replaced with it. An
-        // edited e-mail address is another identity: a card of its own.
-        rows[6].notes = QStringLiteral("changed note");
-        rows[9].email = QStringLiteral("new.address@example.org");
-        WriteCsv(csv, rows);
-        const QList<OutgoingCard> edited = CardsOf(csv, 240);
-        const CommandRun kept2 = Upload(*server, csv, {QStringLiteral("--address-book"), QStringLiteral("contacts")});
-        COMPARE_EXIT(kept2, 0);
-        QVERIFY2(kept2.out.contains("1 uploaded, 239 already in the address book"), kept2.out.constData());
-        QVERIFY(!ReadBack(*session, book, {edited.at(6).uid}).value(edited.at(6).uid).contains("changed note"));
-
-        const CommandRun updated = Upload(
-            *server, csv, {QStringLiteral("--address-book"), QStringLiteral("contacts"), QStringLiteral("--update")});
-        COMPARE_EXIT(updated, 0);
-        QVERIFY2(updated.out.contains("240 uploaded, 0 already"), updated.out.constData());
-        const QHash<QString, QByteArray> after =
-            ReadBack(*session, book, {edited.at(6).uid, edited.at(9).uid, sent.at(9).uid});
-        QVERIFY(after.value(edited.at(6).uid).contains(":changed note"));
-        QVERIFY(after.value(edited.at(9).uid).contains("new.address@example.org"));
-        QVERIFY(after.value(sent.at(9).uid).contains(rows.at(9).last.toUtf8())); // the old card stays
+    void xandikosUpdatesEditedContactsInPlace()
+    {
+        QString whyNot;
+        const auto server = DavTestServer::StartXandikos(whyNot);
+        if (!server)
+            QSKIP(qPrintable(whyNot));
+        EditAndUploadAgain(*server, QStringLiteral("/user/contacts/addressbook/"));
     }
 
     // A number and a company edited in the sheet: the same people, so an
@@ -531,7 +678,10 @@ private slots:
         }
         const CommandRun updated = Upload(*dav, csv, {QStringLiteral("--update")});
         COMPARE_EXIT(updated, 0);
-        QVERIFY2(updated.out.contains("20 records: 20 uploaded, 0 already"), updated.out.constData());
+        // Only the two edited cards are sent; the others are as the sheet says.
+        QVERIFY2(updated.out.contains("20 records: 2 uploaded, 18 already") &&
+                     updated.out.contains("(0 added, 2 updated, 18 left alone)"),
+                 updated.out.constData());
 
         const auto session = SessionFor(*dav);
         const QHash<QString, QByteArray> after = ReadBack(*session, book, uids);
