@@ -21,6 +21,8 @@ inline constexpr ControlId kControlIds[] = {
     {Dialog::Source, "sourcePath", 1009},
     {Dialog::Source, "encodingLabel", 1041},
     {Dialog::Source, "textEncoding", 1042},
+    {Dialog::Source, "headerRowLabel", 1043},
+    {Dialog::Source, "headerRow", 1044},
     {Dialog::Source, "browse", 1000},
     {Dialog::Source, "standardMode", 1017},
     {Dialog::Source, "advanceMode", 1018},

@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
+#include <QSpinBox>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -136,11 +137,27 @@ void SourcePage::BuildControls()
                                          QStringLiteral("Click process to see preview for selected sheet."));
     m_btnProcessFile->setMinimumWidth(120);
 
+    // The row of the column names, as the command line's --header-row: the
+    // records start on the row below, the rows above are passed over.
+    auto *headerRowLabel = new QLabel(QStringLiteral("Header row:"), source);
+    headerRowLabel->setObjectName(Named("headerRowLabel"));
+    m_spinHeaderRow = new QSpinBox(source);
+    m_spinHeaderRow->setObjectName(Named("headerRow"));
+    m_spinHeaderRow->setRange(1, int(kMaxHeaderRow));
+    m_spinHeaderRow->setToolTip(QStringLiteral("The row that holds the column names; the records start below it."));
+    headerRowLabel->setBuddy(m_spinHeaderRow);
+    auto *headerRowChoice = new QHBoxLayout;
+    headerRowChoice->setSpacing(6);
+    headerRowChoice->addWidget(headerRowLabel);
+    headerRowChoice->addWidget(m_spinHeaderRow);
+    headerRowChoice->addStretch();
+
     auto *modes = new QVBoxLayout;
     modes->setSpacing(10);
     modes->addStretch();
     modes->addWidget(m_radioStandard);
     modes->addWidget(m_radioAdvance);
+    modes->addLayout(headerRowChoice);
     modes->addStretch();
 
     auto *sourceLayout = new QGridLayout(source);
@@ -263,6 +280,13 @@ void SourcePage::BuildControls()
     body->addLayout(buttonRow);
 
     connect(m_btnBrowse, &QPushButton::clicked, this, &SourcePage::OnBrowse);
+    connect(m_spinHeaderRow, &QSpinBox::valueChanged, this, [this](int row) {
+        if (std::uint32_t(row) == m_state.m_headerRow)
+            return;
+        InvalidateScan();
+        m_state.m_headerRow = std::uint32_t(row);
+        ShowHeaderRowNote();
+    });
     connect(m_comboEncoding, &QComboBox::activated, this, [this] {
         if (m_comboEncoding->Chosen() == m_state.m_textEncoding)
             return;
@@ -495,6 +519,7 @@ void SourcePage::InvalidateScan()
 
 void SourcePage::EnableOptions(bool enable)
 {
+    m_spinHeaderRow->setEnabled(enable);
     const bool advance = m_state.m_bAdvanceMode;
     m_radioStandard->setEnabled(enable);
     m_radioAdvance->setEnabled(enable);
@@ -666,6 +691,11 @@ void SourcePage::OnUseHeaderRow()
 
 void SourcePage::ShowHeaderRowNote()
 {
+    // Wherever the row was changed (the button, another workbook, Home), the box shows it.
+    {
+        const QSignalBlocker quiet(m_spinHeaderRow);
+        m_spinHeaderRow->setValue(int(std::min<std::uint32_t>(m_state.m_headerRow, kMaxHeaderRow)));
+    }
     const std::uint32_t headerRow = m_state.m_headerRow;
     const std::uint32_t suggested = m_state.m_suggestedHeaderRow;
     // Advance Mode without names reads no names: no row to offer.

@@ -18,6 +18,7 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QRadioButton;
+class QSpinBox;
 class QTableView;
 class ScanReporter;
 class TextEncodingChoice;
@@ -129,6 +130,7 @@ private:
 
     WizardState &m_state;
     QLineEdit *m_editPath = nullptr;
+    QSpinBox *m_spinHeaderRow = nullptr;
     QLabel *m_labelEncoding = nullptr;
     TextEncodingChoice *m_comboEncoding = nullptr;
     QPushButton *m_btnBrowse = nullptr;

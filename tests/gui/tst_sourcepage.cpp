@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QStringEncoder>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -70,6 +71,7 @@ private slots:
     void typedPathShouldBeTakenOrNamedInAMessage();
     void statusLineShouldTellWhereThePageStands();
     void textFileShouldBeReadInTheEncodingChosen();
+    void headerRowShouldBeChosenByNumber();
 
     void shouldOpenAsTheControlsTableSays();
     void modeButtonsShouldSwitchTheOptionsAndTheState();
@@ -1138,6 +1140,26 @@ void tst_SourcePage::textFileShouldBeReadInTheEncodingChosen()
     Choose(FixturePath(QStringLiteral("contacts.xlsx")));
     QVERIFY(!encoding->isVisibleTo(m_page));
     QVERIFY(state().m_textEncoding.isEmpty());
+}
+
+void tst_SourcePage::headerRowShouldBeChosenByNumber()
+{
+    // A connections export: a note, a blank row, then the column names in row 4.
+    Choose(QStringLiteral(LUMORA_SOURCE_DIR "/tests/mapping/exports/linkedin-en.csv"));
+    auto *row = Control<QSpinBox>("headerRow");
+    QCOMPARE(row->value(), 1);
+    row->setValue(4);
+    QCOMPARE(state().m_headerRow, 4u);
+    Click("processFile");
+    QVERIFY(WaitForMessages(1));
+    QCOMPARE(m_page->Preview().headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("First Name"));
+    QVERIFY(Control<QPushButton>("next")->isEnabled());
+    // Changed again: the scan goes; another workbook starts from row 1.
+    row->setValue(3);
+    QVERIFY(!Control<QPushButton>("next")->isEnabled());
+    Choose(FixturePath(QStringLiteral("contacts.xlsx")));
+    QCOMPARE(row->value(), 1);
+    QCOMPARE(state().m_headerRow, 1u);
 }
 
 LUMORA_GUI_TEST_MAIN(tst_SourcePage)
