@@ -19,17 +19,24 @@ QString KeyOf(Choice choice)
         return QStringLiteral("addressBook/server");
     case Choice::AccountUser:
         return QStringLiteral("addressBook/user");
+    case Choice::TextEncoding:
+        return QStringLiteral("source/encoding");
     }
     return {};
 }
+
+QString KeyOf(Choice choice, const QString &kind)
+{
+    return kind.isEmpty() ? KeyOf(choice) : KeyOf(choice) + u'/' + kind;
+}
 } // namespace
 
-QVariant Recalled(Choice choice, const QVariant &fallback)
+QVariant Recalled(Choice choice, const QVariant &fallback, const QString &kind)
 {
-    return QSettings().value(KeyOf(choice), fallback);
+    return QSettings().value(KeyOf(choice, kind), fallback);
 }
 
-void Remember(Choice choice, const QVariant &value)
+void Remember(Choice choice, const QVariant &value, const QString &kind)
 {
-    QSettings().setValue(KeyOf(choice), value);
+    QSettings().setValue(KeyOf(choice, kind), value);
 }

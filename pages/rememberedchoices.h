@@ -13,8 +13,10 @@ enum class Choice {
     SingleFile,    // one file for all contacts, or one per contact
     AccountServer, // the address book's server of the last upload
     AccountUser,   // and its user name
+    TextEncoding,  // per file type (its suffix): the encoding last chosen, empty for the detected one
 };
 
-// The remembered value, or fallback when nothing is remembered yet.
-[[nodiscard]] QVariant Recalled(Choice choice, const QVariant &fallback = {});
-void Remember(Choice choice, const QVariant &value);
+// The remembered value, or fallback when nothing is remembered yet; kind
+// tells choices kept per kind apart (the file type for TextEncoding).
+[[nodiscard]] QVariant Recalled(Choice choice, const QVariant &fallback = {}, const QString &kind = {});
+void Remember(Choice choice, const QVariant &value, const QString &kind = {});

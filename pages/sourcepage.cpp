@@ -57,6 +57,12 @@ constexpr int kPreviewColumnWidth = 50;
 // The widest a preview column grows to fit its name or values.
 constexpr int kPreviewColumnLimit = 240;
 
+// The type of a workbook file, as its settings are kept per type: its suffix.
+QString FileKind(const QString &path)
+{
+    return QFileInfo(path).suffix().toLower();
+}
+
 // The leading digits of the column count box, saturated just past the limit.
 std::uint32_t ColumnCountOf(const QString &text)
 {
@@ -292,6 +298,7 @@ void SourcePage::BuildControls()
             return;
         InvalidateScan();
         m_state.m_textEncoding = m_comboEncoding->Chosen();
+        Remember(Choice::TextEncoding, m_state.m_textEncoding, FileKind(m_state.m_strExcelPath));
     });
     // Leaving the box takes what was typed; Enter does too (OnEnterKey).
     connect(m_editPath, &QLineEdit::editingFinished, this, &SourcePage::TakeTypedPath);
@@ -446,6 +453,12 @@ void SourcePage::ChooseWorkbook(const QString &path)
         if (delimited) {
             const QSignalBlocker quiet(m_comboEncoding);
             m_comboEncoding->ShowFor(path);
+            // The encoding last chosen for this type of file, as the user left it.
+            const QString remembered = Recalled(Choice::TextEncoding, {}, FileKind(path)).toString();
+            if (const int index = m_comboEncoding->findData(remembered); index > 0) {
+                m_comboEncoding->setCurrentIndex(index);
+                m_state.m_textEncoding = remembered;
+            }
         }
         m_labelEncoding->setVisible(delimited);
         m_comboEncoding->setVisible(delimited);

@@ -2,6 +2,8 @@
 // of the test's own: the first run shows the defaults, the next the choices
 // last made.
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
@@ -29,6 +31,7 @@ private slots:
         QVERIFY2(left.isEmpty(), qPrintable(left));
     }
     void nextRunShouldShowTheChoicesLastMade();
+    void encodingShouldBeRememberedPerFileType();
 
 private:
     ExportPage *OpenExportPage();
@@ -93,6 +96,36 @@ void tst_RememberedChoices::nextRunShouldShowTheChoicesLastMade()
     QVERIFY(page);
     QVERIFY(ControlOf<QLineEdit>(page, "outputFolder")->text().isEmpty());
     QVERIFY(ControlOf<QRadioButton>(page, "version30")->isChecked());
+}
+
+void tst_RememberedChoices::encodingShouldBeRememberedPerFileType()
+{
+    QTemporaryDir folder;
+    for (const char *name : {"a.csv", "b.csv", "c.txt"}) {
+        QFile file(folder.filePath(QLatin1String(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Name\nAnn\n");
+    }
+    QVERIFY(startWizard());
+    const auto choose = [&](const char *name) {
+        prompts().ChooseNextFile(folder.filePath(QLatin1String(name)));
+        ControlOf<QPushButton>(wizard().Source(), "browse")->click();
+        return ControlOf<QComboBox>(wizard().Source(), "textEncoding");
+    };
+    QComboBox *encoding = choose("a.csv");
+    QCOMPARE(encoding->currentIndex(), 0); // detected, the first time
+    encoding->setCurrentIndex(encoding->findData(QStringLiteral("KOI8-R")));
+    emit encoding->activated(encoding->currentIndex());
+
+    QVERIFY(endWizard().isEmpty());
+    QVERIFY(startWizard(Prompting::Scripted, 5000, Remembering::Keep));
+    encoding = choose("b.csv");
+    QCOMPARE(encoding->currentData().toString(), QStringLiteral("KOI8-R"));
+    QCOMPARE(state().m_textEncoding, QStringLiteral("KOI8-R"));
+    // Another type of file keeps its own.
+    encoding = choose("c.txt");
+    QCOMPARE(encoding->currentIndex(), 0);
+    QVERIFY(state().m_textEncoding.isEmpty());
 }
 
 LUMORA_GUI_TEST_MAIN(tst_RememberedChoices)
