@@ -110,6 +110,10 @@ void CardUploader::ReadExistingCards()
                            // Half a listing could hide a card: then none is believed.
                            if (read)
                                m_existing = std::move(existing);
+                           else
+                               m_unreadExisting = QStringLiteral("the server's list of them was not well-formed");
+                       } else {
+                           m_unreadExisting = reply.cutOff.isEmpty() ? DescribeFailure(reply) : reply.cutOff;
                        }
                        Pump();
                    });

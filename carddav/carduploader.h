@@ -47,6 +47,9 @@ public:
     void Stop();
     [[nodiscard]] bool Stopped() const { return m_stopped; }
     [[nodiscard]] const UploadCounts &Counts() const { return m_counts; }
+    // Why the address book's cards could not be read before the first card
+    // went (then only a UID finds a contact's card), or empty.
+    [[nodiscard]] const QString &UnreadExistingCards() const { return m_unreadExisting; }
 
 signals:
     void CardDone(const CardUploadResult &result);
@@ -72,6 +75,7 @@ private:
     [[nodiscard]] QUrl ResourceUrl(const OutgoingCard &card) const;
 
     ExistingCards m_existing;
+    QString m_unreadExisting;
     // The run's UIDs so far, with the card sent for each: a second contact
     // of the same identity is the same card when it says the same, else a
     // card of its own.

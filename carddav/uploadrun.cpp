@@ -53,5 +53,6 @@ UploadOutcome RunUpload(DavSession &session, const UploadParams &params, UploadS
     outcome.summary.merge(cards.Summary());
     outcome.processed = cards.Processed();
     outcome.stopped = uploader.Stopped();
+    outcome.unreadExistingCards = uploader.UnreadExistingCards();
     return outcome;
 }

@@ -67,6 +67,8 @@ struct UploadOutcome {
     std::uint32_t blank = 0;     // records not sent because all their mapped cells are empty
     std::uint32_t processed = 0; // records walked, blank ones included
     bool stopped = false;
+    // Why the address book's cards could not be read first, or empty.
+    QString unreadExistingCards;
     QString failure; // the workbook could not be read; nothing was sent
     // What was not written or was changed in the cards sent.
     RunSummary summary;

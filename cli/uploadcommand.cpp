@@ -266,6 +266,10 @@ int RunUploadCommand(const QStringList &arguments)
                 .arg(counts.notUploaded)
                 .arg(counts.updated));
     }
+    if (!quiet && !outcome.unreadExistingCards.isEmpty())
+        ReportError(QStringLiteral("note: the address book's cards could not be read first (%1); a contact's card "
+                                   "there was found by its UID only")
+                        .arg(outcome.unreadExistingCards));
     if (!quiet) {
         ReportSummary(outcome.summary);
         WriteText(stdout, Summary(params.recordCount, counts, outcome.blank, clock.elapsed()));

@@ -341,6 +341,15 @@ private slots:
              .errHas = "larger than 64 MiB"},
             // The server said 201 before the body: the card is stored; the
             // rest of the body is not read.
+            // No addressbook-query: the cards go as before, found by UID,
+            // and the user is told.
+            {.name = "an address book that cannot list its cards",
+             .fault = "none",
+             .exitStatus = 0,
+             .errHas = "note: the address book's cards could not be read first",
+             .outHas = "3 records: 3 uploaded",
+             .minPuts = 3,
+             .maxPuts = 3},
             {.name = "201 with an endless body",
              .fault = "endless-put-body",
              .exitStatus = 0,
