@@ -339,9 +339,15 @@ void MappingPage::ShowSamplesFrom(ColumnSamples samples)
     FitColumnsToContent(m_listMap, kListColumnWidth, kListColumnLimit);
 }
 
-void MappingPage::KeepPairs(const FieldMappingList &pairs)
+void MappingPage::KeepPairs(const FieldMappingList &pairs, bool keepOtherColumns)
 {
+    m_checkKeepOthers->setChecked(keepOtherColumns);
     AddRows(pairs);
+}
+
+bool MappingPage::KeepsOtherColumns() const
+{
+    return m_checkKeepOthers->isChecked();
 }
 
 void MappingPage::ShowColumnSamples()

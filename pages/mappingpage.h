@@ -25,8 +25,10 @@ public:
     // What the scanned records hold: the chosen column's first values beside
     // it, and each pair's first value in its row.
     void ShowSamplesFrom(ColumnSamples samples);
-    // The pairs the user made before going Back, for the same sheet again.
-    void KeepPairs(const FieldMappingList &pairs);
+    // The pairs the user made before going Back, for the same sheet again,
+    // and whether the other columns went into the notes.
+    void KeepPairs(const FieldMappingList &pairs, bool keepOtherColumns);
+    [[nodiscard]] bool KeepsOtherColumns() const;
 
     // The pairs of the rows, in row order.
     [[nodiscard]] FieldMappingList Mappings() const;

@@ -91,7 +91,7 @@ void WizardController::OpenMappingPage()
                       std::uint32_t(std::max(m_state.m_nRecordCount, 0))));
     // Back and Next over the same sheet keep the pairs; another file or sheet drops them.
     if (m_keptPairs.sheet == ScannedSheet())
-        page->KeepPairs(m_keptPairs.pairs);
+        page->KeepPairs(m_keptPairs.pairs, m_keptPairs.keepOtherColumns);
     m_keptPairs = {};
     connect(page, &MappingPage::nextRequested, this, &WizardController::OpenExportPage);
     connect(page, &MappingPage::backRequested, this, &WizardController::BackToSource);
@@ -101,7 +101,7 @@ void WizardController::OpenMappingPage()
 
 void WizardController::BackToSource()
 {
-    m_keptPairs = {m_mapping->Mappings(), ScannedSheet()};
+    m_keptPairs = {m_mapping->Mappings(), ScannedSheet(), m_mapping->KeepsOtherColumns()};
     CloseMappingPage();
 }
 

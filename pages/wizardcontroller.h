@@ -74,5 +74,6 @@ private:
     struct KeptPairs {
         FieldMappingList pairs;
         QString sheet;
+        bool keepOtherColumns = false;
     } m_keptPairs;
 };

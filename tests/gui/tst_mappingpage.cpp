@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -452,6 +453,9 @@ void tst_MappingPage::backShouldShowTheSourcePageAndNextKeepThePairsForTheSameSh
     QVERIFY(previewRows > 0);
     Map(0, 0);
     Map(2, 8);
+    // What goes with the pairs: the other columns kept in the notes.
+    ControlOf<QCheckBox>(m_page, "keepOtherColumns")->setChecked(true);
+    const FieldMappingList converted = m_page->ConversionMappings();
     Click("back");
     QVERIFY(m_source->isVisible());
     QVERIFY(!m_page->isVisible());
@@ -471,6 +475,8 @@ void tst_MappingPage::backShouldShowTheSourcePageAndNextKeepThePairsForTheSameSh
     QVERIFY(WaitUntilDrawn(m_page));
     // The same sheet: the pairs made before Back.
     QCOMPARE(AsPairs(m_page->Mappings()), (Pairs{{0, 0}, {2, 8}}));
+    QVERIFY(ControlOf<QCheckBox>(m_page, "keepOtherColumns")->isChecked());
+    QCOMPARE(m_page->ConversionMappings(), converted);
     QVERIFY2(InvariantsBroken().isEmpty(), qPrintable(InvariantsBroken()));
 
     // Another workbook: a fresh page.
@@ -480,6 +486,7 @@ void tst_MappingPage::backShouldShowTheSourcePageAndNextKeepThePairsForTheSameSh
     m_page = OpenMappingPage(wizard(), prompts(), QStringLiteral("contacts.csv"));
     QVERIFY(m_page);
     QVERIFY(m_page->Mappings().isEmpty());
+    QVERIFY(!ControlOf<QCheckBox>(m_page, "keepOtherColumns")->isChecked());
     QVERIFY2(InvariantsBroken().isEmpty(), qPrintable(InvariantsBroken()));
     // Name fields mapped on the earlier page no longer count.
     prompts().AnswerNext(Prompts::Answer::No);
