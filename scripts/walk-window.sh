@@ -20,7 +20,7 @@ sleep 1
 QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$scale "$build/bin/tessmark-lumora" "$(dirname "$0")/../tests/gui/fixtures/contacts.xlsx" >/dev/null 2>&1 &
 wizard=$!
 sleep 3
-window=$(xdotool search --name "Tessmark Lumora" | head -1)
+window=$(xdotool search --onlyvisible --name "Tessmark Lumora" | head -1)
 import -window root "$out/walk-start@${scale}x.png"
 xdotool windowsize "$window" $((1100 * scale)) $((750 * scale))
 sleep 1
