@@ -42,12 +42,16 @@ RunCard ComposeRunCard(const ContactRecord &contact, const ContactPhoto &photo, 
     return card;
 }
 
-QByteArray FirstRunCard(const ConversionJob &job, const Workbook &workbook, VCardVersion version, bool saveBlank,
-                        const AnsiEncoder &ansi)
+DateColumns RunDateColumns(const ConversionJob &job, const Workbook &workbook)
 {
     const Clock &clock = job.clock ? *job.clock : SystemClock();
-    const DateColumns dates(workbook, job.firstRecordRow, job.recordCount, job.mappings, job.columnNames,
-                            job.dateReading, clock.Now().date().year());
+    return DateColumns(workbook, job.firstRecordRow, job.recordCount, job.mappings, job.columnNames, job.dateReading,
+                       clock.Now().date().year());
+}
+
+QByteArray FirstRunCard(const ConversionJob &job, const Workbook &workbook, const DateColumns &dates,
+                        VCardVersion version, bool saveBlank, const AnsiEncoder &ansi)
+{
     ContactRecord contact;
     for (std::uint32_t record = 1; record <= job.recordCount; ++record) {
         contact.reset();

@@ -44,9 +44,13 @@ struct RunCard {
 [[nodiscard]] RunCard ComposeRunCard(const ContactRecord &contact, const ContactPhoto &photo, const ConversionJob &job,
                                      VCardVersion version, const AnsiEncoder &ansi);
 
+// The date columns of a run of the job, each order decided from all its
+// values, as the run decides them: the costly part of a first card, which
+// depends only on the sheet, the pairs and the date reading.
+[[nodiscard]] DateColumns RunDateColumns(const ConversionJob &job, const Workbook &workbook);
+
 // The first card a run of the job writes in `version`, as it writes it:
 // the first record that is not blank, or the first one when blank ones are
-// saved; empty when the run writes none. The dates are read in the orders
-// the whole run reads them in.
-[[nodiscard]] QByteArray FirstRunCard(const ConversionJob &job, const Workbook &workbook, VCardVersion version,
-                                      bool saveBlank, const AnsiEncoder &ansi);
+// saved; empty when the run writes none. dates: RunDateColumns of the job.
+[[nodiscard]] QByteArray FirstRunCard(const ConversionJob &job, const Workbook &workbook, const DateColumns &dates,
+                                      VCardVersion version, bool saveBlank, const AnsiEncoder &ansi);

@@ -25,6 +25,7 @@
 #include "convert/clock.h"
 #include "convert/conversionreporter.h"
 #include "convert/conversionrun.h"
+#include "convert/runcard.h"
 #include "convert/throttledsink.h"
 #include "core/appinfo.h"
 #include "pages/addressbookbox.h"
@@ -485,9 +486,15 @@ void ExportPage::ShowCardPreview()
 {
     // Only over the workbook the scan read: a preview must not open a file on the page's thread.
     const std::shared_ptr<const Workbook> workbook = currentWorkbook();
-    const QString card =
-        workbook ? FirstCardPreview(RunJob(workbook), m_liveOptions.Current().version, m_checkSaveBlank->isChecked())
-                 : QString();
+    QString card;
+    if (workbook) {
+        const ConversionJob job = RunJob(workbook);
+        if (!m_previewDates || m_previewDatesOrder != m_comboDateOrder->currentIndex()) {
+            m_previewDates.emplace(RunDateColumns(job, *workbook));
+            m_previewDatesOrder = m_comboDateOrder->currentIndex();
+        }
+        card = FirstCardPreview(job, *m_previewDates, m_liveOptions.Current().version, m_checkSaveBlank->isChecked());
+    }
     m_cardPreview->setPlainText(card.isEmpty() ? QStringLiteral("(no contact to show)") : card);
 }
 

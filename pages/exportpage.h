@@ -2,12 +2,14 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 #include "contact/fieldmapping.h"
 #include "contact/phonecell.h"
 #include "convert/conversionlog.h"
 #include "convert/conversionoptions.h"
 #include "convert/conversionsink.h"
+#include "convert/datecolumns.h"
 #include "convert/dateorderoption.h"
 #include "core/jobrunner.h"
 #include "pages/conversionhold.h"
@@ -128,6 +130,10 @@ private:
     std::shared_ptr<const Workbook> m_runWorkbook;
     QCheckBox *m_checkWriteFiles = nullptr;
     QPlainTextEdit *m_cardPreview = nullptr;
+    // The preview's date columns, read once for the date order chosen (index
+    // in its box): reading every date again at each change would stall the page.
+    std::optional<DateColumns> m_previewDates;
+    int m_previewDatesOrder = -1;
     QCheckBox *m_checkSaveBlank = nullptr;
     QComboBox *m_comboDateOrder = nullptr;
     QLineEdit *m_editGroup = nullptr;

@@ -76,6 +76,9 @@ echo "== The other readers against their floors"
 "$BIN/bench_read" ods "$DATA/contacts-200k.ods" $RUNS
 echo "== vCard composing"
 "$BIN/bench_vcard"
+echo "== The export page's card preview against a run over its first 20 records"
+"$BIN/bench_cardpreview" 200000
+"$BIN/bench_cardpreview" 1000000
 echo "== Conversions: one file, and one file per contact against the larger of that run and the file floor"
 "$BIN/bench_convert" "$DATA/contacts-200k.xlsx" "$OUTPUT"
 "$BIN/bench_convert" "$DATA/contacts-200k.csv" "$OUTPUT"
