@@ -45,6 +45,9 @@
 namespace {
 // Often enough for a smooth bar, rarely enough to cost the run nothing.
 constexpr qint64 kReportIntervalMs = 40;
+// Up to this many records the preview's dates are read at once (some 25 ms);
+// a longer sheet's are read by a worker while the page stays responsive.
+constexpr std::uint32_t kDatesReadOnThePage = 20000;
 
 consteval QLatin1StringView Named(std::string_view name)
 {
@@ -489,13 +492,38 @@ void ExportPage::ShowCardPreview()
     QString card;
     if (workbook) {
         const ConversionJob job = RunJob(workbook);
-        if (!m_previewDates || m_previewDatesOrder != m_comboDateOrder->currentIndex()) {
+        const int order = m_comboDateOrder->currentIndex();
+        if (!m_previewDates || m_previewDatesOrder != order) {
+            if (job.recordCount > kDatesReadOnThePage) {
+                ReadPreviewDates(job, workbook, order);
+                return;
+            }
             m_previewDates.emplace(RunDateColumns(job, *workbook));
-            m_previewDatesOrder = m_comboDateOrder->currentIndex();
+            m_previewDatesOrder = order;
         }
+        // A reading for another order under way is of no use any more.
+        m_previewDatesWanted = -1;
         card = FirstCardPreview(job, *m_previewDates, m_liveOptions.Current().version, m_checkSaveBlank->isChecked());
     }
     m_cardPreview->setPlainText(card.isEmpty() ? QStringLiteral("(no contact to show)") : card);
+}
+
+void ExportPage::ReadPreviewDates(const ConversionJob &job, const std::shared_ptr<const Workbook> &workbook, int order)
+{
+    m_cardPreview->setPlainText(QStringLiteral("Reading the sheet's dates\u2026"));
+    if (m_previewDatesWanted == order)
+        return;
+    m_previewDatesWanted = order;
+    m_previewDatesReader.run([job, workbook] { return RunDateColumns(job, *workbook); },
+                             [this, order](const DateColumns &dates) {
+                                 // Another order was chosen meanwhile: its own reading follows.
+                                 if (order != m_previewDatesWanted)
+                                     return;
+                                 m_previewDatesWanted = -1;
+                                 m_previewDates.emplace(dates);
+                                 m_previewDatesOrder = order;
+                                 ShowCardPreview();
+                             });
 }
 
 std::shared_ptr<const Workbook> ExportPage::currentWorkbook() const

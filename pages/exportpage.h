@@ -123,6 +123,9 @@ private:
     [[nodiscard]] ConversionJob RunJob(std::shared_ptr<const Workbook> workbook) const;
     // The first contact as the chosen version writes it, in the preview.
     void ShowCardPreview();
+    // Reads the preview's dates for the date order (index in its box) on a
+    // worker, then shows the card.
+    void ReadPreviewDates(const ConversionJob &job, const std::shared_ptr<const Workbook> &workbook, int order);
 
     WizardState &m_state;
     const std::shared_ptr<const Workbook> m_workbook;
@@ -134,6 +137,8 @@ private:
     // in its box): reading every date again at each change would stall the page.
     std::optional<DateColumns> m_previewDates;
     int m_previewDatesOrder = -1;
+    // The date order whose dates a worker reads for the preview, or -1.
+    int m_previewDatesWanted = -1;
     QCheckBox *m_checkSaveBlank = nullptr;
     QComboBox *m_comboDateOrder = nullptr;
     QLineEdit *m_editGroup = nullptr;
@@ -167,6 +172,8 @@ private:
     LiveConversionOptions m_liveOptions;
     ConversionReporter *m_reporter = nullptr;
     ConvertHold m_runHold;
+    // A long sheet's dates for the preview, read off the page's thread.
+    JobRunner m_previewDatesReader;
     // Declared last, so destroyed first: nothing the run uses goes before it ends.
     JobRunner m_runs;
 };

@@ -55,6 +55,7 @@ private slots:
     void cleanup();
     void previewShouldBeTheFirstCardTheRunWrites_data();
     void previewShouldBeTheFirstCardTheRunWrites();
+    void longSheetsDatesShouldBeReadWhileThePageWaits();
 
 private:
     template <typename T>
@@ -164,6 +165,45 @@ void tst_CardPreview::previewShouldBeTheFirstCardTheRunWrites()
     QFile cards(QDir(out).filePath(QStringLiteral("All Contacts.vcf")));
     QVERIFY(cards.open(QIODevice::ReadOnly));
     QCOMPARE(shown, FirstCard(cards.readAll()));
+}
+
+// More records than the page reads at once: the card shows once a worker
+// has read the dates, for each date order chosen, and the page takes input meanwhile.
+void tst_CardPreview::longSheetsDatesShouldBeReadWhileThePageWaits()
+{
+    QByteArray sheet = "First Name;Last Name;Geburtstag\nAnn;Lee;04/06/1964\n";
+    for (int i = 0; i < 25000; ++i)
+        sheet += "P;Q;01/02/1980\n";
+    sheet += "Bob;Day;25/12/1970\n";
+    const QString path = m_dir->filePath(QStringLiteral("lang.csv"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(sheet);
+    file.close();
+    MappingPage *mapping = OpenMappingPage(wizard(), prompts(), path);
+    QVERIFY(mapping);
+    AddPair(mapping, 0, CatalogueIndexOf(Field::FirstName));
+    AddPair(mapping, 2, CatalogueIndexOf(Field::Birthday));
+    ControlOf<QPushButton>(mapping, "next")->click();
+    m_page = wizard().Export();
+    QVERIFY(m_page);
+    auto *preview = Control<QPlainTextEdit>("cardPreview");
+    QTRY_VERIFY_WITH_TIMEOUT(preview->toPlainText().contains(QStringLiteral("BDAY:19640604")), 10000);
+
+    // Another order is read anew; going back to the first before it is read shows the first at once.
+    auto *order = Control<QComboBox>("dateOrder");
+    order->setCurrentIndex(2);
+    QCOMPARE(preview->toPlainText(), QStringLiteral("Reading the sheet's dates\u2026"));
+    order->setCurrentIndex(0);
+    QVERIFY(preview->toPlainText().contains(QStringLiteral("BDAY:19640604")));
+    order->setCurrentIndex(2);
+    QTRY_VERIFY_WITH_TIMEOUT(preview->toPlainText().contains(QStringLiteral("BDAY:19640406")), 10000);
+    // Choices that leave the dates as read show at once.
+    Control<QRadioButton>("version40")->click();
+    QVERIFY(preview->toPlainText().contains(QStringLiteral("VERSION:4.0")));
+    QVERIFY(preview->toPlainText().contains(QStringLiteral("BDAY:19640406")));
+    order->setCurrentIndex(0);
+    QTRY_VERIFY_WITH_TIMEOUT(preview->toPlainText().contains(QStringLiteral("BDAY:19640604")), 10000);
 }
 
 LUMORA_GUI_TEST_MAIN(tst_CardPreview)
