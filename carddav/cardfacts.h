@@ -19,10 +19,6 @@ struct CardFacts {
 
 [[nodiscard]] CardFacts ReadCardFacts(const QByteArray &card, const QString &phoneRegion);
 
-// The card with its UID line saying uid instead (added after VERSION when
-// it has none).
-[[nodiscard]] QByteArray WithCardUid(const QByteArray &card, const QString &uid);
-
 // The card's content lines as they compare: unfolded, names and parameters
 // in upper case, parameters and lines sorted, so a server's re-wrapping or
 // re-ordering of an unchanged card does not count as a change.

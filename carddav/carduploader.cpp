@@ -3,6 +3,7 @@
 #include "carddav/davsession.h"
 #include "carddav/davxml.h"
 #include "contact/contactidentity.h"
+#include "vcard/carduid.h"
 
 namespace {
 // Refusals that hold for the whole address book, whichever card is sent.

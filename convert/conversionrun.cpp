@@ -17,6 +17,7 @@
 #include "convert/orderedwork.h"
 #include "convert/outputfolder.h"
 #include "convert/runcard.h"
+#include "convert/runuids.h"
 #include "convert/singlefileoutput.h"
 #include "convert/unpairedcolumns.h"
 #include "convert/workpool.h"
@@ -219,6 +220,8 @@ private:
             const bool skipped = read.blank && !options.saveBlank;
             if (!skipped && (!read.composed || read.version != options.version))
                 Compose(read, read.contact, options.version);
+            if (!skipped)
+                read.uid = m_uids.settle(read.uid, read.entry);
             if (!skipped && options.singleFile) {
                 m_pending.push_back(&read);
                 continue;
@@ -465,6 +468,7 @@ private:
     SingleFileOutput m_singleFile;
     QString m_singleFileName;
     GroupBook m_groupBook; // the writing thread's while rows are written
+    RunUids m_uids;        // the writing thread's, in row order
     QString m_groupsFailure;
     QStringList m_notes;        // told after the counts in the completion message
     RunSummary m_summary;       // the writing thread's while rows are written

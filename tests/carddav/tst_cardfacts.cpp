@@ -2,6 +2,7 @@
 // contact's card there: cards as servers and other programs write them.
 #include "carddav/cardfacts.h"
 #include "carddav/existingcards.h"
+#include "vcard/carduid.h"
 
 #include <QTest>
 

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -32,6 +33,7 @@ private slots:
     void shouldWriteLogWhenAsked();
     void shouldReportContactsNotSaved();
     void shouldStayQuiet();
+    void shouldGiveNamesakesCardsOfTheirOwn();
     void shouldExplainEachCommand_data();
     void shouldExplainEachCommand();
 
@@ -451,6 +453,37 @@ void TestConvertCommand::shouldStayQuiet()
     QCOMPARE(header.exitCode, 0);
     QVERIFY(header.out.startsWith("0 records: 0 saved, 0 blank, 0 not saved, "));
     QVERIFY(header.err.isEmpty());
+}
+
+// Two people of one name without an e-mail address share an identity; in a
+// file each must still be a card of its own, or a book that syncs the file
+// merges them. A row repeated as it was is the same card.
+void TestConvertCommand::shouldGiveNamesakesCardsOfTheirOwn()
+{
+    const QString sheet = m_dir->filePath(QStringLiteral("namesakes.csv"));
+    QFile file(sheet);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("Name,Phone\r\nJohn Smith,555-0101\r\nJohn Smith,555-0199\r\nJohn Smith,555-0101\r\n"
+               "Ann Lee,555-0123\r\n");
+    file.close();
+    QStringList uids[2];
+    for (int pass = 0; pass < 2; ++pass) {
+        const QString out = m_dir->filePath(QStringLiteral("out%1").arg(pass));
+        QVERIFY(QDir().mkpath(out));
+        const Run run = RunCommand({"convert", sheet, "--output", out, "--single-file", "--vcard", "3.0", "--map",
+                                    "Name=Full Name", "--map", "Phone=Mobile Number", "--quiet"});
+        QCOMPARE(run.exitCode, 0);
+        const QByteArray cards = ReadBytes(QDir(out).filePath(QStringLiteral("All Contacts.vcf")));
+        for (const QByteArray &line : cards.split('\n')) {
+            if (line.startsWith("UID:"))
+                uids[pass].append(QString::fromUtf8(line.mid(4).trimmed()));
+        }
+        QCOMPARE(uids[pass].size(), 4);
+        QVERIFY(uids[pass][0] != uids[pass][1]);
+        QCOMPARE(uids[pass][2], uids[pass][0]);
+        QCOMPARE(QSet<QString>(uids[pass].begin(), uids[pass].end()).size(), 3);
+    }
+    QCOMPARE(uids[1], uids[0]); // the same cards next time too
 }
 
 void TestConvertCommand::shouldExplainEachCommand_data()
