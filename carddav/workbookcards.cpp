@@ -62,7 +62,7 @@ std::optional<OutgoingCard> WorkbookCards::Next()
             m_groups.add(SplitCategories(m_contact.value(Field::Categories)), uid);
         if (!WritesCategories(m_groupsAs))
             m_contact.setValue(Field::Categories, {});
-        return OutgoingCard{record, uid, ComposeUploadCard(m_contact, m_version, uid), {}};
+        return OutgoingCard{record, uid, ComposeUploadCard(m_contact, m_version, uid), {}, {}};
     }
     if (m_unpaired) {
         m_unpaired->tell(m_summary);
@@ -71,8 +71,11 @@ std::optional<OutgoingCard> WorkbookCards::Next()
     if (m_nextGroup < m_groups.groups().size()) {
         const GroupBook::Group &group = m_groups.groups()[m_nextGroup++];
         static const AnsiEncoder kUtf8 = AnsiEncoder::Utf8();
-        return OutgoingCard{m_recordCount + std::uint32_t(m_nextGroup), GroupUid(group.name),
-                            ComposeGroupCard(group, m_version, kUtf8), group.name};
+        return OutgoingCard{m_recordCount + std::uint32_t(m_nextGroup),
+                            GroupUid(group.name),
+                            ComposeGroupCard(group, m_version, kUtf8),
+                            group.name,
+                            {}};
     }
     return std::nullopt;
 }

@@ -78,6 +78,7 @@ OutgoingCard Card(std::uint32_t record, const char *uid)
     return OutgoingCard{record,
                         QString::fromLatin1(uid),
                         QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:x\r\nUID:") + uid + "\r\nEND:VCARD\r\n",
+                        {},
                         {}};
 }
 // The cards one after the other, as the uploader takes them.
@@ -115,12 +116,13 @@ private slots:
                 return Answer("412 Precondition Failed");
             return Answer("201 Created");
         });
-        DavSession session(DavAccount{server.Url(QStringLiteral("/")), QStringLiteral("u"), QStringLiteral("p"), {}},
-                           {});
+        DavSession session(
+            DavAccount{server.Url(QStringLiteral("/")), QStringLiteral("u"), QStringLiteral("p"), {}, {}}, {});
         session.SetRetryPolicy(RetryPolicy{3, 1, 10, 50});
         const QList<OutgoingCard> cards = {Card(1, "busy-once"), Card(2, "too-many"), Card(3, "always-busy"),
                                            Card(4, "conflict"),  Card(5, "exists"),   Card(6, "plain")};
-        CardUploader uploader(session, server.Url(QStringLiteral("/book")), Cards(cards), UploaderSettings{false, 3});
+        CardUploader uploader(session, server.Url(QStringLiteral("/book")), Cards(cards),
+                              UploaderSettings{false, 3, {}});
         QList<CardUploadResult> results;
         connect(&uploader, &CardUploader::CardDone, this,
                 [&](const CardUploadResult &result) { results.append(result); });
@@ -153,7 +155,7 @@ private slots:
             puts += request.startsWith("PUT") ? 1 : 0;
             return Answer("404 Not Found");
         });
-        DavSession session(DavAccount{server.Url(QStringLiteral("/")), {}, {}, {}}, {});
+        DavSession session(DavAccount{server.Url(QStringLiteral("/")), {}, {}, {}, {}}, {});
         const QList<OutgoingCard> cards = {Card(1, "a"), Card(2, "b"), Card(3, "c")};
         CardUploader uploader(session, server.Url(QStringLiteral("/gone/")), Cards(cards), UploaderSettings{});
         QList<CardUploadResult> results;
@@ -178,8 +180,8 @@ private slots:
                           "</d:current-user-principal></d:prop><d:status>HTTP/1.1 200 OK</d:status></d:propstat>"
                           "</d:response></d:multistatus>");
         });
-        DavSession session(DavAccount{server.Url(QStringLiteral("/")), QStringLiteral("u"), QStringLiteral("p"), {}},
-                           {});
+        DavSession session(
+            DavAccount{server.Url(QStringLiteral("/")), QStringLiteral("u"), QStringLiteral("p"), {}, {}}, {});
         AddressBookDiscovery discovery(session);
         QSignalSpy finished(&discovery, &AddressBookDiscovery::Finished);
         discovery.Start();
@@ -200,7 +202,7 @@ private slots:
             ++puts;
             return path.mid(path.lastIndexOf("/c") + 2).chopped(4).toInt() <= 10 ? Answer("201 Created") : QByteArray();
         });
-        DavSession session(DavAccount{server.Url(QStringLiteral("/")), {}, {}, {}}, {});
+        DavSession session(DavAccount{server.Url(QStringLiteral("/")), {}, {}, {}, {}}, {});
         std::uint32_t next = 0;
         CardUploader uploader(
             session, server.Url(QStringLiteral("/book/")),
@@ -208,7 +210,7 @@ private slots:
                 ++next;
                 return Card(next, QByteArray("c" + QByteArray::number(next)).constData());
             },
-            UploaderSettings{false, 4});
+            UploaderSettings{false, 4, {}});
         QList<CardUploadResult> results;
         std::uint32_t takenAtStop = 0;
         connect(&uploader, &CardUploader::CardDone, this, [&](const CardUploadResult &result) {

@@ -120,7 +120,8 @@ QUrl BookUrl(const DavTestServer &server, const QString &path)
 
 std::unique_ptr<DavSession> SessionFor(const DavTestServer &server, const QString &password = {})
 {
-    DavAccount account{QUrl(server.Url() + u'/'), server.User(), password.isEmpty() ? server.Password() : password, {}};
+    DavAccount account{
+        QUrl(server.Url() + u'/'), server.User(), password.isEmpty() ? server.Password() : password, {}, {}};
     QList<QSslCertificate> cas;
     if (server.Url().startsWith(QLatin1String("https")))
         cas = DavSession::ReadCaFile(server.CaFile()).Value();
@@ -146,7 +147,7 @@ UploadRun UploadCards(DavSession &session, const QUrl &book, const QList<Outgoin
                 return std::nullopt;
             return cards.at(next++);
         },
-        UploaderSettings{update, 6});
+        UploaderSettings{update, 6, {}});
     QObject::connect(&uploader, &CardUploader::CardDone, [&](const CardUploadResult &result) {
         run.results.append(result);
         if (onResult)

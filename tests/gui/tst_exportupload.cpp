@@ -315,7 +315,7 @@ void tst_ExportUpload::contactsGoToTheChosenAddressBookOnce()
     for (const QString &name : stored)
         uids.append(name.chopped(4));
     DavSession reader(
-        DavAccount{ParseServerAddress(m_server->Url()).Value(), m_server->User(), m_server->Password(), {}}, {});
+        DavAccount{ParseServerAddress(m_server->Url()).Value(), m_server->User(), m_server->Password(), {}, {}}, {});
     const QHash<QString, QByteArray> cards =
         ReadBack(reader, QUrl(m_server->Url() + QStringLiteral("/alice/work/")), uids);
     QCOMPARE(cards.size(), 12);
