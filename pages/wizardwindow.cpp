@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QIcon>
+#include <QScreen>
 #include <QSettings>
 #include <QShowEvent>
 #include <QStackedWidget>
@@ -69,12 +70,26 @@ void WizardWindow::BringToFront()
     activateWindow();
 }
 
+QSize WizardWindow::FirstSize() const
+{
+    // Room for the preview, the pairs' values and the card preview on a
+    // screen that has it; the smallest size where it has not.
+    const QSize comfortable(1100, 750);
+    const QScreen *shown = screen();
+    if (!shown)
+        return minimumSize();
+    const QSize available = shown->availableGeometry().size();
+    if (available.width() * 9 / 10 < comfortable.width() || available.height() * 9 / 10 < comfortable.height())
+        return minimumSize();
+    return comfortable.expandedTo(minimumSize());
+}
+
 void WizardWindow::Place()
 {
     const QSettings settings;
     if (restoreGeometry(settings.value(kGeometryKey).toByteArray()))
         return;
-    resize(minimumSize());
+    resize(FirstSize());
     CentreOverOwner(this);
 }
 

@@ -35,6 +35,7 @@ protected:
 
 private:
     void Place();
+    [[nodiscard]] QSize FirstSize() const;
     // Where the window stands and how large it is, for the next run.
     void Remember();
 

@@ -127,7 +127,9 @@ void tst_Placement::freshPageShouldKnowWhereItStands()
     QTRY_COMPARE_WITH_TIMEOUT(m_page->mapToGlobal(QPoint(0, 0)), real, kWaitMs);
     QCOMPARE(m_window->windowHandle()->geometry().topLeft(), real);
     QCOMPARE(m_window->geometry().topLeft(), real);
-    QCOMPARE(m_window->size(), QSize(770, 496));
+    // A first start on a screen with room opens large enough for the
+    // previews to show what they hold.
+    QCOMPARE(m_window->size(), QSize(1100, 750));
 
     // Centred on the screen.
     const QRect available = m_window->screen()->availableGeometry();
@@ -241,9 +243,12 @@ void tst_Placement::windowShouldGrowWithThePageButNotShrinkBelowIt()
     WaitForRealPosition(m_window);
     const QString id = QString::number(m_window->winId());
     QWidget *preview = m_page->findChild<QWidget *>(QStringLiteral("preview"));
-    const QSize firstPreview = preview->size();
 
-    // As a user drags the window's corner out, and then far in.
+    // As a user drags the window's corner far in, then out, then in again.
+    QVERIFY(Xdo({QStringLiteral("windowsize"), id, QStringLiteral("300"), QStringLiteral("200")}));
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->size(), QSize(770, 496), kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_page->size(), QSize(770, 496), kWaitMs);
+    const QSize firstPreview = preview->size();
     QVERIFY(Xdo({QStringLiteral("windowsize"), id, QStringLiteral("1100"), QStringLiteral("750")}));
     QTRY_COMPARE_WITH_TIMEOUT(m_window->size(), QSize(1100, 750), kWaitMs);
     QTRY_COMPARE_WITH_TIMEOUT(m_page->size(), QSize(1100, 750), kWaitMs);
