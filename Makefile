@@ -75,6 +75,7 @@ screenshots: build
 
 # The window under a real window manager (Xvfb, openbox, xdotool) at 1x and 2x, into docs/walk.
 walk: build
+	./scripts/apt-install.sh imagemagick
 	./scripts/walk-window.sh $(BUILD_DIR) docs/walk 1
 	./scripts/walk-window.sh $(BUILD_DIR) docs/walk 2
 
