@@ -68,6 +68,11 @@ AddressBookBox::AddressBookBox(QWidget *parent) : QWidget(parent), m_account(new
     m_comboBooks->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_checkRemember = new QCheckBox(QStringLiteral("Remember in the keyring"), this);
     m_checkRemember->setObjectName(Named("rememberAccount"));
+    m_checkUpdate = new QCheckBox(QStringLiteral("Update cards already in the address book"), this);
+    m_checkUpdate->setObjectName(Named("updateCards"));
+    m_checkUpdate->setToolTip(
+        QStringLiteral("Unticked, a contact's card already in the address book is left as it is."));
+    m_checkUpdate->setChecked(Recalled(Choice::UpdateCards, true).toBool());
     // A long text is cut at the box's edge; its tooltip shows it whole.
     m_labelStatus = new QLabel(this);
     m_labelStatus->setObjectName(Named("addressBookStatus"));
@@ -81,7 +86,7 @@ AddressBookBox::AddressBookBox(QWidget *parent) : QWidget(parent), m_account(new
     auto *userLabel = MakeLabel(this, QStringLiteral("User:"), m_editUser);
     auto *passwordLabel = MakeLabel(this, QStringLiteral("Password:"), m_editPassword);
     m_accountControls = {serverLabel,    m_editServer, userLabel,       passwordLabel, m_editUser,
-                         m_editPassword, m_btnFind,    m_checkRemember, m_labelStatus};
+                         m_editPassword, m_btnFind,    m_checkRemember, m_checkUpdate, m_labelStatus};
 
     // Row 1: the tick and the account. Row 2: remembering it, under the
     // tick; the books and what the box is doing, under the account.
@@ -110,12 +115,15 @@ AddressBookBox::AddressBookBox(QWidget *parent) : QWidget(parent), m_account(new
     layout->addLayout(fields, 0, 1);
     layout->addWidget(m_checkRemember, 1, 0);
     layout->addLayout(choice, 1, 1);
+    // Row 3: what the upload does with the cards the address book has already.
+    layout->addWidget(m_checkUpdate, 2, 0, 1, 2, Qt::AlignLeft);
     layout->setColumnStretch(1, 1);
     SetAccountEnabled(false);
 
     connect(m_checkWanted, &QCheckBox::toggled, this, &AddressBookBox::OnWantedToggled);
     connect(m_btnFind, &QPushButton::clicked, this, &AddressBookBox::OnFind);
     connect(m_checkRemember, &QCheckBox::toggled, this, &AddressBookBox::OnRememberToggled);
+    connect(m_checkUpdate, &QCheckBox::toggled, this, [](bool on) { Remember(Choice::UpdateCards, on); });
     for (QLineEdit *edit : {m_editServer, m_editUser, m_editPassword})
         connect(edit, &QLineEdit::textEdited, this, &AddressBookBox::OnAccountEdited);
     connect(m_account, &AddressBookAccount::booksFound, this, &AddressBookBox::OnDiscovered);
@@ -287,6 +295,7 @@ void AddressBookBox::StartUpload(UploadParams params, VCardVersion chosen)
     Remember(Choice::AccountServer, m_editServer->text().trimmed());
     Remember(Choice::AccountUser, m_editUser->text());
     params.addressBook = book.url;
+    params.settings.update = m_checkUpdate->isChecked();
     params.version = UploadVersion(chosen, book.takesV4);
     m_uploadingTo = book.Label();
     m_shown = {};
@@ -343,9 +352,11 @@ QString AddressBookBox::SummaryText(const QString &addressBook, const UploadOutc
             .arg(addressBook, end.failure);
     }
     // One arg() call each: a name or reason holding "%1" stays as it is.
-    QString text =
-        QStringLiteral("Address book \"%1\": %2 uploaded, %3 already in the address book")
-            .arg(addressBook, QString::number(end.counts.uploaded), QString::number(end.counts.alreadyThere));
+    const UploadCounts &counts = end.counts;
+    QString text = QStringLiteral("Address book \"%1\": %2 uploaded, %3 already in the address book "
+                                  "(%4 added, %5 updated, %3 left alone)")
+                       .arg(addressBook, QString::number(counts.uploaded), QString::number(counts.alreadyThere),
+                            QString::number(counts.uploaded - counts.updated), QString::number(counts.updated));
     if (end.counts.notUploaded > 0) {
         const QString notUploaded = QString::number(end.counts.notUploaded);
         text += commonReason.isEmpty()

@@ -21,7 +21,7 @@ class QPushButton;
 
 // "Also send to an address book" on the export page: the account, the
 // address books found for it, and the upload that follows a conversion with
-// its own progress and counts. Two rows, so that it fits in the room the
+// its own progress and counts. Three rows, so that it fits in the room the
 // page had free above its counters. Remembers the account in the desktop's
 // secret store only while its box is ticked. The work behind it is the
 // account object's; the box shows it.
@@ -76,6 +76,7 @@ private:
     QPushButton *m_btnFind = nullptr;
     QComboBox *m_comboBooks = nullptr;
     QCheckBox *m_checkRemember = nullptr;
+    QCheckBox *m_checkUpdate = nullptr;
     QLabel *m_labelStatus = nullptr;
     QProgressBar *m_progress = nullptr;
     // Everything the tick enables (the list of books, once it has some).

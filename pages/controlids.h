@@ -101,6 +101,7 @@ inline constexpr ControlId kControlIds[] = {
     {Dialog::AddressBook, "rememberAccount", 1106},
     {Dialog::AddressBook, "addressBookStatus", 1107},
     {Dialog::AddressBook, "uploadProgress", 1108},
+    {Dialog::AddressBook, "updateCards", 1109},
 
     {Dialog::About, "title", 1027},
     {Dialog::About, "web", 1004},

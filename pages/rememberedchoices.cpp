@@ -19,8 +19,12 @@ QString KeyOf(Choice choice)
         return QStringLiteral("addressBook/server");
     case Choice::AccountUser:
         return QStringLiteral("addressBook/user");
+    case Choice::UpdateCards:
+        return QStringLiteral("addressBook/update");
     case Choice::TextEncoding:
         return QStringLiteral("source/encoding");
+    case Choice::SheetName:
+        return QStringLiteral("source/sheet");
     }
     return {};
 }

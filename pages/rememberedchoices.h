@@ -13,7 +13,9 @@ enum class Choice {
     SingleFile,    // one file for all contacts, or one per contact
     AccountServer, // the address book's server of the last upload
     AccountUser,   // and its user name
+    UpdateCards,   // whether an upload replaces a contact's card already in the address book
     TextEncoding,  // per file type (its suffix): the encoding last chosen, empty for the detected one
+    SheetName,     // per file type (its suffix): the name of the sheet last chosen
 };
 
 // The remembered value, or fallback when nothing is remembered yet; kind

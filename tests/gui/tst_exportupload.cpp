@@ -98,6 +98,8 @@ private slots:
     void theContactsSentAreTheRecordsConvertedBelowANote();
     void aReadOnlyAddressBookIsMarkedAndRefused();
     void aBooksNameIsShownWithItsControlsEscaped();
+    void aCardEditedInTheBookIsUpdatedOnlyWhenTicked_data();
+    void aCardEditedInTheBookIsUpdatedOnlyWhenTicked();
 
 private:
     template <typename T>
@@ -238,7 +240,8 @@ void tst_ExportUpload::theAddressBookAloneGetsTheContactsAndNoFileIsWritten()
     QVERIFY(SignInAndChoose(QStringLiteral("Contacts")));
     QVERIFY(ConvertAndWait());
     QCOMPARE(prompts().MessageTexts(),
-             QStringList{QStringLiteral("Address book \"Contacts\": 12 uploaded, 0 already in the address book.")});
+             QStringList{QStringLiteral("Address book \"Contacts\": 12 uploaded, 0 already in the address book (12 "
+                                        "added, 0 updated, 0 left alone).")});
     // Nothing in a folder to open.
     QCOMPARE(prompts().Messages().constFirst().buttons, Prompts::Buttons::Ok);
     QVERIFY(FilesIn(m_outDir->path()).isEmpty());
@@ -287,7 +290,7 @@ void tst_ExportUpload::contactsGoToTheChosenAddressBookOnce()
         prompts().MessageTexts(),
         QStringList{Ending(kCompleted + kThreeLeftOut, QStringLiteral("12 contacts written, 0 blank rows skipped.")) +
                     QStringLiteral("\n\nAddress book \"Work\": 12 uploaded, 0 already in the "
-                                   "address book.")});
+                                   "address book (12 added, 0 updated, 0 left alone).")});
     QCOMPARE(Control<QLabel>("addressBookStatus")->text(), QStringLiteral("12 uploaded, 0 already there"));
     QVERIFY(QTest::qWaitFor([&] { return StatusShownWhole(); }, 2000)); // once laid out
     QVERIFY(Control<QProgressBar>("uploadProgress")->isHidden());
@@ -296,7 +299,8 @@ void tst_ExportUpload::contactsGoToTheChosenAddressBookOnce()
     const QString log = LogText(logFolder());
     QVERIFY2(log.contains(QStringLiteral("contact 1 uploaded\r\ncontact 2 uploaded\r\n")), qPrintable(log));
     QVERIFY(log.contains(QStringLiteral("contact 12 uploaded\r\n")));
-    QVERIFY(log.contains(QStringLiteral("Address book \"Work\": 12 uploaded, 0 already in the address book.\r\n")));
+    QVERIFY(log.contains(QStringLiteral(
+        "Address book \"Work\": 12 uploaded, 0 already in the address book (12 added, 0 updated, 0 left alone).\r\n")));
     QVERIFY(!log.contains(m_server->Password()) && !log.contains(m_server->User()));
     // The server and the user are remembered for the next run; never the password.
     QSettings settings;
@@ -333,7 +337,7 @@ void tst_ExportUpload::contactsGoToTheChosenAddressBookOnce()
         prompts().MessageTexts(),
         QStringList{Ending(kCompleted + kThreeLeftOut, QStringLiteral("12 contacts written, 0 blank rows skipped.")) +
                     QStringLiteral("\n\nAddress book \"Work\": 0 uploaded, 12 already in the "
-                                   "address book.")});
+                                   "address book (0 added, 0 updated, 12 left alone).")});
     QVERIFY(LogText(logFolder()).contains(QStringLiteral("contact 7 already in the address book\r\n")));
     QCOMPARE(QDir(BookFolder(QStringLiteral("work"))).entryList({QStringLiteral("*.vcf")}), stored);
     QCOMPARE(opens.Opens(), 0);
@@ -400,8 +404,8 @@ void tst_ExportUpload::aServerGoneIsToldForFindAndForUpload()
     QCOMPARE(messages.size(), 1);
     const QString prefix =
         Ending(kCompleted + kThreeLeftOut, QStringLiteral("12 contacts written, 0 blank rows skipped.")) +
-        QStringLiteral("\n\nAddress book \"Contacts\": 0 uploaded, 0 already in the address book, 12 "
-                       "could not be uploaded: ");
+        QStringLiteral("\n\nAddress book \"Contacts\": 0 uploaded, 0 already in the address book (0 added, 0 "
+                       "updated, 0 left alone), 12 could not be uploaded: ");
     QVERIFY2(messages.constFirst().startsWith(prefix), qPrintable(messages.constFirst()));
     const QString reason = messages.constFirst().mid(prefix.size()).chopped(1);
     QVERIFY2(reason.contains(QLatin1String("refused"), Qt::CaseInsensitive), qPrintable(reason));
@@ -464,7 +468,7 @@ void tst_ExportUpload::theBoxFitsBetweenTheOutputChoicesAndTheCounters()
         rectOf(Control<QLineEdit>("blankCount")).united(rectOf(Control<QLineEdit>("processedCount")));
     const QList<const char *> boxControls{"sendToAddressBook", "server",           "user",
                                           "password",          "findAddressBooks", "addressBooks",
-                                          "rememberAccount",   "addressBookStatus"};
+                                          "rememberAccount",   "updateCards",      "addressBookStatus"};
     QList<QRect> placed;
     for (const char *name : boxControls) {
         const QRect rect = rectOf(m_page->findChild<QWidget *>(QLatin1String(name)));
@@ -498,8 +502,8 @@ void tst_ExportUpload::theAccountStaysAsItIsWhileTheRunRuns()
     QTest::mouseClick(Control<QPushButton>("convert"), Qt::LeftButton);
     QVERIFY(held->tryAcquire(1, 10000));
     // Neither the tick nor the account nor the book can change under the run.
-    for (const char *name :
-         {"sendToAddressBook", "server", "user", "password", "findAddressBooks", "addressBooks", "rememberAccount"})
+    for (const char *name : {"sendToAddressBook", "server", "user", "password", "findAddressBooks", "addressBooks",
+                             "rememberAccount", "updateCards"})
         QVERIFY2(!m_page->findChild<QWidget *>(QLatin1String(name))->isEnabled(), name);
     QTest::mouseClick(Control<QCheckBox>("sendToAddressBook"), Qt::LeftButton);
     QVERIFY(Control<QCheckBox>("sendToAddressBook")->isChecked());
@@ -509,7 +513,7 @@ void tst_ExportUpload::theAccountStaysAsItIsWhileTheRunRuns()
         prompts().MessageTexts(),
         QStringList{Ending(kCompleted + kThreeLeftOut, QStringLiteral("12 contacts written, 0 blank rows skipped.")) +
                     QStringLiteral("\n\nAddress book \"Contacts\": 12 uploaded, 0 already in the "
-                                   "address book.")});
+                                   "address book (12 added, 0 updated, 0 left alone).")});
     // Afterwards the box is as it was: the account and its books usable.
     for (const char *name : {"sendToAddressBook", "server", "findAddressBooks", "addressBooks"})
         QVERIFY2(m_page->findChild<QWidget *>(QLatin1String(name))->isEnabled(), name);
@@ -539,7 +543,7 @@ void tst_ExportUpload::theContactsSentAreTheRecordsConvertedBelowANote()
     QCOMPARE(prompts().MessageTexts(),
              QStringList{Ending(kCompleted, QStringLiteral("3 contacts written, 0 blank rows skipped.")) +
                          QStringLiteral("\n\nAddress book \"Contacts\": 3 uploaded, 0 already in the "
-                                        "address book.")});
+                                        "address book (3 added, 0 updated, 0 left alone).")});
     QStringList cards;
     for (const QString &name : QDir(BookFolder(QStringLiteral("contacts"))).entryList({QStringLiteral("*.vcf")})) {
         QFile card(BookFolder(QStringLiteral("contacts")) + u'/' + name);
@@ -604,4 +608,66 @@ void tst_ExportUpload::aBooksNameIsShownWithItsControlsEscaped()
 }
 
 LUMORA_GUI_TEST_MAIN(tst_ExportUpload)
+void tst_ExportUpload::aCardEditedInTheBookIsUpdatedOnlyWhenTicked_data()
+{
+    QTest::addColumn<bool>("update");
+    QTest::addColumn<QString>("ending");
+    QTest::newRow("ticked") << true
+                            << QStringLiteral("Address book \"Contacts\": 1 uploaded, 11 already in the address book "
+                                              "(0 added, 1 updated, 11 left alone).");
+    QTest::newRow("unticked") << false
+                              << QStringLiteral("Address book \"Contacts\": 0 uploaded, 12 already in the address "
+                                                "book (0 added, 0 updated, 12 left alone).");
+}
+
+void tst_ExportUpload::aCardEditedInTheBookIsUpdatedOnlyWhenTicked()
+{
+    QFETCH(bool, update);
+    QFETCH(QString, ending);
+    Prepare();
+    if (QTest::currentTestFailed())
+        return;
+    Control<QCheckBox>("writeFiles")->click();
+    // Ticked unless the user said otherwise.
+    QVERIFY(Control<QCheckBox>("updateCards")->isChecked());
+    QVERIFY(SignInAndChoose(QStringLiteral("Contacts")));
+    QVERIFY(ConvertAndWait());
+    const QDir book(BookFolder(QStringLiteral("contacts")));
+    const QStringList stored = book.entryList({QStringLiteral("*.vcf")});
+    QCOMPARE(stored.size(), 12);
+
+    // Someone edits one card in the address book.
+    QFile first(book.filePath(stored.constFirst()));
+    QVERIFY(first.open(QIODevice::ReadOnly));
+    QByteArray edited = first.readAll();
+    first.close();
+    const qsizetype end = edited.indexOf("END:VCARD");
+    QVERIFY(end > 0);
+    edited.insert(end, "NOTE:edited elsewhere\r\n");
+    m_server->AddCards(QStringLiteral("contacts"), {{stored.constFirst(), edited}});
+
+    if (!update)
+        QTest::mouseClick(Control<QCheckBox>("updateCards"), Qt::LeftButton);
+    QCOMPARE(Control<QCheckBox>("updateCards")->isChecked(), update);
+    prompts().Clear();
+    QVERIFY(ConvertAndWait());
+    QCOMPARE(prompts().MessageTexts(), QStringList{ending});
+    QCOMPARE(book.entryList({QStringLiteral("*.vcf")}), stored);
+    QFile after(book.filePath(stored.constFirst()));
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll().contains("edited elsewhere"), !update);
+
+    // The choice is remembered: a page made afresh shows it.
+    Control<QPushButton>("back")->click();
+    flushDeletes();
+    QVERIFY(!m_page);
+    auto *mapping = wizard().Mapping();
+    QVERIFY(mapping);
+    prompts().AnswerNext(Prompts::Answer::Yes);
+    ControlOf<QPushButton>(mapping, "next")->click();
+    m_page = wizard().Export();
+    QVERIFY(m_page);
+    QCOMPARE(Control<QCheckBox>("updateCards")->isChecked(), update);
+}
+
 #include "tst_exportupload.moc"
