@@ -63,6 +63,23 @@ QString FileKind(const QString &path)
     return QFileInfo(path).suffix().toLower();
 }
 
+// Scans the sheet named preferred, or the first sheet when the workbook has
+// none of that name (a name of digits must not be taken as a number).
+Expected<ScannedWorkbook, SheetError> ScanPreferringSheet(ScanParams &params, const QString &preferred,
+                                                          SheetScanSink &sink, const std::atomic<bool> *stop)
+{
+    if (!preferred.isEmpty()) {
+        params.openOptions.sheet = preferred;
+        auto scanned = RunScan(params, sink, stop);
+        const bool found = scanned ? scanned.Value().workbook->SheetName() == preferred
+                                   : scanned.Error().code != SheetError::Code::NoSuchSheet;
+        if (found)
+            return scanned;
+        params.openOptions.sheet.clear();
+    }
+    return RunScan(params, sink, stop);
+}
+
 // The leading digits of the column count box, saturated just past the limit.
 std::uint32_t ColumnCountOf(const QString &text)
 {
@@ -577,10 +594,16 @@ void SourcePage::OnProcessFile()
                                       m_state.m_headerRow, m_state.m_allRows, m_state.m_allColumns}};
     params.openOptions.sheet = m_state.m_sheetName;
     params.openOptions.textEncoding = m_state.m_textEncoding;
+    // No sheet chosen for this workbook yet: the one last chosen for this
+    // type of file, when the workbook has a sheet of that name.
+    const QString preferred = m_state.m_sheetName.isEmpty()
+                                  ? Recalled(Choice::SheetName, {}, FileKind(m_state.m_strExcelPath)).toString()
+                                  : QString();
     m_scans.run(
-        [reporter = m_scanReporter, params = std::move(params), hold = m_scanHold, stop = &m_scans.stopFlag()] {
+        [reporter = m_scanReporter, params = std::move(params), preferred, hold = m_scanHold,
+         stop = &m_scans.stopFlag()]() mutable {
             PreviewScanSink sink(reporter, FirstRecordRow(params.layout), hold);
-            auto scanned = RunScan(params, sink, stop);
+            auto scanned = ScanPreferringSheet(params, preferred, sink, stop);
             sink.flush();
             // A cover page first: the other sheets are looked at here, off the page's thread.
             if (scanned)
@@ -664,6 +687,8 @@ void SourcePage::OnScanStarted()
     m_editStatus->setText(kStatusScanning);
     m_progress->setRange(0, 0);
     m_progress->show();
+    // A scan may start again on another sheet (the remembered one was not there).
+    m_state.m_excelFields.clear();
     m_preview->Clear();
     m_scannedWorkbook.reset();
     m_btnBrowse->setEnabled(false);
@@ -743,6 +768,7 @@ void SourcePage::onSheetChosen(int index)
     m_state.ForgetSheetChoices();
     m_state.m_sheetName = m_state.m_sheets[index].name;
     m_state.m_sheetIndex = index;
+    Remember(Choice::SheetName, m_state.m_sheetName, FileKind(m_state.m_strExcelPath));
     m_state.m_suggestedSheet.clear();
     ShowHeaderRowNote();
     showSheetNotes();
@@ -835,6 +861,9 @@ void SourcePage::OnScanFinished(const ScannedWorkbook &scanned)
     ShowHeaderRowNote();
     m_state.m_sheets = scanned.workbook->sheets();
     m_state.m_sheetIndex = scanned.workbook->sheetIndex();
+    // A remembered sheet read is this workbook's sheet from now on.
+    if (scanned.workbook->sheetIndex() > 0)
+        m_state.m_sheetName = scanned.workbook->SheetName();
     m_state.m_suggestedSheet = scanned.suggestedSheet;
     // Names above a preamble's end are not the table's: its note comes first.
     const bool readsTable = !scanned.ReadsPreamble();

@@ -16,6 +16,7 @@
 #include "guitestmain.h"
 #include "pages/exportpage.h"
 #include "pages/mappingpage.h"
+#include "pages/previewmodel.h"
 #include "pages/scriptedprompts.h"
 #include "pages/sourcepage.h"
 #include "pages/wizardcontroller.h"
@@ -32,6 +33,7 @@ private slots:
     }
     void nextRunShouldShowTheChoicesLastMade();
     void encodingShouldBeRememberedPerFileType();
+    void sheetShouldBeRememberedPerFileTypeWhereTheWorkbookHasIt();
 
 private:
     ExportPage *OpenExportPage();
@@ -126,6 +128,48 @@ void tst_RememberedChoices::encodingShouldBeRememberedPerFileType()
     encoding = choose("c.txt");
     QCOMPARE(encoding->currentIndex(), 0);
     QVERIFY(state().m_textEncoding.isEmpty());
+}
+
+void tst_RememberedChoices::sheetShouldBeRememberedPerFileTypeWhereTheWorkbookHasIt()
+{
+    const QString folder = QStringLiteral(LUMORA_SOURCE_DIR "/tests/sheet/fixtures/sheets/");
+    QVERIFY(startWizard());
+    // Chooses the file and scans it; the first column's name and its first
+    // value in the preview, or why not.
+    const auto scan = [&](const QString &name) {
+        prompts().ChooseNextFile(folder + name);
+        ControlOf<QPushButton>(wizard().Source(), "browse")->click();
+        const qsizetype before = prompts().Messages().size();
+        ControlOf<QPushButton>(wizard().Source(), "processFile")->click();
+        if (!QTest::qWaitFor([&] { return prompts().Messages().size() > before; }, 10000))
+            return QStringLiteral("(no scan)");
+        const QString said = prompts().MessageTexts().constLast();
+        if (said != QStringLiteral("Scanning for selected excel file completed successfully."))
+            return said;
+        const PreviewModel &preview = wizard().Source()->Preview();
+        return preview.Columns().value(0) + u'|' + preview.index(0, 0).data().toString();
+    };
+    QCOMPARE(scan(QStringLiteral("club_members.xlsx")), QStringLiteral("Riverside Walking Club|"));
+    auto *sheet = ControlOf<QComboBox>(wizard().Source(), "sheet");
+    sheet->setCurrentIndex(2);
+    emit sheet->activated(2);
+    QCOMPARE(state().m_sheetName, QStringLiteral("Old Members"));
+
+    QVERIFY(endWizard().isEmpty());
+    QVERIFY(startWizard(Prompting::Scripted, 5000, Remembering::Keep));
+    // The same type of workbook opens on the sheet last chosen.
+    QCOMPARE(scan(QStringLiteral("club_members.xlsx")), QStringLiteral("Name|Erik Sandell"));
+    sheet = ControlOf<QComboBox>(wizard().Source(), "sheet");
+    QCOMPARE(sheet->currentIndex(), 2);
+    QCOMPARE(state().m_sheetName, QStringLiteral("Old Members"));
+    QCOMPARE(state().m_nRecordCount, 1);
+    // Another type keeps its own: the first sheet.
+    QCOMPARE(scan(QStringLiteral("club_members.ods")), QStringLiteral("Riverside Walking Club|"));
+    QCOMPARE(sheet->currentIndex(), 0);
+    QVERIFY(state().m_sheetName.isEmpty());
+    // A workbook without a sheet of that name is read from its first sheet.
+    QCOMPARE(scan(QStringLiteral("friends_gap.xlsx")), QStringLiteral("Name|Lena Fischer"));
+    QVERIFY(state().m_sheetName.isEmpty());
 }
 
 LUMORA_GUI_TEST_MAIN(tst_RememberedChoices)
