@@ -110,7 +110,7 @@ AddressBookBox::AddressBookBox(QWidget *parent) : QWidget(parent), m_account(new
     auto *layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setHorizontalSpacing(12);
-    layout->setVerticalSpacing(6);
+    layout->setVerticalSpacing(4);
     layout->addWidget(m_checkWanted, 0, 0);
     layout->addLayout(fields, 0, 1);
     layout->addWidget(m_checkRemember, 1, 0);

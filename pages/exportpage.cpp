@@ -196,7 +196,7 @@ void ExportPage::BuildControls()
     auto *outputLayout = new QGridLayout(output);
     outputLayout->setContentsMargins(12, 10, 12, 12);
     outputLayout->setHorizontalSpacing(8);
-    outputLayout->setVerticalSpacing(10);
+    outputLayout->setVerticalSpacing(4);
     auto *boxes = new QHBoxLayout;
     boxes->setSpacing(40);
     boxes->addWidget(m_checkWriteFiles);

@@ -480,6 +480,11 @@ void tst_ExportUpload::theBoxFitsBetweenTheOutputChoicesAndTheCounters()
             QVERIFY2(!rect.intersects(other), name);
         placed.append(rect);
     }
+    // The output choices above keep the room they need too.
+    for (const char *name : {"version21", "version30", "version40", "outputFolder"}) {
+        const auto *control = m_page->findChild<QWidget *>(QLatin1String(name));
+        QVERIFY2(control->isVisible() && control->height() >= control->minimumSizeHint().height(), name);
+    }
     // Each field is wide enough to show what it holds.
     for (const char *name : {"server", "user", "password", "addressBooks"})
         QVERIFY2(m_page->findChild<QWidget *>(QLatin1String(name))->width() >= 80, name);
