@@ -510,9 +510,7 @@ void AddLabelledLines(const ContactRecord &contact, VCardVersion version, int &i
             break;
         case Field::CustomEmail:
             if (value.label.isEmpty()) {
-                VCardLine line = SingleValueLine("", value.value);
-                line.prefix = "EMAIL";
-                lines.append(std::move(line));
+                lines.append(SingleValueLine("EMAIL", value.value));
             } else if (IsEmailKind(value.label)) {
                 VCardLine line = SingleValueLine("", value.value);
                 line.prefix = "EMAIL;TYPE=" + value.label.toLower().toLatin1();
@@ -524,11 +522,9 @@ void AddLabelledLines(const ContactRecord &contact, VCardVersion version, int &i
         case Field::CustomWebPage:
             // Android keeps no label on a web address: written once, labelled
             // for the readers that show one.
-            if (value.label.isEmpty()) {
-                VCardLine line = SingleValueLine("", value.value);
-                line.prefix = "URL";
-                lines.append(std::move(line));
-            } else
+            if (value.label.isEmpty())
+                lines.append(SingleValueLine("URL", value.value));
+            else
                 AddLabelledPair("URL", {}, value, ValueCharset::Utf8, item, lines);
             break;
         case Field::CustomRelation:
@@ -623,8 +619,7 @@ void AddCategoriesLine(const ContactRecord &contact, QList<VCardLine> &lines)
     const QStringList groups = SplitCategories(contact.value(Field::Categories));
     if (groups.isEmpty())
         return;
-    VCardLine line = Line("", ValueKind::List);
-    line.prefix = "CATEGORIES";
+    VCardLine line = Line("CATEGORIES", ValueKind::List);
     for (const QString &group : groups)
         line.components.append(group);
     lines.append(std::move(line));
